@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Sequence.h"
+
+namespace hexmire {
+
+class CloneMap;
+class Engine;
+class ViewObject;
+
+using SequenceId = std::uint64_t;
+
+// Behaviour attached to a view object. The engine calls the life-cycle operations:
+// Awake when created, OnEnable/OnDisable when it becomes active/inactive in the scene,
+// Start before its first Update, Update every frame, OnDestroy when it goes away, and the
+// application focus, pause and quit events.
+class Component {
+public:
+    virtual ~Component();
+
+    ViewObject* Object() const { return object_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool ActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Timed sequences. The first step runs inside this call. Refused (returns 0) when the
+    // object is not active in the scene. Deactivating the object ends them silently.
+    SequenceId StartSequence(Sequence sequence);
+    void StopSequence(SequenceId id);
+    void StopAllSequences();
+    bool IsRunning(SequenceId id) const;
+    int RunningSequenceCount() const;
+
+    // Delayed calls of a named operation on the scaled game clock.
+    void Invoke(const std::string& op, double delaySeconds, std::function<void()> fn);
+    void CancelInvoke(const std::string& op);
+    void CancelAllInvokes();
+    bool IsInvoking(const std::string& op) const;
+
+    // Copies of templates. Components that can be copied derive from Cloneable<T>;
+    // Remap lets a copy point at the copies of the template's objects and components.
+    virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+    virtual void Remap(const CloneMap& /*map*/) {}
+
+protected:
+    Component() = default;
+    // A copy belongs to no object yet and has not started.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+private:
+    friend class Engine;
+    friend class ViewObject;
+    ViewObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+template <class Derived>
+class Cloneable : public Component {
+public:
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    Cloneable() = default;
+    Cloneable(const Cloneable&) = default;
+};
+
+}  // namespace hexmire

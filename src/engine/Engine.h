@@ -1,0 +1,155 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Notification.h"
+#include "engine/Sequence.h"
+#include "engine/ViewObject.h"
+
+namespace hexmire {
+
+struct Clock {
+    double time = 0;           // scaled game time, seconds
+    double deltaTime = 0;      // scaled step of this frame
+    double timeScale = 1;      // 0 stops all timed behaviour
+    double unscaledTime = 0;
+    double unscaledDeltaTime = 0;
+    double fixedDeltaTime = 0.02;
+    double fixedTime = 0;
+    std::int64_t frameCount = 0;
+    int targetFrameRate = -1;  // -1: the front end's own choice
+};
+
+// The scene, the clock and the frame loop. One engine is current at a time (tests make
+// their own). A frame runs, in this order:
+//   1. pending Start calls
+//   2. fixed steps (FixedUpdate, then sequences waiting for a fixed step)
+//   3. input: queued taps on buttons, the back key
+//   4. Update of every active, enabled component
+//   5. sequences waiting a frame or while a condition holds, then those waiting game/real seconds
+//   6. delayed calls that are due
+//   7. sequences waiting for the end of the frame
+//   8. end-of-frame hooks (the preferences store writes here), then deferred removals
+// An exception thrown by any of these calls ends that call only: it is logged as an error
+// line and the loop goes on with the next one.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* Current();
+
+    ViewObject* Root() const { return root_.get(); }
+    ViewObject* CreateObject(const std::string& name, ViewObject* parent = nullptr);
+    // Removes the object and its subtree at the end of the frame, or after `delay` game seconds.
+    void Destroy(ViewObject* obj, double delay = 0);
+
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+
+    // Advances the clocks by `dt` real seconds and runs one frame.
+    void Frame(double dt);
+    void RunPendingStarts();
+
+    // Input. A queued tap is delivered in the input phase of the next frame; Tap delivers now.
+    void QueueTap(ViewObject* button);
+    void QueueBackKey();
+    bool Tap(ViewObject* button);
+    bool BackKeyDown() const { return backKeyDown_; }
+
+    // Application events, delivered to every component of an active object.
+    void SendFocus(bool hasFocus);
+    void SendPause(bool paused);
+    void SendQuit();
+
+    // Run after every frame (step 8) and after every application event.
+    Notification<> onEndOfFrame;
+    Notification<> onApplicationEvent;
+
+    // Runs fn; an exception is logged as an error line naming `where`. Returns false then.
+    static bool Contain(const char* where, const std::function<void()>& fn);
+
+    // Idle test for the front end and scripts.
+    int RunningSequenceCount() const;
+    int PendingDelayedCallCount() const;
+    // Game time of the next due time wait or delayed call; negative if none.
+    double NextTimedEventTime() const;
+    bool HasFrameWaiters() const;
+
+private:
+    friend class Component;
+    friend class ViewObject;
+
+    struct SeqRecord {
+        SequenceId id = 0;
+        Component* owner = nullptr;
+        Sequence::Handle handle;
+        bool running = false;
+        bool stopped = false;
+        std::int64_t parkedFrame = 0;
+        std::uint64_t parkedSerial = 0;
+    };
+    struct Delayed {
+        std::uint64_t id = 0;
+        Component* owner = nullptr;
+        ViewObject* destroyTarget = nullptr;
+        std::string op;
+        std::function<void()> fn;
+        double due = 0;
+        bool cancelled = false;
+    };
+
+    SequenceId StartSequence(Component* owner, Sequence seq);
+    void StopSequence(SequenceId id);
+    void StopAllSequences(const Component* owner);
+    bool IsRunning(SequenceId id) const;
+    int RunningSequenceCount(const Component* owner) const;
+    void Resume(SeqRecord* rec);
+    void Finish(SeqRecord* rec);
+    void ResumePhase(WaitKind kind);
+
+    void AddDelayed(Component* owner, const std::string& op, double delay, std::function<void()> fn);
+    void CancelDelayed(const Component* owner, const std::string* op);
+    bool IsInvoking(const Component* owner, const std::string& op) const;
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void DestroyNow(ViewObject* obj);
+    void Compact();
+
+    std::unique_ptr<ViewObject> root_;
+    Clock clock_;
+    double fixedAccumulator_ = 0;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::unique_ptr<SeqRecord>> sequences_;
+    std::vector<std::unique_ptr<Delayed>> delayed_;
+    std::vector<ViewObject*> pendingDestroy_;
+    std::vector<ViewObject*> tapQueue_;
+    int backKeyQueued_ = 0;
+    bool backKeyDown_ = false;
+    SequenceId nextSeqId_ = 1;
+    std::uint64_t nextDelayedId_ = 1;
+    std::uint64_t serial_ = 0;
+    int iterating_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+// Shorthands for the current engine's clock.
+namespace Time {
+double time();
+float deltaTime();
+double unscaledTime();
+double timeScale();
+void SetTimeScale(double scale);
+std::int64_t frameCount();
+}  // namespace Time
+
+}  // namespace hexmire

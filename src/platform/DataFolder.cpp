@@ -1,0 +1,158 @@
+#include "platform/DataFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace hexmire {
+
+bool IDataFolder::ValidName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+FileDataFolder::FileDataFolder(std::string path) : path_(std::move(path)) {
+    while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+}
+
+std::string FileDataFolder::DefaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/hexmire";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/hexmire";
+    return "hexmire-data";
+}
+
+bool FileDataFolder::Exists(const std::string& name) const {
+    if (!ValidName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(name), ec);
+}
+
+std::optional<std::string> FileDataFolder::ReadText(const std::string& name) const {
+    if (!ValidName(name)) return std::nullopt;
+    std::ifstream in(PathOf(name), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+void FileDataFolder::ReportFailure(const std::string& what) {
+    writable_ = false;
+    if (reported_) return;
+    reported_ = true;
+    Log::Warning("cannot write to the data folder " + path_ + " (" + what + "); the game goes on without saving");
+}
+
+bool FileDataFolder::WriteAtomic(const std::string& name, const char* data, std::size_t size) {
+    if (!ValidName(name)) {
+        Log::Warning("refused to write '" + name + "': not a plain file name");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path_, ec);
+    const std::string target = PathOf(name);
+    const std::string temp = target + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportFailure(std::strerror(errno));
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::string err = std::strerror(errno);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            ReportFailure(err);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const std::string err = std::strerror(errno);
+        ::unlink(temp.c_str());
+        ReportFailure(err);
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        const std::string err = std::strerror(errno);
+        ::unlink(temp.c_str());
+        ReportFailure(err);
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    writable_ = true;
+    return true;
+}
+
+bool FileDataFolder::WriteText(const std::string& name, const std::string& text) {
+    return WriteAtomic(name, text.data(), text.size());
+}
+
+bool FileDataFolder::WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    return WriteAtomic(name, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool FileDataFolder::Delete(const std::string& name) {
+    if (!ValidName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::remove(PathOf(name), ec);
+}
+
+bool FileDataFolder::Rename(const std::string& from, const std::string& to) {
+    if (!ValidName(from) || !ValidName(to)) return false;
+    return std::rename(PathOf(from).c_str(), PathOf(to).c_str()) == 0;
+}
+
+std::optional<std::string> MemoryDataFolder::ReadText(const std::string& name) const {
+    auto it = files_.find(name);
+    if (it == files_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryDataFolder::WriteText(const std::string& name, const std::string& text) {
+    if (!ValidName(name) || failWrites) return false;
+    ++writeCount;
+    files_[name] = text;
+    return true;
+}
+
+bool MemoryDataFolder::WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    return WriteText(name, std::string(bytes.begin(), bytes.end()));
+}
+
+bool MemoryDataFolder::Delete(const std::string& name) {
+    if (failWrites) return false;
+    return files_.erase(name) > 0;
+}
+
+bool MemoryDataFolder::Rename(const std::string& from, const std::string& to) {
+    if (failWrites) return false;
+    auto it = files_.find(from);
+    if (it == files_.end()) return false;
+    files_[to] = it->second;
+    files_.erase(from);
+    return true;
+}
+
+}  // namespace hexmire

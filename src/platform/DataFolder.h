@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hexmire {
+
+// The app's persistent data folder. Files are named by plain file names inside the folder;
+// a name with a path separator or ".." is refused, so no caller can reach outside it.
+// Every whole-file write replaces the file atomically: the old file stays whole until the
+// new one is complete.
+class IDataFolder {
+public:
+    virtual ~IDataFolder() = default;
+    virtual std::string Path() const = 0;
+    // The full path of a file of the folder, for messages and for the configuration.
+    std::string PathOf(const std::string& name) const { return Path() + "/" + name; }
+
+    virtual bool Exists(const std::string& name) const = 0;
+    virtual std::optional<std::string> ReadText(const std::string& name) const = 0;
+    virtual bool WriteText(const std::string& name, const std::string& text) = 0;
+    virtual bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
+    virtual bool Delete(const std::string& name) = 0;
+    // Renames within the folder, replacing the target.
+    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // False once a write has failed (the game goes on without saving).
+    virtual bool Writable() const = 0;
+
+    static bool ValidName(const std::string& name);
+};
+
+// Real files on disk.
+class FileDataFolder : public IDataFolder {
+public:
+    explicit FileDataFolder(std::string path);
+    // $XDG_DATA_HOME/hexmire, else ~/.local/share/hexmire, else ./hexmire-data.
+    static std::string DefaultPath();
+
+    std::string Path() const override { return path_; }
+    bool Exists(const std::string& name) const override;
+    std::optional<std::string> ReadText(const std::string& name) const override;
+    bool WriteText(const std::string& name, const std::string& text) override;
+    bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
+    bool Delete(const std::string& name) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Writable() const override { return writable_; }
+
+private:
+    bool WriteAtomic(const std::string& name, const char* data, std::size_t size);
+    void ReportFailure(const std::string& what);
+    std::string path_;
+    bool writable_ = true;
+    bool reported_ = false;
+};
+
+// Files in memory, for tests and for runs that must not touch the disk.
+class MemoryDataFolder : public IDataFolder {
+public:
+    explicit MemoryDataFolder(std::string path = "/memory") : path_(std::move(path)) {}
+    std::string Path() const override { return path_; }
+    bool Exists(const std::string& name) const override { return files_.count(name) > 0; }
+    std::optional<std::string> ReadText(const std::string& name) const override;
+    bool WriteText(const std::string& name, const std::string& text) override;
+    bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
+    bool Delete(const std::string& name) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Writable() const override { return !failWrites; }
+
+    bool failWrites = false;  // simulate a full or read-only disk
+    int writeCount = 0;
+    std::map<std::string, std::string> files_;
+
+private:
+    std::string path_;
+};
+
+}  // namespace hexmire

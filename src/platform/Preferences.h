@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace hexmire {
+
+class IDataFolder;
+
+// A key-value store of 32-bit integers that keeps written values across restarts.
+class IPreferences {
+public:
+    virtual ~IPreferences() = default;
+    virtual std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const = 0;
+    virtual void SetInt(const std::string& key, std::int32_t value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    // Writes pending changes through.
+    virtual void Flush() = 0;
+    virtual std::map<std::string, std::int32_t> All() const = 0;
+};
+
+// Kept in "prefs.json" of the data folder: one JSON object, key to integer. Writes update
+// memory at once; Flush (once a frame, and on pause, focus loss and quit) writes the file
+// when something changed. A corrupt file is kept aside as "prefs.json.bad".
+class JsonPreferences : public IPreferences {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+    explicit JsonPreferences(IDataFolder& folder);
+
+    std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const override;
+    void SetInt(const std::string& key, std::int32_t value) override;
+    bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
+    void DeleteKey(const std::string& key) override;
+    void Flush() override;
+    std::map<std::string, std::int32_t> All() const override { return values_; }
+
+    bool Dirty() const { return dirty_; }
+    int FileWrites() const { return fileWrites_; }
+
+private:
+    void Load();
+    IDataFolder& folder_;
+    std::map<std::string, std::int32_t> values_;
+    bool dirty_ = false;
+    int fileWrites_ = 0;
+};
+
+// Memory only.
+class MemoryPreferences : public IPreferences {
+public:
+    std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const override {
+        auto it = values_.find(key);
+        return it == values_.end() ? def : it->second;
+    }
+    void SetInt(const std::string& key, std::int32_t value) override { values_[key] = value; }
+    bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
+    void DeleteKey(const std::string& key) override { values_.erase(key); }
+    void Flush() override {}
+    std::map<std::string, std::int32_t> All() const override { return values_; }
+
+private:
+    std::map<std::string, std::int32_t> values_;
+};
+
+}  // namespace hexmire

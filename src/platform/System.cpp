@@ -1,0 +1,12 @@
+#include "platform/System.h"
+
+#include "engine/Log.h"
+
+namespace hexmire {
+
+void HeadlessSystem::OpenURL(const std::string& url) {
+    openedUrls.push_back(url);
+    Log::Info("open address: " + url);
+}
+
+}  // namespace hexmire

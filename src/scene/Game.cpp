@@ -1,0 +1,52 @@
+#include "scene/Game.h"
+
+#include "engine/Random.h"
+#include "platform/DataFolder.h"
+#include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "platform/System.h"
+
+namespace hexmire {
+
+Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system) : options_(options) {
+    Random::Seed(options.seed);
+    if (options.memoryData) {
+        data_ = std::make_unique<MemoryDataFolder>();
+    } else {
+        data_ = std::make_unique<FileDataFolder>(options.dataDir.empty() ? FileDataFolder::DefaultPath()
+                                                                         : options.dataDir);
+    }
+    prefs_ = std::make_unique<JsonPreferences>(*data_);
+    system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
+
+    Platform& p = Platform::Get();
+    p.data = data_.get();
+    p.prefs = prefs_.get();
+    p.system = system_.get();
+
+    engine_ = std::make_unique<Engine>();
+    engine_->onEndOfFrame.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
+    engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
+}
+
+Game::~Game() {
+    engine_.reset();
+    if (prefs_) prefs_->Flush();
+    Platform& p = Platform::Get();
+    if (p.data == data_.get()) p = Platform{};
+}
+
+void Game::Frame(double dt) { engine_->Frame(dt); }
+void Game::Focus(bool hasFocus) { engine_->SendFocus(hasFocus); }
+void Game::Suspend() { engine_->SendPause(true); }
+void Game::ResumeApp() { engine_->SendPause(false); }
+
+void Game::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    engine_->SendQuit();
+}
+
+bool Game::QuitRequested() const { return quit_; }
+
+}  // namespace hexmire

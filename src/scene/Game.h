@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "platform/DataFolder.h"
+#include "platform/Preferences.h"
+#include "platform/System.h"
+
+namespace hexmire {
+
+class IDataFolder;
+class IPreferences;
+class ISystem;
+
+struct GameOptions {
+    std::string dataDir;       // empty: the default data folder
+    std::uint64_t seed = 0;
+    bool headless = true;
+    bool memoryData = false;   // keep files in memory (tests)
+};
+
+// One running game: the engine, the platform services and the scene built on them.
+// Front ends own one and drive it frame by frame.
+class Game {
+public:
+    explicit Game(const GameOptions& options, std::unique_ptr<ISystem> system = nullptr);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Engine& GetEngine() { return *engine_; }
+    IDataFolder& Data() { return *data_; }
+    IPreferences& Prefs() { return *prefs_; }
+    ISystem& System() { return *system_; }
+
+    // One frame of `dt` seconds.
+    void Frame(double dt);
+    // The application events of the platform.
+    void Focus(bool hasFocus);
+    void Suspend();
+    void ResumeApp();
+    void Quit();
+    bool QuitRequested() const;
+
+    const GameOptions& Options() const { return options_; }
+
+private:
+    GameOptions options_;
+    std::unique_ptr<IDataFolder> data_;
+    std::unique_ptr<IPreferences> prefs_;
+    std::unique_ptr<ISystem> system_;
+    std::unique_ptr<Engine> engine_;
+    bool quit_ = false;
+};
+
+}  // namespace hexmire
