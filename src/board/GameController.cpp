@@ -492,9 +492,11 @@ void GameController::InGameContinue(const std::string& key) {
     SetUpField();
     SaveProgress& record = GameData::gameProperties.at(key);
     if (!record.cells.empty() && !record.nextCells.empty()) {
+        // Resumed after a launch the range is still 0, which leaves nothing to draw next
+        // cells from: start from the range a new game has.
+        if (GameData::MaxCellValue() < 2) GameData::MaxCellValue(2);
         for (const CellProperties& saved : record.cells) {
-            // Places beyond the grid are skipped; so are places already taken.
-            if (!cells.InRange(saved.i, saved.j) || cells(saved.i, saved.j)) continue;
+            if (!RestorablePlace(key, saved)) continue;
             HexagonController* cell = PasteFromPool();
             cells(saved.i, saved.j) = cell;
             cell->CellValue(saved.value);

@@ -8,6 +8,7 @@
 
 #include "board/GenerateField.h"
 #include "board/Grid.h"
+#include "data/SaveProgress.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
@@ -140,12 +141,22 @@ public:
     void UndoField(const Grid<std::int32_t>& cellsValues);
     void UndoNextField(const std::vector<std::int32_t>& cellValues);
 
+    // --- hammer and second chance
+    void ClearCell(std::int32_t count);
+    void UnlockField();
+    void SecondChance();
+
+    // A move, a merge chain or a spawning is under way.
+    bool Busy() const { return isMoving || isCombining || isSpawning || _movesRunning > 0; }
+
     // Nothing of the board is under way: no sequence of its own, no cell animating.
     bool Idle() const;
 
 private:
     Sequence ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
     void ShowNextCells(bool shown);
+    // Whether a saved cell can be laid out: on the grid, on a tile and on a free place.
+    bool RestorablePlace(const std::string& key, const CellProperties& saved) const;
     ViewObject* CreateExplosion(bool first, std::int32_t i, std::int32_t j);
 
     int _travels = 0;

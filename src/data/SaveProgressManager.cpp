@@ -122,7 +122,11 @@ void SaveProgressManager::Decode(const std::string& name) {
         Log::Warning("could not read " + Platform::Data().PathOf(name) + "; nothing is loaded from it");
         return;
     }
-    const Json root = Json::parse(*text, nullptr, false);
+    DecodeText(*text);
+}
+
+void SaveProgressManager::DecodeText(const std::string& text) {
+    const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return;
     for (const auto& [key, value] : root.items()) {
         if (table_.count(key) > 0) throw DuplicateModeKeyError("saved game: the mode \"" + key + "\" is loaded twice");

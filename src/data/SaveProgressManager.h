@@ -46,6 +46,8 @@ public:
     // not JSON or a root that is not an object loads nothing. Throws SaveFormatError or
     // DuplicateModeKeyError part way; the records added until then stay in the table.
     void Decode(const std::string& name);
+    // The same for a text in this format that is already in memory.
+    void DecodeText(const std::string& text);
     // Writes the text to the named file, replacing it. False (after a warning) on failure.
     bool SaveTutorial(const std::string& tutorial, const std::string& name);
 

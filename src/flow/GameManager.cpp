@@ -1,14 +1,15 @@
 #include "flow/GameManager.h"
 
 #include <array>
-#include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "board/GameController.h"
 #include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
+#include "flow/ResetCommand.h"
+#include "platform/DataFolder.h"
+#include "platform/Platform.h"
 
 namespace hexmire {
 
@@ -34,76 +35,140 @@ std::string ToString(Trigger trigger) {
 }
 
 namespace {
-struct Transition {
-    State from;
-    Trigger trigger;
-    State to;
-};
-// In the order they are added; the first match wins.
-constexpr Transition kTable[] = {
-    {State::MAIN_MENU, Trigger::PlayButtonPressed, State::PLAY},
-    {State::MAIN_MENU, Trigger::Tutorial, State::TUTORIAL},
-    {State::MAIN_MENU, Trigger::Shop, State::SHOP},
-    {State::TUTORIAL, Trigger::PlayButtonPressed, State::PLAY},
-    {State::PLAY, Trigger::InGame, State::IN_GAME},
-    {State::IN_GAME, Trigger::PauseButtonPressed, State::PAUSED},
-    {State::IN_GAME, Trigger::Lose, State::GAME_OVER},
-    {State::IN_GAME, Trigger::Shop, State::SHOP},
-    {State::PAUSED, Trigger::GoHome, State::MAIN_MENU},
-    {State::PAUSED, Trigger::Resume, State::IN_GAME},
-    {State::PAUSED, Trigger::Reset, State::PLAY},
-    {State::GAME_OVER, Trigger::GoHome, State::MAIN_MENU},
-    {State::GAME_OVER, Trigger::Restart, State::PLAY},
-    {State::GAME_OVER, Trigger::InGame, State::IN_GAME},
-    {State::GAME_OVER, Trigger::Shop, State::SHOP},
-    {State::SHOP, Trigger::InGame, State::IN_GAME},
-    {State::SHOP, Trigger::BackToMainMenu, State::MAIN_MENU},
-    {State::SHOP, Trigger::Lose, State::GAME_OVER},
-};
+GameController& Board() {
+    if (!GameController::instance) throw std::runtime_error("the game has no board");
+    return *GameController::instance;
+}
 }  // namespace
 
+GameManager::GameManager() { BuildTransitionTable(); }
+
+void GameManager::BuildTransitionTable() {
+    using S = State;
+    using T = Trigger;
+    stateMachine.Configure(S::MAIN_MENU)
+        .AddTransition(T::PlayButtonPressed, S::PLAY)
+        .AddTransition(T::Tutorial, S::TUTORIAL)
+        .AddTransition(T::Shop, S::SHOP);
+    stateMachine.Configure(S::TUTORIAL).AddTransition(T::PlayButtonPressed, S::PLAY);
+    stateMachine.Configure(S::PLAY).AddTransition(T::InGame, S::IN_GAME);
+    stateMachine.Configure(S::IN_GAME)
+        .AddTransition(T::PauseButtonPressed, S::PAUSED)
+        .AddTransition(T::Lose, S::GAME_OVER)
+        .AddTransition(T::Shop, S::SHOP);
+    stateMachine.Configure(S::PAUSED)
+        .AddTransition(T::GoHome, S::MAIN_MENU)
+        .AddTransition(T::Resume, S::IN_GAME)
+        .AddTransition(T::Reset, S::PLAY);
+    stateMachine.Configure(S::GAME_OVER)
+        .AddTransition(T::GoHome, S::MAIN_MENU)
+        .AddTransition(T::Restart, S::PLAY)
+        .AddTransition(T::InGame, S::IN_GAME)
+        .AddTransition(T::Shop, S::SHOP);
+    stateMachine.Configure(S::SHOP)
+        .AddTransition(T::InGame, S::IN_GAME)
+        .AddTransition(T::BackToMainMenu, S::MAIN_MENU)
+        .AddTransition(T::Lose, S::GAME_OVER);
+
+    // The manager's own actions come first; the screens add theirs when they start.
+    stateMachine.Configure(S::MAIN_MENU).onEnter.Add(this, &GameManager::OnEnter);
+    stateMachine.Configure(S::PLAY).onEnter.Add(this, &GameManager::StartGame);
+    stateMachine.Configure(S::GAME_OVER).onExit.Add(this, &GameManager::MusicPlay);
+}
+
 void GameManager::Awake() { instance = this; }
+
+void GameManager::Start() { Launch(); }
 
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GameManager::Fire(Trigger trigger) {
-    const Transition* found = nullptr;
-    for (const Transition& t : kTable) {
-        if (t.from == _state && t.trigger == trigger) {
-            found = &t;
-            break;
-        }
-    }
-    if (!found) throw std::runtime_error("No " + ToString(trigger) + " trigger!");
-    if (found->to == _state) return;
-    ExitActions(_state);
-    _state = found->to;
-    EnterActions(_state);
-}
-
-void GameManager::EnterActions(State state) {
-    switch (state) {
-        case State::MAIN_MENU:
-            OnEnter();
-            break;
-        case State::PLAY:
-            StartGame();
-            break;
-        default:
-            break;
+void GameManager::Launch() {
+    saveManager = std::make_unique<SaveProgressManager>(GameData::gameProperties);
+    const bool copied = saveManager->SaveTutorial(tutorial, SaveProgressManager::kTutorialFile);
+    if (GameData::tutorialProgress() == 0) {
+        // A data folder that cannot be written still gets its tutorial: from the asset itself.
+        if (copied)
+            saveManager->Decode(SaveProgressManager::kTutorialFile);
+        else
+            saveManager->DecodeText(tutorial);
+        GameData::coins(50);
+    } else if (Platform::Data().Exists(SaveProgressManager::kSaveFile)) {
+        saveManager->Decode(SaveProgressManager::kSaveFile);
     }
 }
 
-void GameManager::ExitActions(State state) {
-    if (state == State::GAME_OVER) MusicPlay();
+void GameManager::RequireTrigger(Trigger trigger) const {
+    const auto it = stateMachine.statesConfig.find(CurrentState());
+    if (it != stateMachine.statesConfig.end()) (void)it->second.SetTrigger(trigger);
 }
+
+// ------------------------------------------------------------------ simple operations
 
 void GameManager::Play() { Fire(Trigger::PlayButtonPressed); }
+void GameManager::BackToMainMenu() { Fire(Trigger::BackToMainMenu); }
+void GameManager::Pause() { Fire(Trigger::PauseButtonPressed); }
+
+void GameManager::Resume() {
+    Fire(Trigger::Resume);
+    AfterResume();
+}
+
+void GameManager::AfterResume() {
+    // The board filled up while the pause menu was open: its game over comes now.
+    if (!_losePending) return;
+    _losePending = false;
+    if (CurrentState() == State::IN_GAME && Board().CheckIfGameOver()) Lose();
+}
+
+void GameManager::Shop() {
+    const State from = CurrentState();
+    Fire(Trigger::Shop);
+    _shopOver = from;
+}
+
+void GameManager::HideShop() { Fire(Trigger::BackToMainMenu); }
+
+void GameManager::HideShopInGame() {
+    GameController& board = Board();
+    if (board.cellsOnField < board.fieldCells)
+        Fire(Trigger::InGame);
+    else
+        Fire(Trigger::Lose);
+}
+
+void GameManager::HideShopOnGameOver() { Fire(Trigger::Lose); }
+
 void GameManager::Lose() { Fire(Trigger::Lose); }
 
+void GameManager::LoseTimer() {
+    switch (CurrentState()) {
+        case State::IN_GAME:
+        case State::SHOP:
+            Lose();
+            break;
+        case State::PAUSED:
+            // Never lost, never an error: it happens when the player leaves the pause.
+            _losePending = true;
+            break;
+        default:
+            // Already over, or the board was left meanwhile.
+            break;
+    }
+}
+
+void GameManager::CancelLose() {
+    CancelInvoke("Lose");
+    _losePending = false;
+}
+
+// ------------------------------------------------------------------ choosing a field
+
 void GameManager::SetUpField(const FieldType& field) {
+    // Refuse before anything changes: a mode chosen over a running game would point the
+    // mode key at a record the board does not hold.
+    RequireTrigger(GameData::tutorialProgress() != 0 ? Trigger::PlayButtonPressed : Trigger::Tutorial);
     currentField = field;
     if (OnFieldHolders) OnFieldHolders->localScale = field.scale;
     key = ShapeName(field.shape);
@@ -111,44 +176,118 @@ void GameManager::SetUpField(const FieldType& field) {
         Play();
         return;
     }
-    Log::Info(ToString(_state));
+    Log::Info(ToString(CurrentState()));
     Fire(Trigger::Tutorial);
     Tutorial();
 }
 
 void GameManager::Tutorial() {
-    GameController::instance->InGameContinue(key);
-    GameController::instance->Tutorial(1, 1, 1, 4);
+    GameController& board = Board();
+    board.InGameContinue(key);
+    board.Tutorial(1, 1, 1, 4);
 }
 
 void GameManager::StartGame() {
     Fire(Trigger::InGame);
-    GameController* board = GameController::instance;
+    GameController& board = Board();
     if (GameData::tutorialProgress() != 0) {
         if (GameData::gameProperties.count(key) > 0) {
             Log::Info("InGameContinue");
-            board->InGameContinue(key);
+            board.InGameContinue(key);
         } else {
             GameData::gameProperties.emplace(key, SaveProgress{});
             GameData::topScore = 0;
-            board->InNewGame();
+            board.InNewGame();
         }
         return;
     }
     // The tutorial's guided move has merged: its board goes on as an ordinary game.
-    board->StartSequence(board->SpawningCells());
+    board.StartSequence(board.SpawningCells());
     GameData::tutorialProgress(GameData::tutorialProgress() + 1);
 }
 
+// ------------------------------------------------------------------ game over and leaving
+
 void GameManager::GameOver() {
-    // Music stops here once the game has a sound manager.
-    GameController::instance->SaveGameProgress(key);
-    Invoke("Lose", 1.6, [this] { Lose(); });
+    // The music stops here once the game has a sound manager.
+    Board().SaveGameProgress(key);
+    // The game-over sound plays here once the game has a sound manager.
+    Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });
 }
 
-// Music starts again here once the game has a sound manager.
+void GameManager::GoHome() {
+    RequireTrigger(Trigger::GoHome);
+    CancelLose();
+    GameController& board = Board();
+    board.SaveGameProgress(key);
+    SaveGameProgress();
+    if (CurrentState() == State::GAME_OVER) {
+        GameData::ResetOnStart();
+        board.ResetCells();
+    }
+    board.Exit();
+    Fire(Trigger::GoHome);
+}
+
+void GameManager::Restart() {
+    RequireTrigger(Trigger::Restart);
+    CancelLose();
+    GameData::ResetOnStart();
+    Board().ResetCells();
+    Fire(Trigger::Restart);
+}
+
+void GameManager::Reset() {
+    RequireTrigger(Trigger::Reset);
+    CancelLose();
+    ResetCommand().Execute();
+    GameData::ResetOnStart();
+    Fire(Trigger::Reset);
+}
+
+void GameManager::SecondChance() {
+    // A second chance granted before the game-over timer ran: the board is no longer full.
+    CancelLose();
+    if (CurrentState() == State::GAME_OVER) Fire(Trigger::InGame);
+    Board().SecondChance();
+    GameData::continueCounter(GameData::continueCounter() + 1);
+}
+
+// Sound effects and music play here once the game has a sound manager.
+void GameManager::ButtonsSfx() {}
 void GameManager::MusicPlay() {}
 
-void GameManager::OnEnter() { Log::Info(ToString(_state)); }
+void GameManager::OnEnter() { Log::Info(ToString(CurrentState())); }
+
+// ------------------------------------------------------------------ saving
+
+bool GameManager::BoardHoldsGame() const {
+    const State s = CurrentState();
+    if (s == State::MAIN_MENU || s == State::TUTORIAL || key.empty()) return false;
+    // The shop over the main screen has no board under it: copying the emptied board would
+    // wipe the record of the last mode played.
+    if (s == State::SHOP && _shopOver == State::MAIN_MENU) return false;
+    return GameController::instance != nullptr;
+}
+
+void GameManager::SaveGameProgress() {
+    if (BoardHoldsGame()) Board().SaveGameProgress(key);
+    if (saveManager) saveManager->Save();
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) SaveGameProgress();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) SaveGameProgress();
+}
+
+void GameManager::OnApplicationQuit() {
+    // A desktop window can close without the app being paused first: copy the board too,
+    // or the moves since the last save point would be lost.
+    SaveGameProgress();
+    Log::Info("Progress saved to " + SaveProgressManager::SavePath());
+}
 
 }  // namespace hexmire

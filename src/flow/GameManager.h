@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "board/Field.h"
+#include "data/SaveProgressManager.h"
 #include "engine/Component.h"
 #include "engine/Notification.h"
+#include "flow/StateMachine.h"
 
 namespace hexmire {
 
@@ -29,48 +32,83 @@ enum class Trigger : std::int32_t {
 std::string ToString(State state);
 std::string ToString(Trigger trigger);
 
-// The game's flow: the current state, the chosen field and its mode key, game over.
+// The game's flow: the state machine with the whole transition table, launch, the chosen
+// field and its mode key, the flow operations the screens and buttons call, and the save
+// points.
 class GameManager : public Component {
 public:
     static GameManager* instance;
 
+    StateMachine<State, Trigger> stateMachine{State::MAIN_MENU};
+    std::unique_ptr<SaveProgressManager> saveManager;
     FieldType currentField;
     std::string key;  // mode key of the current game; empty until a field is chosen
     std::int32_t countToClear = 0;
     std::int32_t countToSpawn = 0;
-    ViewObject* OnFieldHolders = nullptr;
     std::string buttonSfx, gameOver;  // sound clips
+    ViewObject* OnFieldHolders = nullptr;
+    std::string tutorial;  // the tutorial game, in the saved-game format
 
     static Notification<> InTutorial;
     static Notification<> focusAtBonus;
     static Notification<> InContinueForAds;
 
-    void Awake() override;
-    void OnDestroy() override;
+    static constexpr double kLoseDelay = 1.6;
 
-    // The state of the game. Triggers move it along the transition table; an undefined
-    // trigger throws "No <trigger> trigger!" and changes nothing.
-    State CurrentState() const { return _state; }
-    void Fire(Trigger trigger);
-    // Puts the game straight into a state, running no action (the headless front end
-    // leaves a game this way until the screens exist).
-    void ForceState(State state) { _state = state; }
+    GameManager();
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    State CurrentState() const { return stateMachine.CurrentState(); }
+    // Fires a trigger; one the current state does not define throws "No <trigger> trigger!"
+    // and changes nothing.
+    void Fire(Trigger trigger) { stateMachine.SetTrigger(trigger); }
 
     void Play();
+    void BackToMainMenu();
+    void Pause();
+    void Resume();
+    void Shop();
+    void HideShop();
+    void HideShopInGame();
+    void HideShopOnGameOver();
     void Lose();
     void SetUpField(const FieldType& field);
     void Tutorial();
     void StartGame();
-    // The board is full: its record is copied and `Lose` follows 1.6 s later.
+    // The board is full: its record is copied and the game is lost 1.6 s later.
     void GameOver();
+    void GoHome();
+    void Restart();
+    void Reset();
+    void SecondChance();
+    void ButtonsSfx();
     void MusicPlay();
     void OnEnter();
 
-private:
-    void EnterActions(State state);
-    void ExitActions(State state);
+    // A game over is waiting for the player to leave the pause menu.
+    bool LosePending() const { return _losePending; }
+    // The state the shop was opened over.
+    State ShopOver() const { return _shopOver; }
 
-    State _state = State::MAIN_MENU;
+private:
+    void BuildTransitionTable();
+    void Launch();
+    void SaveGameProgress();
+    // Throws the machine's own error when the current state does not define `trigger`, so
+    // that an operation can refuse before it has changed anything.
+    void RequireTrigger(Trigger trigger) const;
+    void LoseTimer();
+    void CancelLose();
+    void AfterResume();
+    bool BoardHoldsGame() const;
+
+    bool _losePending = false;
+    State _shopOver = State::MAIN_MENU;  // the state the shop was opened from
 };
 
 }  // namespace hexmire

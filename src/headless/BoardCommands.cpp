@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "flow/GameManager.h"
+#include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
 
 namespace hexmire {
@@ -99,22 +100,19 @@ void StartNewGame(Shape shape, const std::function<void()>& frame) {
     GameController* gc = GameController::instance;
     if (!gm || !gc) throw std::runtime_error("there is no game scene");
     if (!SettleBoard(frame, kDefaultSettle)) throw std::runtime_error("the board does not come to rest");
-    if (gm->CurrentState() != State::MAIN_MENU) {
-        gc->Exit();
-        gm->CancelInvoke("Lose");
-        gm->ForceState(State::MAIN_MENU);
+    LeaveToMainMenu();
+    // A new game on this shape, not its running one; the shape's best score stays. The
+    // tutorial's own records are left as they are: a first run still plays the tutorial.
+    if (GameData::tutorialProgress() != 0) {
+        if (auto it = GameData::gameProperties.find(ShapeName(shape)); it != GameData::gameProperties.end()) {
+            it->second.cells.clear();
+            it->second.nextCells.clear();
+            it->second.score = 0;
+            it->second.undoLevel = 0;
+            it->second.hummerLevel = 0;
+        }
     }
-    if (GameData::tutorialProgress() == 0) GameData::tutorialProgress(1);
-    // A new game on this shape, not its running one; the shape's best score stays.
-    if (auto it = GameData::gameProperties.find(ShapeName(shape)); it != GameData::gameProperties.end()) {
-        it->second.cells.clear();
-        it->second.nextCells.clear();
-        it->second.score = 0;
-        it->second.undoLevel = 0;
-        it->second.hummerLevel = 0;
-    }
-    if (!ModeController::GetCurrentShape(shape))
-        throw std::runtime_error("the catalogue has no layout for " + ShapeName(shape));
+    ChooseMode(shape);
 }
 
 void RegisterBoardCommands(ScriptRunner& runner) {

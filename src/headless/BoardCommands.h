@@ -19,9 +19,9 @@ bool BoardIdle();
 // still busy then.
 bool SettleBoard(const std::function<void()>& frame, double maxSeconds);
 
-// Leaves the game on the board (if any) and lays out a new game on the first layout of
-// the shape, the way choosing a mode does. Until the tutorial flow exists the tutorial
-// counts as passed. Throws std::runtime_error when the board does not come to rest first.
+// Leaves the game on the board (if any) for the main menu and starts a new game of the
+// shape by its mode button; on a first run that is the tutorial. Throws
+// std::runtime_error when the board does not come to rest first or the game cannot go home.
 void StartNewGame(Shape shape, const std::function<void()>& frame);
 
 // The shape named by its mode key ("Hexagon", "CustomField_3") or by a layout's name.

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -14,9 +18,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "flow/FlowCalls.h"
 #include "flow/GameManager.h"
 #include "headless/BoardCommands.h"
 #include "headless/Commands.h"
+#include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
@@ -91,9 +97,91 @@ bool ChooseMove(const GameController& gc, Move& chosen) {
 }
 
 struct Totals {
-    long games = 0, moves = 0, merges = 0, combos = 0, stuck = 0;
+    long games = 0, moves = 0, merges = 0, combos = 0, stuck = 0, secondChances = 0, restarts = 0, undos = 0,
+         hammers = 0;
     long long score = 0;
     int highest = 0, bestScore = 0;
+};
+
+// One game as the bot plays it, through the same taps and buttons a player uses.
+class BotGame {
+public:
+    BotGame(std::function<void()> frame, Totals& total, int& invariantFaults)
+        : frame_(std::move(frame)), total_(total), invariantFaults_(invariantFaults) {}
+
+    long moves = 0;
+    int highest = 0;
+    bool stuck = false;
+
+    void Settle(const char* after) {
+        if (!SettleBoard(frame_, 30)) throw std::runtime_error(std::string("the board does not come to rest after ") + after);
+#ifndef NDEBUG
+        for (const std::string& fault : CheckBoardInvariants()) {
+            Log::Error(std::string("invariant after ") + after + ": " + fault);
+            ++invariantFaults_;
+        }
+#endif
+    }
+
+    void Call(const char* name) {
+        const FlowCall* call = FindFlowCall(name);
+        if (!call) throw std::runtime_error(std::string("no flow operation ") + name);
+        Engine::Contain(name, call->run);
+    }
+
+    // The tutorial's one allowed move.
+    void GuidedMove() {
+        GameController& gc = *GameController::instance;
+        if (!Engine::Get().Tap(gc.CellAt(1, 1)->Object()) || !Engine::Get().Tap(gc.TileAt(1, 4)->Object()))
+            throw std::runtime_error("the guided move was refused");
+        Settle("the guided move");
+        ++moves;
+        if (GameManager::instance->CurrentState() != State::IN_GAME)
+            throw std::runtime_error("the tutorial did not end in IN_GAME");
+    }
+
+    // Moves until the game is over, or `limit` moves; a bonus now and then when affordable.
+    void Play(long limit) {
+        GameController& gc = *GameController::instance;
+        for (long n = 0; n < limit && GameManager::instance->CurrentState() == State::IN_GAME; ++n) {
+            Move m{};
+            if (!ChooseMove(gc, m)) {
+                // Free places, but none within reach of any cell: the hammer opens the board.
+                if (GameData::coins() >= GameData::HummerPrice() && gc.cellsOnField >= 2) {
+                    Call("CommandHandler.Clear");
+                    ++total_.hammers;
+                    Settle("a hammer");
+                    continue;
+                }
+                stuck = true;
+                return;
+            }
+            if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) || !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
+                throw std::runtime_error("a tap was refused");
+            Settle("a move");
+            ++moves;
+            for (int i = 0; i < gc.width; ++i)
+                for (int j = 0; j < gc.height; ++j)
+                    if (const HexagonController* c = gc.CellAt(i, j)) highest = std::max(highest, c->CellValue());
+            if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
+            if (GameManager::instance->CurrentState() != State::IN_GAME) break;
+            const int roll = Random::Range(0, 100);
+            if (roll < 3 && !gc.commands.empty() && GameData::coins() >= GameData::UndoPrice()) {
+                Call("CommandHandler.UndoTurn");
+                ++total_.undos;
+                Settle("an undo");
+            } else if (roll < 5 && GameData::coins() >= GameData::HummerPrice() && gc.cellsOnField >= 2) {
+                Call("CommandHandler.Clear");
+                ++total_.hammers;
+                Settle("a hammer");
+            }
+        }
+    }
+
+private:
+    std::function<void()> frame_;
+    Totals& total_;
+    int& invariantFaults_;
 };
 
 }  // namespace
@@ -135,48 +223,47 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     for (long g = 0; g < games; ++g) {
         const Shape shape = oneShape ? fixed : static_cast<Shape>(g % static_cast<long>(Shape::enumLength));
         merges = combos = 0;
-        long moves = 0;
-        int highest = 0;
-        bool stuck = false;
+        BotGame bot(frame, total, invariantFaults);
+        int score = 0;
         try {
-            StartNewGame(shape, frame);
-            if (!SettleBoard(frame, 30)) throw std::runtime_error("the first cells do not come to rest");
-            GameController& gc = *GameController::instance;
-            while (GameManager::instance->CurrentState() != State::GAME_OVER) {
-                Move m{};
-                if (!ChooseMove(gc, m)) {
-                    stuck = true;  // free places, but none within reach of any cell
-                    break;
-                }
-                if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) || !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
-                    throw std::runtime_error("a tap was refused");
-                if (!SettleBoard(frame, 30)) throw std::runtime_error("the board does not come to rest after a move");
-                ++moves;
-#ifndef NDEBUG
-                for (const std::string& fault : CheckBoardInvariants()) {
-                    Log::Error("invariant after move " + std::to_string(moves) + ": " + fault);
-                    ++invariantFaults;
-                }
-#endif
-                for (int i = 0; i < gc.width; ++i)
-                    for (int j = 0; j < gc.height; ++j)
-                        if (const HexagonController* c = gc.CellAt(i, j)) highest = std::max(highest, c->CellValue());
-                if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
+            // Choose the mode from the main menu (resuming what was left there), play the
+            // tutorial's move on a first run, play to game over, take one second chance,
+            // play to game over again, then restart and leave the fresh board after a few moves.
+            if (!SettleBoard(frame, 30)) throw std::runtime_error("the board does not come to rest");
+            LeaveToMainMenu();
+            ChooseMode(shape);
+            bot.Settle("choosing the mode");
+            if (GameManager::instance->CurrentState() == State::TUTORIAL) bot.GuidedMove();
+            bot.Play(100000);
+            if (GameManager::instance->CurrentState() == State::GAME_OVER) {
+                bot.Call("GameManager.SecondChance");
+                ++total.secondChances;
+                bot.Settle("the second chance");
+                bot.Play(100000);
+            }
+            score = GameData::Score();
+            if (GameManager::instance->CurrentState() == State::GAME_OVER) {
+                bot.Call("GameManager.Restart");
+                ++total.restarts;
+                bot.Settle("the restart");
+                if (GameManager::instance->CurrentState() != State::IN_GAME)
+                    throw std::runtime_error("the restart did not end in IN_GAME");
+                bot.Play(5);
             }
         } catch (const std::exception& e) {
             Log::Error("bot game " + std::to_string(g + 1) + ": " + e.what());
         }
-        const int score = GameData::Score();
         std::printf("game %ld %s: moves %ld, merges %ld, combos %ld, highest %d, score %d%s\n", g + 1,
-                    ShapeName(shape).c_str(), moves, merges, combos, highest, score, stuck ? ", no move left" : "");
+                    ShapeName(shape).c_str(), bot.moves, merges, combos, bot.highest, score,
+                    bot.stuck ? ", no move left" : "");
         std::fflush(stdout);
         ++total.games;
-        total.moves += moves;
+        total.moves += bot.moves;
         total.merges += merges;
         total.combos += combos;
-        total.stuck += stuck ? 1 : 0;
+        total.stuck += bot.stuck ? 1 : 0;
         total.score += score;
-        total.highest = std::max(total.highest, highest);
+        total.highest = std::max(total.highest, bot.highest);
         total.bestScore = std::max(total.bestScore, score);
     }
     const double wall =
@@ -185,10 +272,11 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     GameData::onCombo.RemoveAll(&token);
     const int errors = Log::ErrorCount();
     std::printf(
-        "total: games %ld, moves %ld, merges %ld, combos %ld, highest %d, score %lld (best %d), errors %d, "
-        "wall %.2f s, %.0f moves/s\n",
-        total.games, total.moves, total.merges, total.combos, total.highest, total.score, total.bestScore, errors,
-        wall, wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
+        "total: games %ld, moves %ld, merges %ld, combos %ld, second chances %ld, restarts %ld, undos %ld, "
+        "hammers %ld, highest %d, score %lld (best %d), errors %d, wall %.2f s, %.0f moves/s\n",
+        total.games, total.moves, total.merges, total.combos, total.secondChances, total.restarts, total.undos,
+        total.hammers, total.highest, total.score, total.bestScore, errors, wall,
+        wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
     std::fflush(stdout);
     (void)invariantFaults;
     return errors > 0 ? 1 : 0;

@@ -1,10 +1,14 @@
 #include "headless/Commands.h"
 
 #include "headless/BoardCommands.h"
+#include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
 
 namespace hexmire {
 
-void RegisterCommands(ScriptRunner& runner) { RegisterBoardCommands(runner); }
+void RegisterCommands(ScriptRunner& runner) {
+    RegisterBoardCommands(runner);
+    RegisterFlowCommands(runner);
+}
 
 }  // namespace hexmire

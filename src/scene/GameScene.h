@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+
 #include "scene/SceneData.h"
 
 namespace hexmire {
 
+class CommandHandler;
 class GameController;
 class GameManager;
 class ModeController;
@@ -20,9 +23,16 @@ struct GameScene {
     ViewObject* nextCells = nullptr;
     ViewObject* inGameButtons = nullptr;
     ViewObject* templates = nullptr;    // inactive: the copies' originals
+    ViewObject* mainScreen = nullptr;   // the mode buttons, their price label, the new-field offer
+    std::array<ViewObject*, 11> modeButtons{};  // by shape
+    ViewObject* newField = nullptr;
+    ViewObject* hammerButton = nullptr;
+    ViewObject* undoButton = nullptr;
+    ViewObject* pauseButton = nullptr;
     GameManager* manager = nullptr;
     GameController* board = nullptr;
     ModeController* modes = nullptr;
+    CommandHandler* handler = nullptr;
     Pool* pool = nullptr;
 };
 
@@ -33,6 +43,8 @@ struct SceneLayout {
     static constexpr float kButtonsY = -405;
     static constexpr float kCellWidth = 34;
     static constexpr float kCellHeight = 38;
+    static constexpr float kModeRowY = 445;
+    static constexpr float kModeButtonWidth = 44;
 };
 
 // Builds the game scene on the current engine and runs the first Start calls, so that the

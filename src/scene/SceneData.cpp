@@ -323,6 +323,8 @@ SceneData LoadSceneData(const std::string& dir) {
     ParseValues(ParseFile(dir, SceneData::kValuesFile), values, out);
     out.tweens = ParseFile(dir, SceneData::kTweensFile);
     CheckTweens(out.tweens, tweens, kScoreTime);
+    const std::string tutorial = dir + "/" + SceneData::kTutorialFile;
+    out.tutorial = LoadTutorial(ReadFile(tutorial), tutorial, out.catalogue);
     return out;
 }
 

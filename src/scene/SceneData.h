@@ -20,6 +20,7 @@ struct SceneData {
     static constexpr const char* kFieldsFile = "fields.json";
     static constexpr const char* kValuesFile = "values.json";
     static constexpr const char* kTweensFile = "tweens.json";
+    static constexpr const char* kTutorialFile = "tutorial.json";
     // The tween entries the scene needs.
     static constexpr const char* kCellSpawn = "cell.spawn";
     static constexpr const char* kCellClick = "cell.click";
@@ -31,6 +32,7 @@ struct SceneData {
     std::vector<std::int32_t> values;
     std::vector<float> probabilities;
     nlohmann::json tweens = nlohmann::json::object();
+    std::string tutorial;  // the tutorial game, in the saved-game format
 };
 
 // The portrait reference canvas and the part of it the board must fill (pixels, origin
@@ -56,6 +58,10 @@ SceneData LoadSceneData(const std::string& dir);
 Field ParseCatalogue(const nlohmann::json& doc, const std::string& file);
 void ParseValues(const nlohmann::json& doc, const std::string& file, SceneData& out);
 void CheckTweens(const nlohmann::json& doc, const std::string& file, float scoreTime);
+
+// Checks the tutorial game against the catalogue (a record per shape whose guided move
+// (1, 1) -> (1, 4) has a way and merges) and returns it; throws SceneDataError.
+std::string LoadTutorial(const std::string& text, const std::string& file, const Field& catalogue);
 
 // The rules a layout must meet; an empty string when it meets them all.
 std::string CheckLayout(const FieldType& field);

@@ -131,6 +131,8 @@ TEST(Preferences, FocusLossPauseAndQuitWriteAtOnce) {
         test::TempDir dir;
         GameOptions options;
         options.dataDir = dir.Str();
+        // No scene: its launch writes preferences of its own (the first run's coins).
+        options.buildScene = false;
         Game game(options);
         game.Frame(1.0 / 60);
         game.Prefs().SetInt("coins", 77);

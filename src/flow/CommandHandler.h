@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+#include "flow/ClearCellsCommand.h"
+#include "flow/ResetCommand.h"
+
+namespace hexmire {
+
+// Sells the two bonuses of a running game for coins: the hammer and the undo. Each use
+// raises the bonus's level, and with it the price of the next use in the same game.
+class CommandHandler : public Component {
+public:
+    static CommandHandler* instance;
+
+    std::unique_ptr<ClearCellsCommand> clearCell;
+    std::unique_ptr<ResetCommand> resetGame;
+
+    static constexpr double kHammerDelay = 0.6;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Starts a hammer purchase; the hammer strikes 0.6 s after the coins were taken.
+    void Clear();
+    void BuyHammerBonus();
+    void Hammer();
+    void CancelHammerBuying();
+    // Starts an undo purchase; with enough coins the last move is undone at once.
+    void UndoTurn();
+    void BuyUndoBonus();
+    void CancelUndoBuying();
+    void Reset();
+
+    // A hammer is paid for and has not struck yet.
+    bool HammerPending() const { return _hammerPending; }
+
+private:
+    Sequence HammerAtRest();
+    bool _hammerPending = false;
+};
+
+}  // namespace hexmire

@@ -1,0 +1,43 @@
+#include "flow/ModeButton.h"
+
+#include <string>
+#include <utility>
+
+#include "board/ModeController.h"
+#include "engine/Log.h"
+#include "engine/ViewObject.h"
+
+namespace hexmire {
+
+namespace {
+std::string PriceLabel(std::int32_t price) { return std::to_string(price) + "  ?"; }
+}  // namespace
+
+void ModeButton::Awake() { Object()->Button().onClick.Add(this, &ModeButton::ChooseField); }
+
+void ModeButton::OnDestroy() {
+    if (Object()->button) Object()->button->onClick.Remove(this, &ModeButton::ChooseField);
+}
+
+void ModeButton::ChooseField() { ModeController::GetCurrentShape(thisShape); }
+
+void ModePriceText::OnEnable() {
+    price = Object();
+    Log::Info(std::to_string(_price));
+    price->Text().text = PriceLabel(_price);
+}
+
+void NewField::OpenPop_up() {
+    if (!onClicked) return;
+    // Taken out first: a handler may set a new one, which then waits for the next call.
+    std::function<void(bool)> handler = std::move(onClicked);
+    onClicked = nullptr;
+    handler(open);
+}
+
+void NewFieldPriceText::OnEnable() {
+    price = Object();
+    price->Text().text = PriceLabel(_price);
+}
+
+}  // namespace hexmire

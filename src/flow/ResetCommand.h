@@ -1,0 +1,12 @@
+#pragma once
+#include "flow/Command.h"
+
+namespace hexmire {
+
+// Clears the current mode's record and empties the board.
+class ResetCommand : public Command {
+public:
+    void Execute() override;
+};
+
+}  // namespace hexmire
