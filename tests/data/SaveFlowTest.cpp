@@ -1,0 +1,101 @@
+// The saved-game file as the game writes and reads it across runs.
+#include <gtest/gtest.h>
+
+#include "../support/FlowFixture.h"
+
+namespace hexmire::test {
+namespace {
+
+void ExpectSameRecords(const GameProperties& a, const GameProperties& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [key, r] : a) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(b.count(key), 1u);
+        const SaveProgress& s = b.at(key);
+        EXPECT_EQ(r.cells, s.cells);
+        EXPECT_EQ(r.nextCells, s.nextCells);
+        EXPECT_EQ(r.score, s.score);
+        EXPECT_EQ(r.topScore, s.topScore);
+        EXPECT_EQ(r.undoLevel, s.undoLevel);
+        EXPECT_EQ(r.hummerLevel, s.hummerLevel);
+    }
+}
+
+class SaveFlowTest : public FlowTest {
+protected:
+    void PlayAFewMoves(int n) {
+        for (int m = 0; m < n; ++m) {
+            bool moved = false;
+            for (auto c : CellsOnBoard()) {
+                for (auto t : Tiles())
+                    if (!Board().CellAt(t.i, t.j) && !Board().FindShortcut(c.i, c.j, t.i, t.j).empty()) {
+                        Move(c.i, c.j, t.i, t.j);
+                        moved = true;
+                        break;
+                    }
+                if (moved) break;
+            }
+            ASSERT_TRUE(moved);
+        }
+    }
+};
+
+TEST_F(SaveFlowTest, ANewRunReadsBackWhatTheLastOneWrote) {
+    WritePrefs({{"tutorialProgress", 1}, {"coins", 5000}});
+    Launch();
+    Choose(Shape::Square);
+    PlayAFewMoves(3);
+    CommandHandler::instance->UndoTurn();
+    CommandHandler::instance->Clear();
+    Settle();
+    Manager().Pause();
+    Manager().GoHome();
+    Choose(Shape::Hexagon);
+    PlayAFewMoves(4);
+    const auto board = CellsOnBoard();
+    const auto next = NextValues();
+    const int score = GameData::Score(), best = GameData::TopScore();
+    game->Quit();
+    const GameProperties written = GameData::gameProperties;
+
+    Relaunch();
+    ExpectSameRecords(written, GameData::gameProperties);
+    Choose(Shape::Hexagon);
+    EXPECT_EQ(CellsOnBoard(), board);
+    EXPECT_EQ(NextValues(), next);
+    EXPECT_EQ(GameData::Score(), score);
+    EXPECT_EQ(GameData::TopScore(), best);
+    Manager().Pause();
+    Manager().GoHome();
+    Choose(Shape::Square);
+    EXPECT_EQ(GameData::UndoPrice(), 100);
+    EXPECT_EQ(GameData::HummerPrice(), 200);
+}
+
+// The new file replaces the old one only once it is complete: a write that fails half way
+// leaves the previous save whole, and the next run resumes it.
+TEST_F(SaveFlowTest, AFailedSaveLeavesThePreviousFileWhole) {
+    WritePrefs({{"tutorialProgress", 1}});
+    Launch();
+    Choose(Shape::Hexagon);
+    game->Focus(false);
+    const std::string before = ReadFile("jsonData.txt");
+    const auto saved = GameData::gameProperties.at("Hexagon").cells;
+    PlayAFewMoves(2);
+    // The replacement cannot be written: its temporary name is taken by a folder.
+    std::filesystem::create_directory(dir.Path() / "jsonData.txt.tmp");
+    LogCapture log;
+    game->Focus(false);
+    EXPECT_GE(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(ReadFile("jsonData.txt"), before);
+    std::filesystem::remove(dir.Path() / "jsonData.txt.tmp");
+
+    game.reset();
+    Launch();
+    Choose(Shape::Hexagon);
+    EXPECT_EQ(CellsOnBoard(), saved);
+}
+
+}  // namespace
+}  // namespace hexmire::test
