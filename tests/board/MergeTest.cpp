@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "view/cell/CellMergeAnimation.h"
+
+using namespace hexmire;
+using hexmire::test::BoardTest;
+
+namespace {
+using Cells3 = std::vector<std::tuple<int, int, int>>;
+
+int Effects(const GameScene& scene) {
+    int n = 0;
+    for (const auto& c : scene.effects->Children())
+        if (c->name == "Explosion" || c->name == "ExplosionSimple") ++n;
+    return n;
+}
+}  // namespace
+
+// (2, 2) is the target; its neighbours are (3, 2), (1, 2), (2, 3), (2, 1), (3, 3), (3, 1).
+TEST_F(BoardTest, ThreeEqualCellsDoNotMergeAndTheNextCellsFall) {
+    LayOut(Open(6, 6), {{3, 2, 2}, {1, 2, 2}, {0, 5, 2}}, {4, 5, 6});
+    Move(0, 5, 2, 2);
+    EXPECT_EQ(Value(2, 2), 2);
+    EXPECT_EQ(board->cellsOnField, 6);
+    EXPECT_EQ(GameData::Score(), 0);
+}
+
+TEST_F(BoardTest, FourEqualCellsMergeIntoTheArrivingCell) {
+    LayOut(Open(6, 6), {{3, 2, 2}, {1, 2, 2}, {2, 3, 2}, {0, 5, 2}}, {4, 5, 6});
+    ASSERT_TRUE(TapCell(0, 5));
+    ASSERT_TRUE(TapTile(2, 2));
+    for (int k = 0; k < 300 && board->isMoving; ++k) Frames(1);
+    // The count falls as soon as the merge begins, while the cells still slide.
+    EXPECT_TRUE(board->isCombining);
+    EXPECT_EQ(board->cellsOnField, 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Cells(), (Cells3{{2, 2, 3}}));
+    EXPECT_EQ(GameData::Score(), 2);
+    EXPECT_EQ(GameData::coins(), 1);
+    EXPECT_EQ(Next(), (std::vector<int>{4, 5, 6}));  // a merge spawns nothing
+    EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount() - 4);
+}
+
+TEST_F(BoardTest, ABiggerGroupPaysMoreCoinsButScoresItsValueOnce) {
+    LayOut(Open(6, 6), {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}, {3, 3, 1}, {0, 5, 1}}, {4, 5, 6});
+    Move(0, 5, 2, 2);
+    EXPECT_EQ(Cells(), (Cells3{{2, 2, 2}}));
+    EXPECT_EQ(GameData::Score(), 1);
+    EXPECT_EQ(GameData::coins(), 3);
+}
+
+TEST_F(BoardTest, ARaisedCentreThatCompletesAnotherGroupChainsACombo) {
+    LayOut(Open(6, 6), {{3, 2, 2}, {1, 2, 2}, {2, 3, 2}, {2, 1, 3}, {3, 1, 3}, {3, 0, 3}, {0, 5, 2}}, {4, 5, 6});
+    std::vector<int> scores;
+    int token = 0;
+    GameData::onScoresChanged.Add(&token, "scores", [&scores] {
+        if (scores.empty() || scores.back() != GameData::Score()) scores.push_back(GameData::Score());
+    });
+    Move(0, 5, 2, 2);
+    GameData::onScoresChanged.RemoveAll(&token);
+    EXPECT_EQ(Cells(), (Cells3{{2, 2, 4}}));
+    EXPECT_EQ(GameData::ComboCounter(), 1);
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores.back(), 5);
+    EXPECT_NE(std::find(scores.begin(), scores.end(), 2), scores.end());  // 2 first, then 3 more
+    EXPECT_EQ(GameData::coins(), 2);
+    EXPECT_EQ(board->cellsOnField, 1);
+}
+
+TEST_F(BoardTest, FourCellsOfTheHighestValueExplodeWithEverythingAround) {
+    LayOut(Open(6, 6), {{3, 2, 7}, {1, 2, 7}, {2, 3, 7}, {2, 1, 1}, {3, 1, 5}, {5, 5, 3}, {0, 5, 7}}, {4, 5, 6});
+    ASSERT_TRUE(TapCell(0, 5));
+    ASSERT_TRUE(TapTile(2, 2));
+    for (int k = 0; k < 300 && !board->isCombining; ++k) Frames(1);
+    HexagonController* shrinking = Cell(2, 1);
+    ASSERT_TRUE(board->isCombining);
+    for (int k = 0; k < 300 && board->isCombining; ++k) Frames(1);
+    // One effect on the centre and one on each neighbouring place.
+    EXPECT_EQ(Effects(scene), 7);
+    EXPECT_EQ(Cells(), (Cells3{{5, 5, 3}}));
+    EXPECT_EQ(board->cellsOnField, 1);
+    // A cleared cell shrinks away before it goes back to the pool.
+    EXPECT_TRUE(shrinking->isClear);
+    EXPECT_TRUE(shrinking->Object()->ActiveSelf());
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(shrinking->Object()->ActiveSelf());
+    EXPECT_EQ(Effects(scene), 0);  // they remove themselves
+    EXPECT_EQ(GameData::Score(), 7);
+    EXPECT_EQ(GameData::coins(), 1);
+    EXPECT_EQ(GameData::ComboCounter(), 0);
+    EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount() - 4);
+}
+
+TEST_F(BoardTest, AnExplosionCoversOnlyNeighbouringPlacesOfTheField) {
+    struct Case {
+        std::vector<std::string> layout;
+        std::vector<CellProperties> sevens;
+        int i, j;
+        int effects;
+    };
+    const Case cases[] = {
+        // The corner (0, 0) has three neighbours inside the grid.
+        {{"111111", "111111", "111111"}, {{1, 0, 7}, {0, 1, 7}, {2, 0, 7}}, 0, 0, 4},
+        // (1, 2) has six, but (1, 3) is no place of the field.
+        {{"111111", "111011", "111111"}, {{2, 2, 7}, {0, 2, 7}, {1, 1, 7}}, 1, 2, 6},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!first) {
+            TearDown();  // a fresh scene for each case
+            SetUp();
+        }
+        first = false;
+        std::vector<CellProperties> cells = c.sevens;
+        cells.push_back({2, 5, 7});
+        LayOut(Layout(c.layout), cells, {4, 5, 6});
+        ASSERT_TRUE(TapCell(2, 5));
+        ASSERT_TRUE(TapTile(c.i, c.j));
+        for (int k = 0; k < 300 && !board->isCombining; ++k) Frames(1);
+        ASSERT_TRUE(board->isCombining);
+        for (int k = 0; k < 300 && board->isCombining; ++k) Frames(1);
+        EXPECT_EQ(Effects(scene), c.effects);
+        EXPECT_EQ(board->cellsOnField, 0);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(GameData::Score(), 7);
+    }
+}
+
+TEST_F(BoardTest, RowParityDecidesWhichPlacesTouch) {
+    LayOut(Open(6, 6), {{2, 2, 1}, {3, 3, 1}, {2, 3, 2}, {3, 4, 2}}, {4});
+    std::vector<HexagonController*> used;
+    EXPECT_EQ(board->IdenticCells(2, 2, 1, used).size(), 2u);
+    used.clear();
+    EXPECT_EQ(board->IdenticCells(2, 3, 2, used).size(), 1u);
+}
+
+TEST_F(BoardTest, TheGroupComesDepthFirstFromTheArrivingCell) {
+    // A bent line of 1s: (2, 2) - (3, 2) - (3, 3) - (3, 4), and (1, 2) on the other side.
+    LayOut(Open(6, 6), {{2, 2, 1}, {3, 2, 1}, {3, 3, 1}, {3, 4, 1}, {1, 2, 1}, {0, 0, 2}}, {4});
+    std::vector<HexagonController*> used;
+    const auto group = board->IdenticCells(2, 2, 1, used);
+    std::vector<std::pair<int, int>> order;
+    for (auto* c : group) order.emplace_back(c->i, c->j);
+    // (3, 2) first and all it reaches, then (1, 2): (3, 3) is found from (3, 2), not from (2, 2).
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{2, 2}, {3, 2}, {3, 3}, {3, 4}, {1, 2}}));
+}
+
+TEST_F(BoardTest, TheMergeTreeLinksEveryCellOnceFromTheCentreOutwards) {
+    // (2, 2) touches (3, 2), (1, 2) and (3, 3); (3, 3) and (3, 2) also touch each other,
+    // (3, 4) touches only (3, 3).
+    LayOut(Open(6, 6), {{2, 2, 1}, {3, 2, 1}, {1, 2, 1}, {3, 3, 1}, {3, 4, 1}}, {4});
+    board->LinkCells(Cell(2, 2));
+    auto anim = [&](int i, int j) { return Cell(i, j)->mergeAnimation(); };
+    EXPECT_EQ(anim(2, 2)->mergeToCell, nullptr);
+    EXPECT_EQ(anim(2, 2)->prevCells, (std::vector<CellMergeAnimation*>{anim(3, 2), anim(1, 2), anim(3, 3)}));
+    EXPECT_EQ(anim(3, 3)->mergeToCell, anim(2, 2));  // linked by the centre before (3, 2) looked
+    EXPECT_EQ(anim(3, 4)->mergeToCell, anim(3, 3));
+    EXPECT_TRUE(anim(3, 2)->prevCells.empty());
+}
+
+// The count-up of a merge's coins used to write absolute balances from the old balance up:
+// a coin spent meanwhile came back. Each step now adds its increment to the balance as it is.
+TEST_F(BoardTest, CoinsSpentDuringTheCountUpStaySpent) {
+    LayOut(Open(6, 6), {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}, {3, 3, 1}, {0, 5, 1}}, {4, 5, 6});
+    GameData::coins(100);
+    int added = 0;
+    int token = 0;
+    GameData::OnCoinsAdded.Add(&token, "added", [&added] { ++added; });
+    ASSERT_TRUE(TapCell(0, 5));
+    ASSERT_TRUE(TapTile(2, 2));
+    for (int k = 0; k < 300 && GameData::CoinsUp() != 3; ++k) Frames(1);
+    Frames(3);
+    ASSERT_LT(GameData::coins(), 103);  // still counting
+    bool bought = false;
+    GameData::OnCoinsChange.Add(&token, "buy", [&bought, &token] {
+        bought = true;
+        GameData::OnCoinsChange.Remove(&token, "buy");
+    });
+    GameData::coins(GameData::coins() - 50);
+    ASSERT_TRUE(bought);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GameData::coins(), 53);
+    EXPECT_EQ(added, 3);  // one per coin counted up
+    GameData::OnCoinsAdded.RemoveAll(&token);
+    GameData::OnCoinsChange.RemoveAll(&token);
+}
+
+TEST_F(BoardTest, LeavingTheBoardDuringACountUpStillPaysItsCoins) {
+    LayOut(Open(6, 6), {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}, {3, 3, 1}, {0, 5, 1}}, {4, 5, 6});
+    ASSERT_TRUE(TapCell(0, 5));
+    ASSERT_TRUE(TapTile(2, 2));
+    for (int k = 0; k < 300 && GameData::CoinsUp() != 3; ++k) Frames(1);
+    Frames(2);
+    board->Exit();
+    EXPECT_EQ(GameData::coins(), 3);
+    EXPECT_FALSE(board->isCombining);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GameData::coins(), 3);
+    EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount());
+}

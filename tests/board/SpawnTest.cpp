@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "board/Probabilities.h"
+
+using namespace hexmire;
+using hexmire::test::BoardTest;
+
+TEST(Probabilities, TheRunningSumDecidesAndTheLastEntryTakesTheRest) {
+    struct Case {
+        std::vector<int> values;
+        std::vector<float> weights;
+        float r;
+        int expected;
+    };
+    const Case cases[] = {
+        {{1, 2}, {1, 1}, 1.0f, 1},       // r on the boundary belongs to the first
+        {{1, 2}, {1, 1}, 1.001f, 2},
+        {{1, 2, 3}, {0, 0, 0}, 0.0f, 1},  // all weights 0: r is 0, the first wins
+        {{1, 2, 3}, {1, 0, 1}, 1.0f, 1},  // a zero weight is never chosen
+        {{1, 2, 3}, {1, 0, 1}, 1.5f, 3},
+        {{5}, {0.2f}, 0.2f, 5},
+    };
+    for (const Case& c : cases) {
+        Random::ForceNextFloats({c.r});
+        EXPECT_EQ(Probabilities::GetRandomValue(c.values, c.weights), c.expected) << "r = " << c.r;
+    }
+    Random::ClearForced();
+    EXPECT_THROW(Probabilities::GetRandomValue(std::vector<int>{}, {}), std::invalid_argument);
+}
+
+TEST_F(BoardTest, ValueRangeWidensOneStepPerValueAboveItsTop) {
+    LayOut(Open(3, 3), {{0, 0, 1}}, {1});
+    GameData::MaxCellValue(2);
+    ASSERT_EQ(board->availableValues, (std::vector<int>{1, 2}));
+    HexagonController* c = Cell(0, 0);
+    struct Step {
+        int value;
+        int maxAfter;
+    };
+    // 3 is the top's next value but not above values[2]; 6 raises by one step only; a
+    // value beyond the list changes nothing; undoing to a small value never lowers it.
+    for (Step s : {Step{3, 2}, Step{4, 3}, Step{6, 4}, Step{8, 4}, Step{1, 4}}) {
+        c->CellValue(s.value);
+        EXPECT_EQ(GameData::MaxCellValue(), s.maxAfter) << "after " << s.value;
+    }
+    EXPECT_EQ(board->availableValues, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(board->availableProbabilities.size(), 4u);
+    board->ChoiceMaxValue(-1);
+    EXPECT_EQ(board->availableValues.size(), 4u);
+}
+
+TEST_F(BoardTest, SpawningOntoTheLastFreePlaceEndsTheGameAndStillDrawsARow) {
+    LayOut(Open(2, 2), {{0, 0, 3}, {0, 1, 4}, {1, 0, 5}}, {1, 2, 1});
+    const int pooled = static_cast<int>(Pool::cells.size());
+    board->SpawnCells();
+    ASSERT_TRUE(board->isSpawning);
+    Seconds(0.3);
+    EXPECT_EQ(Value(1, 1), 1);
+    EXPECT_FALSE(board->isSpawning);
+    EXPECT_EQ(board->cellsOnField, 4);
+    EXPECT_TRUE(manager->IsInvoking("Lose"));
+    // The other two wait, hidden, until the board is taken apart; a new row is drawn anyway.
+    ASSERT_EQ(board->cellsToSpawn.size(), 2u);
+    for (auto* c : board->cellsToSpawn) EXPECT_FALSE(c->Object()->ActiveSelf());
+    EXPECT_EQ(board->nextCells.size(), 3u);
+    EXPECT_EQ(static_cast<int>(Pool::cells.size()), pooled - 3);
+    EXPECT_EQ(GameData::gameProperties["Hexagon"].cells.size(), 4u);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(manager->CurrentState(), State::GAME_OVER);
+    board->Exit();
+    EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount());
+}
+
+TEST_F(BoardTest, APlacedCellMergesBeforeTheNextOneIsPlaced) {
+    // Three 1s around (1, 1); the first next cell is forced onto it.
+    LayOut(Open(4, 4), {{1, 0, 1}, {2, 1, 1}, {1, 2, 1}}, {1, 3, 3});
+    Random::ForceNextInts({1, 1});
+    board->SpawnCells();
+    bool sawMergeWithCellsWaiting = false;
+    for (int k = 0; k < 600 && board->isSpawning; ++k) {
+        if (board->isCombining) {
+            sawMergeWithCellsWaiting = board->cellsToSpawn.size() == 2;
+            if (!sawMergeWithCellsWaiting) break;
+        }
+        Frames(1);
+    }
+    EXPECT_TRUE(sawMergeWithCellsWaiting);
+    ASSERT_TRUE(Settle());
+    // The placed cell was the centre: it holds the raised value at its own place.
+    EXPECT_EQ(Value(1, 1), 2);
+    EXPECT_EQ(board->cellsOnField, 3);  // 4 merged into 1, then two 3s placed
+}
+
+TEST_F(BoardTest, ACrowdedBoardAfterSpawningRaisesTheBonusTip) {
+    int raised = 0;
+    int token = 0;
+    GameManager::focusAtBonus.Add(&token, "count", [&raised] { ++raised; });
+    // 8 places, 3 cells, 3 next: 2 places stay free, at most twice the row.
+    LayOut(Layout({"1111", "1111"}), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
+    board->SpawnCells();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GameData::bonusTipShowed(), 1);
+    EXPECT_EQ(raised, 1);
+    GameManager::focusAtBonus.RemoveAll(&token);
+}
+
+TEST_F(BoardTest, ARoomyBoardLeavesTheBonusTipAlone) {
+    // 13 places, 3 cells and 3 placed: 7 free, more than twice the row.
+    LayOut(Layout({"11111", "11111", "111"}), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
+    board->SpawnCells();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GameData::bonusTipShowed(), 0);
+}
+
+TEST_F(BoardTest, SpawningResetsTheComboCounterAndLocksTheBonusButtonsMeanwhile) {
+    LayOut(Open(4, 4), {{0, 0, 1}}, {4, 5, 6});
+    GameData::comboCounter = 5;
+    board->SpawnCells();
+    EXPECT_EQ(GameData::ComboCounter(), 0);
+    EXPECT_FALSE(scene.inGameButtons->Group().interactable);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(scene.inGameButtons->Group().interactable);
+    EXPECT_EQ(board->cellsOnField, 4);
+}

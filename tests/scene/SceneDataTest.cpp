@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "board/GenerateField.h"
+#include "platform/Platform.h"
+#include "scene/Game.h"
+#include "scene/SceneData.h"
+
+using namespace hexmire;
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kShipped = HEXMIRE_ASSET_DIR;
+
+json Read(const std::string& name) {
+    std::ifstream in(kShipped + "/" + name);
+    return json::parse(in);
+}
+
+// A folder of its own for the test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("hexmire-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void Write(const std::string& name, const json& doc) const {
+        fs::create_directories((path / name).parent_path());
+        std::ofstream(path / name) << doc.dump(1);
+    }
+};
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const SceneDataError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(SceneData, TheShippedDataLoadsWithALayoutForEveryShape) {
+    const SceneData d = LoadSceneData(kShipped);
+    std::set<Shape> shapes;
+    for (const FieldType& f : d.catalogue.fields) {
+        shapes.insert(f.shape);
+        EXPECT_EQ(CheckLayout(f), "") << f.name;
+        EXPECT_FALSE(f.name.empty());
+    }
+    EXPECT_EQ(shapes.size(), static_cast<std::size_t>(Shape::enumLength));
+    EXPECT_EQ(d.values, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(d.probabilities.size(), d.values.size());
+}
+
+TEST(SceneData, ABadEntryIsNamedWithItsFile) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* expected;
+    };
+    const Case fieldCases[] = {
+        {"unknown shape", [](json& d) { d["fields"][2]["shape"] = "Circle"; }, "fields[2] \"Square\": \"shape\" must be"},
+        {"too wide", [](json& d) { for (int k = 0; k < 3; ++k) d["fields"][1]["field"].push_back("111111111111"); },
+         "fields[1] \"Rectangle\": the layout is 10 x 12"},
+        {"no guided move", [](json& d) { d["fields"][0]["field"][1] = "1111011"; }, "(1, 1) and (1, 4)"},
+        {"no inner place", [](json& d) { d["fields"][0]["field"] = {"11111", "11111"}; }, "tiles on all six sides"},
+        {"off the play area", [](json& d) { d["fields"][3]["scale"] = {3, 3, 1}; }, "outside the play area"},
+        {"too small", [](json& d) { d["fields"][3]["scale"] = {0.5, 0.5, 1}; }, "too small for the play area"},
+        {"a typo", [](json& d) { d["fields"][4]["cellsTospawn"] = 3; }, "fields[4] \"Cross\": unknown entry \"cellsTospawn\""},
+        {"a missing shape", [](json& d) { d["fields"].erase(10); }, "no layout for the shape CustomField_6"},
+        {"not a digit", [](json& d) { d["fields"][0]["field"][0] = "00x1100"; }, "not a digit"},
+    };
+    for (const Case& c : fieldCases) {
+        json doc = Read("fields.json");
+        c.spoil(doc);
+        const std::string msg = ErrorOf([&] { ParseCatalogue(doc, "fields.json"); });
+        EXPECT_EQ(msg.rfind("fields.json: ", 0), 0u) << c.what << ": " << msg;
+        EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
+    }
+    const Case valueCases[] = {
+        {"not increasing", [](json& d) { d["values"][3] = 2; }, "values.json: values[3]: values must increase"},
+        {"weights missing", [](json& d) { d["probabilities"].erase(6); }, "values.json: probabilities: expected one weight"},
+        {"negative weight", [](json& d) { d["probabilities"][1] = -1; }, "values.json: probabilities[1]"},
+        {"no seven", [](json& d) { d["values"][6] = 8; }, "must be listed"},
+    };
+    for (const Case& c : valueCases) {
+        json doc = Read("values.json");
+        c.spoil(doc);
+        SceneData out;
+        const std::string msg = ErrorOf([&] { ParseValues(doc, "values.json", out); });
+        EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
+    }
+    const Case tweenCases[] = {
+        {"slide too short", [](json& d) { d["cell.merge"]["duration"] = 0.15; }, "tweens.json: cell.merge: the slide must last longer"},
+        {"unknown setting", [](json& d) { d["cell.spawn"]["speed"] = 2; }, "tweens.json: cell.spawn: unknown tween setting \"speed\""},
+        {"looping", [](json& d) { d["cell.click"]["playMode"] = "LOOP"; }, "must play ONCE"},
+        {"missing", [](json& d) { d.erase("explosion.trembling"); }, "tweens.json: explosion.trembling: missing"},
+    };
+    for (const Case& c : tweenCases) {
+        json doc = Read("tweens.json");
+        c.spoil(doc);
+        const std::string msg = ErrorOf([&] { CheckTweens(doc, "tweens.json", 0.2f); });
+        EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
+    }
+}
+
+TEST(SceneData, AGameWithBrokenSceneDataRefusesToStart) {
+    TempDir dir;
+    for (const char* name : {"fields.json", "values.json", "tweens.json"}) dir.Write(name, Read(name));
+    json values = Read("values.json");
+    values["values"] = {1, 2};
+    dir.Write("values.json", values);
+    GameOptions o;
+    o.memoryData = true;
+    o.assetDir = dir.path.string();
+    try {
+        Game game(o);
+        FAIL() << "the game started";
+    } catch (const SceneDataError& e) {
+        EXPECT_NE(std::string(e.what()).find((dir.path / "values.json").string() + ": values: at least three"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Platform::Get().prefs, nullptr);
+    EXPECT_EQ(Engine::Current(), nullptr);
+
+    std::ofstream(dir.path / "tweens.json") << "{ not json";
+    o.assetDir = dir.path.string();
+    dir.Write("values.json", Read("values.json"));
+    EXPECT_NE(ErrorOf([&] { LoadSceneData(dir.path.string()); }).find("tweens.json: is not well-formed JSON"),
+              std::string::npos);
+}
+
+TEST(SceneData, TheAssetFolderIsFoundNextToTheExecutableFirst) {
+    TempDir dir;
+    const fs::path exe = dir.path / "a" / "b" / "bin";
+    fs::create_directories(exe);
+    const fs::path builtIn = dir.path / "built-in";
+    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), "");
+    dir.Write("built-in/fields.json", json::object());
+    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), fs::weakly_canonical(builtIn).string());
+    dir.Write("a/assets/fields.json", json::object());
+    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), fs::weakly_canonical(dir.path / "a/assets").string());
+    dir.Write("a/b/assets/fields.json", json::object());
+    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), fs::weakly_canonical(dir.path / "a/b/assets").string());
+}
