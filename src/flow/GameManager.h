@@ -67,6 +67,9 @@ public:
     // Fires a trigger; one the current state does not define throws "No <trigger> trigger!"
     // and changes nothing.
     void Fire(Trigger trigger) { stateMachine.SetTrigger(trigger); }
+    // Puts the game straight into a state, running no action (tests that lay out a board
+    // directly).
+    void ForceState(State state) { stateMachine.ForceState(state); }
 
     void Play();
     void BackToMainMenu();

@@ -117,6 +117,9 @@ public:
     }
 
     T CurrentState() const { return currentState_; }
+    // Puts the machine into a state without running any action or looking at transitions:
+    // for tests and tools that lay out a board directly.
+    void ForceState(T state) { currentState_ = state; }
 
     // Never shrinks: configurations live as long as the machine, so references stay valid.
     std::map<T, StateConfig> statesConfig;

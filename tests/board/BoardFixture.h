@@ -78,6 +78,8 @@ protected:
     void Build(const FieldType& field) {
         SceneData d = Shipped();
         d.catalogue.fields = {field};
+        // A later run: the launch neither loads the tutorial nor sets the first run's coins.
+        prefs.SetInt("tutorialProgress", 1);
         scene = BuildGameScene(d);
         board = scene.board;
         manager = scene.manager;
