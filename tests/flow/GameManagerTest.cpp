@@ -106,8 +106,11 @@ TEST_F(GameManagerTest, FirstRunPlaysTheTutorialWithFiftyCoins) {
     // Four cells became one, then the tutorial's next cells fell.
     EXPECT_EQ(Board().cellsOnField, before - 3 + static_cast<int>(next));
     EXPECT_FALSE(Board().tutorialCell->ActiveSelf());
-    for (auto p : Tiles())
-        if (auto* c = Board().CellAt(p.i, p.j)) EXPECT_TRUE(c->Tappable());
+    for (auto p : Tiles()) {
+        if (auto* c = Board().CellAt(p.i, p.j)) {
+            EXPECT_TRUE(c->Tappable());
+        }
+    }
 }
 
 TEST_F(GameManagerTest, LaterRunResumesTheSavedGameAndStartsUnplayedModesFresh) {
