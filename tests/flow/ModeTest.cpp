@@ -55,6 +55,7 @@ TEST_F(ModeTest, PriceLabelsShowTheirPriceEachTimeTheyAppear) {
 
 TEST_F(ModeTest, TheNewFieldOfferRunsItsHandlerOnce) {
     NewField* offer = game->Scene()->newField->GetComponent<NewField>();
+    ASSERT_NE(offer, nullptr);
     Tap(game->Scene()->newField);  // no handler: nothing
     std::vector<bool> seen;
     offer->open = true;
