@@ -116,6 +116,8 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     ScriptRunner runner(*game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
     RegisterCommands(runner);
     const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };
+    // Waits on game time alone are crossed in one frame; everything that animates runs frame by frame.
+    const auto jump = [&game](double dt) { game->Frame(dt); };
 
     Shape fixed{};
     const bool oneShape = !shapeName.empty();
@@ -140,7 +142,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
         bool stuck = false;
         try {
             StartNewGame(shape, frame);
-            if (!SettleBoard(frame, 30)) throw std::runtime_error("the first cells do not come to rest");
+            if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the first cells do not come to rest");
             GameController& gc = *GameController::instance;
             while (GameManager::instance->CurrentState() != State::GAME_OVER) {
                 Move m{};
@@ -150,7 +152,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
                 }
                 if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) || !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
                     throw std::runtime_error("a tap was refused");
-                if (!SettleBoard(frame, 30)) throw std::runtime_error("the board does not come to rest after a move");
+                if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the board does not come to rest after a move");
                 ++moves;
 #ifndef NDEBUG
                 for (const std::string& fault : CheckBoardInvariants()) {
