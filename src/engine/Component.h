@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/Sequence.h"
 
@@ -60,7 +61,8 @@ public:
 protected:
     Component() = default;
     // A copy belongs to no object yet and has not started.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : enabled_(other.enabled_), receivesUpdate_(other.receivesUpdate_), receivesFixedUpdate_(other.receivesFixedUpdate_) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -70,6 +72,16 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool destroyed_ = false;
+    // Whether the type has an Update / FixedUpdate of its own: the frame loop visits only
+    // those (most components of a scene, pooled objects' above all, have neither).
+    bool receivesUpdate_ = true;
+    bool receivesFixedUpdate_ = true;
+
+    template <class T>
+    void MarkFrameCalls() {
+        receivesUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        receivesFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    }
 };
 
 template <class Derived>

@@ -345,10 +345,11 @@ bool Engine::Tap(ViewObject* button) {
 
 namespace {
 template <class F>
-void ForEachActive(const std::vector<Component*>& comps, const char* where, F f) {
+void ForEachActive(const std::vector<Component*>& comps, const char* where, F f, bool (*wanted)(const Component*) = nullptr) {
     const std::vector<Component*> snapshot = comps;
     for (Component* c : snapshot) {
-        if (!c || c->Object() == nullptr || !c->Object()->ActiveInScene() || !c->Enabled()) continue;
+        if (!c || (wanted && !wanted(c))) continue;
+        if (c->Object() == nullptr || !c->Object()->ActiveInScene() || !c->Enabled()) continue;
         Engine::Contain(where, [&] { f(c); });
     }
 }
@@ -389,9 +390,12 @@ void Engine::Frame(double dt) {
         fixedAccumulator_ -= clock_.fixedDeltaTime;
         clock_.fixedTime += clock_.fixedDeltaTime;
         ++steps;
-        ForEachActive(components_, "FixedUpdate", [](Component* c) {
-            if (c->started_) c->FixedUpdate();
-        });
+        ForEachActive(
+            components_, "FixedUpdate",
+            [](Component* c) {
+                if (c->started_) c->FixedUpdate();
+            },
+            [](const Component* c) { return c->receivesFixedUpdate_; });
         ResumePhase(WaitKind::FixedStep);
     }
     if (steps == 8) fixedAccumulator_ = 0;  // a long hitch: drop the backlog rather than spiral
@@ -404,9 +408,12 @@ void Engine::Frame(double dt) {
     for (ViewObject* b : taps) Tap(b);
 
     // 4. updates
-    ForEachActive(components_, "Update", [](Component* c) {
-        if (c->started_) c->Update();
-    });
+    ForEachActive(
+        components_, "Update",
+        [](Component* c) {
+            if (c->started_) c->Update();
+        },
+        [](const Component* c) { return c->receivesUpdate_; });
 
     // 5. sequences: frame waits, then time waits
     ResumePhase(WaitKind::NextFrame);

@@ -53,6 +53,7 @@ void ViewObject::SetSiblingIndex(int index) {
 ViewObject* ViewObject::CreateChild(const std::string& childName) {
     auto child = std::make_unique<ViewObject>(childName);
     child->parent_ = this;
+    child->activeInScene_ = activeInScene_ && child->activeSelf_;
     children_.push_back(std::move(child));
     return children_.back().get();
 }
@@ -75,6 +76,7 @@ void ViewObject::SetParent(ViewObject* newParent, bool worldPositionStays) {
     ViewObject* target = newParent ? newParent : Engine::Get().Root();
     parent_ = target;
     target->children_.push_back(std::move(self));
+    RefreshActiveInScene();
     if (worldPositionStays) SetWorldPosition(world);
     const bool nowActive = ActiveInScene();
     if (wasActive != nowActive) PropagateActivation(nowActive);
@@ -107,16 +109,18 @@ ViewObject* ViewObject::FindDeep(const std::string& childName) const {
     return nullptr;
 }
 
-bool ViewObject::ActiveInScene() const {
-    for (const ViewObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+bool ViewObject::ActiveInScene() const { return activeInScene_; }
+
+void ViewObject::RefreshActiveInScene() {
+    activeInScene_ = activeSelf_ && (!parent_ || parent_->activeInScene_);
+    for (auto& ch : children_) ch->RefreshActiveInScene();
 }
 
 void ViewObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->ActiveInScene();
     activeSelf_ = active;
+    RefreshActiveInScene();
     if (parentActive) PropagateActivation(active);
 }
 
@@ -299,6 +303,7 @@ ViewObject* ViewObject::Clone(ViewObject* parent) const {
     copy->parent_ = target;
     ViewObject* raw = copy.get();
     target->children_.push_back(std::move(copy));
+    raw->RefreshActiveInScene();
 
     std::vector<Component*> comps;
     std::vector<ViewObject*> stack{raw};

@@ -117,6 +117,7 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        raw->template MarkFrameCalls<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -159,6 +160,10 @@ private:
     std::vector<std::unique_ptr<ViewObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    // Kept equal to "this and every parent are active" whenever a flag or a parent changes,
+    // so that the per-frame walks over all components need not climb the tree.
+    bool activeInScene_ = true;
+    void RefreshActiveInScene();
     bool destroyed_ = false;
 };
 

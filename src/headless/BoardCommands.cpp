@@ -1,5 +1,6 @@
 #include "headless/BoardCommands.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "board/ButtonController.h"
@@ -70,13 +71,20 @@ bool BoardIdle() {
     return gc->Idle() && Engine::Get().PendingDelayedCallCount() == 0;
 }
 
-bool SettleBoard(const std::function<void()>& frame, double maxSeconds) {
+bool SettleBoard(const std::function<void()>& frame, double maxSeconds, const std::function<void(double)>& jump) {
     // Real (unscaled) time: a paused game clock must not keep this waiting for ever.
     const double end = Time::unscaledTime() + maxSeconds;
     while (!BoardIdle()) {
         if (Time::unscaledTime() >= end - 1e-9) return false;
         const auto before = Time::frameCount();
-        frame();
+        const Engine& engine = Engine::Get();
+        const double next = engine.NextTimedEventTime();
+        const double now = Time::time();
+        if (jump && !engine.HasFrameWaiters() && next > now + ScriptRunner::kStep && Time::timeScale() > 0) {
+            jump(std::min(next - now, end - Time::unscaledTime()) / Time::timeScale());
+        } else {
+            frame();
+        }
         if (Time::frameCount() == before) return BoardIdle();  // the game has quit
     }
     return true;

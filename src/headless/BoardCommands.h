@@ -15,9 +15,11 @@ void RegisterBoardCommands(ScriptRunner& runner);
 // The board is at rest: no move, merge, spawning, count-up or marker under way, no cell
 // animating and no delayed call pending.
 bool BoardIdle();
-// Runs frames until the board is idle, at most `maxSeconds` of game time; false if it is
-// still busy then.
-bool SettleBoard(const std::function<void()>& frame, double maxSeconds);
+// Runs frames until the board is idle, at most `maxSeconds` of real time; false if it is
+// still busy then. With `jump`, stretches in which nothing waits for a frame (only for
+// game time) are crossed in one long frame: `jump(dt)` runs a frame of dt seconds.
+bool SettleBoard(const std::function<void()>& frame, double maxSeconds,
+                 const std::function<void(double)>& jump = {});
 
 // Leaves the game on the board (if any) for the main menu and starts a new game of the
 // shape by its mode button; on a first run that is the tutorial. Throws

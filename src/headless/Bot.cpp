@@ -106,15 +106,15 @@ struct Totals {
 // One game as the bot plays it, through the same taps and buttons a player uses.
 class BotGame {
 public:
-    BotGame(std::function<void()> frame, Totals& total, int& invariantFaults)
-        : frame_(std::move(frame)), total_(total), invariantFaults_(invariantFaults) {}
+    BotGame(std::function<void()> frame, std::function<void(double)> jump, Totals& total, int& invariantFaults)
+        : frame_(std::move(frame)), jump_(std::move(jump)), total_(total), invariantFaults_(invariantFaults) {}
 
     long moves = 0;
     int highest = 0;
     bool stuck = false;
 
     void Settle(const char* after) {
-        if (!SettleBoard(frame_, 30)) throw std::runtime_error(std::string("the board does not come to rest after ") + after);
+        if (!SettleBoard(frame_, 30, jump_)) throw std::runtime_error(std::string("the board does not come to rest after ") + after);
 #ifndef NDEBUG
         for (const std::string& fault : CheckBoardInvariants()) {
             Log::Error(std::string("invariant after ") + after + ": " + fault);
@@ -180,6 +180,7 @@ public:
 
 private:
     std::function<void()> frame_;
+    std::function<void(double)> jump_;
     Totals& total_;
     int& invariantFaults_;
 };
@@ -204,6 +205,8 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     ScriptRunner runner(*game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
     RegisterCommands(runner);
     const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };
+    // Waits on game time alone are crossed in one frame; everything that animates runs frame by frame.
+    const auto jump = [&game](double dt) { game->Frame(dt); };
 
     Shape fixed{};
     const bool oneShape = !shapeName.empty();
@@ -223,13 +226,13 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     for (long g = 0; g < games; ++g) {
         const Shape shape = oneShape ? fixed : static_cast<Shape>(g % static_cast<long>(Shape::enumLength));
         merges = combos = 0;
-        BotGame bot(frame, total, invariantFaults);
+        BotGame bot(frame, jump, total, invariantFaults);
         int score = 0;
         try {
             // Choose the mode from the main menu (resuming what was left there), play the
             // tutorial's move on a first run, play to game over, take one second chance,
             // play to game over again, then restart and leave the fresh board after a few moves.
-            if (!SettleBoard(frame, 30)) throw std::runtime_error("the board does not come to rest");
+            if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the board does not come to rest");
             LeaveToMainMenu();
             ChooseMode(shape);
             bot.Settle("choosing the mode");

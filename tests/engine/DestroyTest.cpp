@@ -19,3 +19,32 @@ TEST(Destroy, DelayedRemovalsDueInOneFrameAllGo) {
     EXPECT_EQ(holder->ChildCount(), 0u);
     EXPECT_EQ(engine.PendingDelayedCallCount(), 0);
 }
+
+namespace {
+struct Counter : Cloneable<Counter> {
+    int updates = 0;
+    int fixed = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixed; }
+};
+struct Quiet : Cloneable<Quiet> {};
+struct QuietChild : Counter {};  // inherits its frame calls
+}  // namespace
+
+// The frame loop visits only types with frame calls of their own; copies of a template and
+// derived types keep theirs.
+TEST(FrameCalls, UpdatesReachEveryTypeThatHasThemCopiesIncluded) {
+    Engine engine;
+    ViewObject* templ = engine.CreateObject("template");
+    auto* original = templ->AddComponent<Counter>();
+    templ->AddComponent<Quiet>();
+    ViewObject* copy = templ->Clone(nullptr);
+    Counter* copied = copy->GetComponent<Counter>();
+    ASSERT_NE(copied, nullptr);
+    auto* derived = engine.CreateObject("derived")->AddComponent<QuietChild>();
+    for (int k = 0; k < 6; ++k) engine.Frame(1.0 / 60);
+    EXPECT_GE(original->updates, 5);
+    EXPECT_GE(copied->updates, 5);
+    EXPECT_GE(copied->fixed, 3);
+    EXPECT_GE(derived->updates, 5);
+}
