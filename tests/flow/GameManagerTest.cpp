@@ -320,6 +320,22 @@ TEST_F(GameManagerTest, SavePointsCopyTheBoardOnlyWhereThereIsOne) {
     EXPECT_EQ(Now(), S::MAIN_MENU);
 }
 
+TEST_F(GameManagerTest, SavingDuringTheTutorialLeavesItsRecordAlone) {
+    Launch();
+    Choose(Shape::Hexagon);
+    ASSERT_EQ(Now(), S::TUTORIAL);
+    const auto tutorial = GameData::gameProperties.at("Hexagon").cells;
+    Tap(Board().CellAt(1, 1)->Object());  // a tap, no move: the board is as laid out
+    game->Focus(false);
+    EXPECT_EQ(GameData::gameProperties.at("Hexagon").cells, tutorial);
+    EXPECT_EQ(ReadJson("jsonData.txt").size(), 11u);
+    // The next run still starts with the tutorial.
+    Relaunch();
+    EXPECT_EQ(GameData::tutorialProgress(), 0);
+    Choose(Shape::Hexagon);
+    EXPECT_EQ(Now(), S::TUTORIAL);
+}
+
 TEST_F(GameManagerTest, QuitWritesTheBoardAndSaysWhere) {
     LaunchPassed();
     Choose(Shape::Hexagon);
