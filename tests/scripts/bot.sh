@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The bot plays through the game manager: the tutorial's move, play to game over, one
-# second chance, play to game over again, restart, a few moves, home; no error line allowed.
+# The bot plays every shape through the game manager: the tutorial's move, play to game
+# over, one second chance, play to game over again, restart, a few moves, home. Any error
+# line or broken board invariant (checked after every move in debug builds) fails it.
 set -u
 bin="$1"
-fail() { echo "FAIL: $*"; exit 1; }
-out=$("$bin" --headless --bot 3 --seed 1 2>&1) || fail "the bot exited $?: $(echo "$out" | tail -5)"
-echo "$out" | tail -1
-echo "$out" | grep -q '^total: games 3, ' || fail "no total line"
-echo "$out" | grep -q ', errors 0,' || fail "error lines: $out"
-echo "$out" | grep -q 'second chances 3, restarts 3,' || fail "not every game took its second chance and restart"
-out=$("$bin" --headless --bot 2 --shape CustomField_2 --seed 4 2>&1) || fail "the bot on one shape exited $?"
-echo "$out" | grep -q '^game 2 CustomField_2: ' || fail "one shape: $out"
+out=$("$bin" --headless --bot 11 --seed 11 2>&1)
+code=$?
+echo "$out" | tail -3
+[ $code -eq 0 ] || { echo "FAIL: the bot exited $code"; echo "$out" | grep -E '^error' | head -5; exit 1; }
+[ "$(echo "$out" | grep -c '^game ')" -eq 11 ] || { echo "FAIL: expected 11 game lines"; exit 1; }
+echo "$out" | tail -1 | grep -q '^total: games 11, .* errors 0, ' || { echo "FAIL: bad summary"; exit 1; }
+echo "$out" | tail -1 | grep -q 'second chances 11, restarts 11,' || { echo "FAIL: not every game took its second chance and restart"; exit 1; }
+out=$("$bin" --headless --bot 2 --shape CustomField_2 --seed 4 2>&1) || { echo "FAIL: the bot on one shape exited $?"; exit 1; }
+echo "$out" | grep -q '^game 2 CustomField_2: ' || { echo "FAIL: one shape: $out"; exit 1; }
+"$bin" --headless --bot 2 --shape Nowhere >/dev/null 2>&1; [ $? -eq 2 ] || { echo "FAIL: an unknown shape must exit 2"; exit 1; }
 echo "ok"
