@@ -132,7 +132,6 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     GameData::onCombo.Add(&token, "count combos", [&combos] { ++combos; });
 
     Totals total;
-    int invariantFaults = 0;
     const auto started = std::chrono::steady_clock::now();
     for (long g = 0; g < games; ++g) {
         const Shape shape = oneShape ? fixed : static_cast<Shape>(g % static_cast<long>(Shape::enumLength));
@@ -157,7 +156,6 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
 #ifndef NDEBUG
                 for (const std::string& fault : CheckBoardInvariants()) {
                     Log::Error("invariant after move " + std::to_string(moves) + ": " + fault);
-                    ++invariantFaults;
                 }
 #endif
                 for (int i = 0; i < gc.width; ++i)
@@ -192,7 +190,6 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
         total.games, total.moves, total.merges, total.combos, total.highest, total.score, total.bestScore, errors,
         wall, wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
     std::fflush(stdout);
-    (void)invariantFaults;
     return errors > 0 ? 1 : 0;
 }
 
