@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"
 #include "scene/Game.h"
+#include "scene/SceneData.h"
 
 #ifdef HEXMIRE_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
@@ -120,7 +122,15 @@ int main(int argc, char** argv) {
 #endif
     }
 
-    hexmire::Game game(opt.game);
+    std::unique_ptr<hexmire::Game> started;
+    try {
+        started = std::make_unique<hexmire::Game>(opt.game);
+    } catch (const hexmire::SceneDataError& e) {
+        // Scene data that cannot be used: the game does not start.
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+    hexmire::Game& game = *started;
     hexmire::ScriptRunner runner(
         game, [&game] { game.Frame(hexmire::ScriptRunner::kStep); }, std::cout);
     hexmire::RegisterCommands(runner);

@@ -1,7 +1,5 @@
 #include "scene/SceneData.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <deque>

@@ -125,3 +125,16 @@ TEST_F(BoardTest, ResumingAFullBoardEndsTheGameAtOnce) {
     Seconds(0.15);
     EXPECT_EQ(manager->CurrentState(), State::GAME_OVER);
 }
+
+TEST_F(BoardTest, ATriggerTheStateLacksChangesNothing) {
+    Build(Open(3, 3));
+    try {
+        manager->Fire(Trigger::Resume);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "No Resume trigger!");
+    }
+    EXPECT_EQ(manager->CurrentState(), State::IN_GAME);
+    manager->Fire(Trigger::Lose);
+    EXPECT_EQ(manager->CurrentState(), State::GAME_OVER);
+}
