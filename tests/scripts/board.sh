@@ -103,8 +103,8 @@ err=$(printf 'new Circle\n' | "$bin" --headless --data-dir "$data" --script - 2>
 echo "$err" | grep -q "^error: line 1: new: unknown shape 'Circle'" || fail "unknown shape: $err"
 
 # The same seed plays the same game.
-a=$(printf 'new Square\nsettle\nstate\n' | "$bin" --headless --seed 9 --data-dir "$(mktemp -d)" --script - | python3 -c 'import json,sys; s=json.loads(sys.stdin.readline()); print(s["cells"], s["next"])')
-b=$(printf 'new Square\nsettle\nstate\n' | "$bin" --headless --seed 9 --data-dir "$(mktemp -d)" --script - | python3 -c 'import json,sys; s=json.loads(sys.stdin.readline()); print(s["cells"], s["next"])')
+a=$(printf 'new Square\nsettle\nstate\n' | "$bin" --headless --seed 9 --data-dir "$data/run-a" --script - | python3 -c 'import json,sys; s=json.loads(sys.stdin.readline()); print(s["cells"], s["next"])')
+b=$(printf 'new Square\nsettle\nstate\n' | "$bin" --headless --seed 9 --data-dir "$data/run-b" --script - | python3 -c 'import json,sys; s=json.loads(sys.stdin.readline()); print(s["cells"], s["next"])')
 [ "$a" = "$b" ] || fail "two runs with one seed differ: $a / $b"
 # Scene data that cannot be used: the game refuses to start and names the file and entry.
 assets_src="$(dirname "$0")/../../assets"
