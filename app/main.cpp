@@ -13,6 +13,7 @@
 
 #ifdef HEXMIRE_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopCommands.h"
 #endif
 
 namespace {
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
     hexmire::ScriptRunner runner(
         game, [&game] { game.Frame(hexmire::ScriptRunner::kStep); }, std::cout);
     hexmire::RegisterCommands(runner);
+#ifdef HEXMIRE_HAS_DESKTOP
+    hexmire::RegisterOffscreenCommands(runner);
+#endif
     int code = 0;
     if (opt.script == "-") {
         code = runner.Run(std::cin);
