@@ -1,6 +1,7 @@
 #include "engine/Curve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hexmire {
 
@@ -18,6 +19,8 @@ void AnimationCurve::AddKey(Key k) {
 
 float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0;
+    // NaN passes every range test below and would read past the last key.
+    if (std::isnan(t)) return keys_.front().value;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& key) { return v < key.time; });
