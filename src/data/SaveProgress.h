@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "flow/Command.h"
@@ -28,5 +30,8 @@ public:
     std::int32_t undoLevel = 0;
     std::int32_t hummerLevel = 0;
 };
+
+// The saved-game records of every field mode, keyed by mode key (the shape's name).
+using GameProperties = std::map<std::string, SaveProgress>;
 
 }  // namespace hexmire

@@ -119,7 +119,8 @@ void Engine::RunPendingStarts() {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
         for (Component* c : batch) {
-            if (!c || c->started_ || c->destroyed_ || !c->object_->ActiveInScene()) continue;
+            // A disabled component starts when it is enabled (SetEnabled queues it again).
+            if (!c || c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->ActiveInScene()) continue;
             c->started_ = true;
             Contain("Start", [c] { c->Start(); });
         }
@@ -429,10 +430,12 @@ void Engine::Frame(double dt) {
 
     // 8. hooks and removals
     Contain("end of frame", [this] { onEndOfFrame.Raise(); });
+    // One at a time: removing an object drops its queued descendants from the list, which
+    // would otherwise be removed a second time after their memory is gone.
     while (!pendingDestroy_.empty()) {
-        std::vector<ViewObject*> batch;
-        batch.swap(pendingDestroy_);
-        for (ViewObject* o : batch) DestroyNow(o);
+        ViewObject* o = pendingDestroy_.front();
+        pendingDestroy_.erase(pendingDestroy_.begin());
+        DestroyNow(o);
     }
     Compact();
 }

@@ -25,8 +25,14 @@ void JsonPreferences::Load() {
             problem = "its root is not an object";
         } else {
             for (auto& [key, value] : doc.items()) {
-                if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                    value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+                // Unsigned values above the signed range would wrap when read as signed.
+                const bool fits = value.is_number_unsigned()
+                                      ? value.get<std::uint64_t>() <=
+                                            static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                                      : value.is_number_integer() &&
+                                            value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+                if (!fits) {
                     problem = "the value of \"" + key + "\" is not a 32-bit integer";
                     break;
                 }

@@ -1,9 +1,14 @@
 #include "scene/Game.h"
 
 #include "engine/Random.h"
+#include "platform/Ads.h"
+#include "platform/Audio.h"
 #include "platform/DataFolder.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "platform/Render.h"
+#include "platform/Share.h"
 #include "platform/System.h"
 
 namespace hexmire {
@@ -18,13 +23,26 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system) : option
     }
     prefs_ = std::make_unique<JsonPreferences>(*data_);
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
+    mainThread_ = std::make_unique<MainThreadQueue>();
+    audio_ = std::make_unique<HeadlessAudio>();
+    ads_ = std::make_unique<HeadlessAdSdk>(*mainThread_);
+    adNetwork_ = std::make_unique<HeadlessAdNetwork>(*mainThread_);
+    share_ = std::make_unique<HeadlessShare>();
+    renderer_ = std::make_unique<HeadlessRenderer>();
 
     Platform& p = Platform::Get();
     p.data = data_.get();
     p.prefs = prefs_.get();
     p.system = system_.get();
+    p.audio = audio_.get();
+    p.ads = ads_.get();
+    p.adNetwork = adNetwork_.get();
+    p.share = share_.get();
+    p.renderer = renderer_.get();
 
     engine_ = std::make_unique<Engine>();
+    // Callbacks first, so that what they store is flushed in the same frame.
+    engine_->onEndOfFrame.Add(this, "PumpPlatform", [this] { mainThread_->Pump(); });
     engine_->onEndOfFrame.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
     engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
 }

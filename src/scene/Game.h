@@ -10,9 +10,15 @@
 
 namespace hexmire {
 
+class IAdNetwork;
+class IAdSdk;
+class IAudio;
 class IDataFolder;
 class IPreferences;
+class IRenderer;
+class IShare;
 class ISystem;
+class MainThreadQueue;
 
 struct GameOptions {
     std::string dataDir;       // empty: the default data folder
@@ -34,6 +40,13 @@ public:
     IDataFolder& Data() { return *data_; }
     IPreferences& Prefs() { return *prefs_; }
     ISystem& System() { return *system_; }
+    IAudio& Audio() { return *audio_; }
+    IAdSdk& Ads() { return *ads_; }
+    IAdNetwork& AdNetwork() { return *adNetwork_; }
+    IShare& Share() { return *share_; }
+    IRenderer& Renderer() { return *renderer_; }
+    // Platform callbacks wait here until the end of the frame.
+    MainThreadQueue& MainThread() { return *mainThread_; }
 
     // One frame of `dt` seconds.
     void Frame(double dt);
@@ -51,6 +64,12 @@ private:
     std::unique_ptr<IDataFolder> data_;
     std::unique_ptr<IPreferences> prefs_;
     std::unique_ptr<ISystem> system_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<IAudio> audio_;
+    std::unique_ptr<IAdSdk> ads_;
+    std::unique_ptr<IAdNetwork> adNetwork_;
+    std::unique_ptr<IShare> share_;
+    std::unique_ptr<IRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
     bool quit_ = false;
 };

@@ -1,0 +1,283 @@
+#include "data/SaveProgressManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "platform/DataFolder.h"
+#include "platform/Platform.h"
+#include "../support/ScopedPlatform.h"
+#include "../support/TempDir.h"
+
+using namespace hexmire;
+
+namespace {
+
+constexpr const char* kExample = R"({"Hexagon":{"score":120,"topScore":450,"undo":1,"hummer":0,
+  "cells":[{"i":2,"j":3,"v":1},{"i":4,"j":0,"v":3}],
+  "next":[1,2,1]}})";
+
+struct SaveFileTest : ::testing::Test {
+    test::ScopedPlatform platform;
+    MemoryDataFolder folder;
+    GameProperties table;
+    SaveProgressManager manager{table};
+
+    void SetUp() override { platform->data = &folder; }
+
+    void DecodeText(const std::string& text) {
+        folder.files_[SaveProgressManager::kSaveFile] = text;
+        manager.Decode(SaveProgressManager::kSaveFile);
+    }
+    std::string SavedText() const { return folder.files_.at(SaveProgressManager::kSaveFile); }
+};
+
+SaveProgress Record(std::int32_t score, std::int32_t top, std::int32_t undo, std::int32_t hummer,
+                    std::vector<CellProperties> cells, std::vector<std::int32_t> next) {
+    SaveProgress p;
+    p.score = score;
+    p.topScore = top;
+    p.undoLevel = undo;
+    p.hummerLevel = hummer;
+    p.cells = std::move(cells);
+    p.nextCells = std::move(next);
+    return p;
+}
+
+void ExpectSame(const SaveProgress& a, const SaveProgress& b) {
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.topScore, b.topScore);
+    EXPECT_EQ(a.undoLevel, b.undoLevel);
+    EXPECT_EQ(a.hummerLevel, b.hummerLevel);
+    EXPECT_EQ(a.cells, b.cells);
+    EXPECT_EQ(a.nextCells, b.nextCells);
+}
+
+}  // namespace
+
+TEST_F(SaveFileTest, TheExampleFileLoads) {
+    DecodeText(kExample);
+    ASSERT_EQ(table.size(), 1u);
+    ExpectSame(table.at("Hexagon"), Record(120, 450, 1, 0, {{2, 3, 1}, {4, 0, 3}}, {1, 2, 1}));
+}
+
+TEST_F(SaveFileTest, MissingFileLoadsNothing) {
+    manager.Decode(SaveProgressManager::kSaveFile);
+    EXPECT_TRUE(table.empty());
+}
+
+TEST_F(SaveFileTest, EmptyTableWritesAnEmptyObject) {
+    EXPECT_TRUE(manager.Save());
+    EXPECT_EQ(SavedText(), "{}");
+}
+
+TEST_F(SaveFileTest, WrittenTableReadsBackIdentical) {
+    table["Square"] = Record(7, 90, 2, 3, {{0, 0, 5}, {0, 1, 1}, {3, 2, 2}}, {4, 1});
+    table["Hexagon"] = Record(-3, 2147483647, 0, 1, {{-1, 9, 7}}, {1, 2, 3});
+    table["CustomField_6"] = Record(0, 0, 0, 0, {}, {});
+    table["NotAShape"] = Record(1, 1, 1, 1, {}, {});
+    ASSERT_TRUE(manager.Save());
+
+    const std::string text = SavedText();
+    // Shape order, not the table's order; a key that is no shape name stays behind.
+    EXPECT_LT(text.find("\"Hexagon\""), text.find("\"Square\""));
+    EXPECT_LT(text.find("\"Square\""), text.find("\"CustomField_6\""));
+    EXPECT_EQ(text.find("NotAShape"), std::string::npos);
+    EXPECT_NE(text.find(R"("CustomField_6":{"score":0,"topScore":0,"undo":0,"hummer":0,"cells":[],"next":[]})"),
+              std::string::npos);
+
+    GameProperties reread;
+    SaveProgressManager(reread).Decode(SaveProgressManager::kSaveFile);
+    ASSERT_EQ(reread.size(), 3u);
+    for (const char* key : {"Square", "Hexagon", "CustomField_6"}) {
+        SCOPED_TRACE(key);
+        ExpectSame(reread.at(key), table.at(key));
+    }
+    // Writing it again gives the same text.
+    SaveProgressManager(reread).Save();
+    EXPECT_EQ(SavedText(), text);
+}
+
+TEST_F(SaveFileTest, NotAnObjectOrNotJsonLoadsNothingAndRaisesNothing) {
+    for (const char* text : {"[]", "5", "\"Hexagon\"", "null", "", "not json", R"({"Hexagon":{"score":1})",
+                             R"({"Hexagon":{"score":1,"cells":[{"i":1)", "{} {}", R"({"a":1e400})"}) {
+        SCOPED_TRACE(text);
+        table.clear();
+        EXPECT_NO_THROW(DecodeText(text));
+        EXPECT_TRUE(table.empty());
+    }
+}
+
+TEST_F(SaveFileTest, IntegersAreReadFromTheirTextForm) {
+    struct Case {
+        const char* json;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"12.0", 12},
+        {"1.2e1", 12},
+        {"-3", -3},
+        {"-0.0", 0},
+        {"12.5", 0},
+        {"\"12\"", 12},
+        {"\" -3 \"", -3},
+        {"\"\\t+7\\n\"", 7},
+        {"\"007\"", 7},
+        {"\"12.0\"", 0},
+        {"\"1 2\"", 0},
+        {"\"- 5\"", 0},
+        {"\"+-5\"", 0},
+        {"\"\"", 0},
+        {"\"-\"", 0},
+        {"\"0x10\"", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"\"2147483648\"", 0},
+        {"\"-2147483648\"", -2147483647 - 1},
+        {"\"99999999999999999999\"", 0},
+        {"18446744073709551615", 0},
+        {"2147483648.0", 0},
+        {"true", 0},
+        {"false", 0},
+        {"[5]", 0},
+        {"{\"v\":5}", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        table.clear();
+        DecodeText(std::string(R"({"Hexagon":{"score":)") + c.json + R"(,"next":[)" + c.json + "]}}");
+        const SaveProgress& p = table.at("Hexagon");
+        EXPECT_EQ(p.score, c.expected);
+        // A next value that does not parse is left out rather than read as 0.
+        if (c.expected != 0 || std::string(c.json) == "-0.0")
+            EXPECT_EQ(p.nextCells, std::vector<std::int32_t>{c.expected});
+        else
+            EXPECT_TRUE(p.nextCells.empty());
+    }
+}
+
+TEST_F(SaveFileTest, CellsTakeWhatParsesAndDefaultTheRest) {
+    DecodeText(R"({"Hexagon":{"cells":[{"i":3,"v":5},{"i":"3","j":1.0,"v":2},{"i":1,"j":1,"v":2.5},
+                   {"v":4,"extra":"x","i":-7,"j":99}],"next":[1,"x",2]}})");
+    const SaveProgress& p = table.at("Hexagon");
+    EXPECT_EQ(p.cells, (std::vector<CellProperties>{{3, 0, 5}, {3, 1, 2}, {1, 1, 0}, {-7, 99, 4}}));
+    EXPECT_EQ(p.nextCells, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(p.score, 0);
+    EXPECT_EQ(p.topScore, 0);
+}
+
+TEST_F(SaveFileTest, FormatErrorsStopDecodingAndKeepWhatWasRead) {
+    // Each document reads "Triangle" fully, fails inside "Cross" and never reaches "Hexagon".
+    // The members are not in sorted order, so this also shows the file's order is kept.
+    const char* badCross[] = {
+        R"(5)",
+        R"("text")",
+        R"([])",
+        R"({"score":null})",
+        R"({"unknownMember":null})",
+        R"({"cells":{}})",
+        R"({"cells":"[]"})",
+        R"({"cells":[1]})",
+        R"({"cells":[{"i":1,"j":null}]})",
+        R"({"cells":[{"i":1,"j":2,"v":3},[]]})",
+        R"({"next":7})",
+        R"({"next":[1,null]})",
+    };
+    for (const char* cross : badCross) {
+        SCOPED_TRACE(cross);
+        table.clear();
+        const std::string text =
+            std::string(R"({"Triangle":{"score":5,"next":[2]},"Cross":)") + cross + R"(,"Hexagon":{"score":1}})";
+        EXPECT_THROW(DecodeText(text), SaveFormatError);
+        ASSERT_EQ(table.count("Triangle"), 1u);
+        EXPECT_EQ(table.at("Triangle").score, 5);
+        EXPECT_EQ(table.at("Triangle").nextCells, std::vector<std::int32_t>{2});
+        ASSERT_EQ(table.count("Cross"), 1u);
+        EXPECT_TRUE(table.at("Cross").cells.empty());
+        EXPECT_TRUE(table.at("Cross").nextCells.empty());
+        EXPECT_EQ(table.count("Hexagon"), 0u);
+    }
+}
+
+TEST_F(SaveFileTest, DuplicateModeKeyStopsDecodingAndKeepsTheHeldRecord) {
+    table["Hexagon"] = Record(99, 99, 0, 0, {{1, 1, 1}}, {});
+    EXPECT_THROW(DecodeText(R"({"Square":{"score":4},"Hexagon":{"score":1},"Cross":{"score":2}})"),
+                 DuplicateModeKeyError);
+    EXPECT_EQ(table.at("Square").score, 4);
+    EXPECT_EQ(table.at("Hexagon").score, 99);
+    EXPECT_EQ(table.at("Hexagon").cells.size(), 1u);
+    EXPECT_EQ(table.count("Cross"), 0u);
+}
+
+TEST_F(SaveFileTest, HandMadeKeyStaysInMemoryButIsNotWrittenBack) {
+    DecodeText(R"({"Spiral":{"score":3},"Cross":{"score":8}})");
+    EXPECT_EQ(table.at("Spiral").score, 3);
+    manager.Save();
+    EXPECT_EQ(SavedText(), R"({"Cross":{"score":8,"topScore":0,"undo":0,"hummer":0,"cells":[],"next":[]}})");
+    EXPECT_EQ(table.count("Spiral"), 1u);
+}
+
+TEST_F(SaveFileTest, FailedWriteIsReportedAndKeepsTheOldFileAndTheRecords) {
+    folder.files_[SaveProgressManager::kSaveFile] = kExample;
+    table["Square"] = Record(1, 2, 0, 0, {{0, 0, 1}}, {1});
+    folder.failWrites = true;
+    {
+        LogCapture log;
+        EXPECT_FALSE(manager.Save());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, SaveProgressManager::kSaveFile));
+    }
+    EXPECT_EQ(SavedText(), kExample);
+    EXPECT_EQ(table.at("Square").score, 1);
+
+    folder.failWrites = false;
+    EXPECT_TRUE(manager.Save());
+    GameProperties reread;
+    SaveProgressManager(reread).Decode(SaveProgressManager::kSaveFile);
+    ASSERT_EQ(reread.size(), 1u);
+    ExpectSame(reread.at("Square"), table.at("Square"));
+}
+
+TEST_F(SaveFileTest, TutorialIsWrittenAndDecodedFromItsOwnFile) {
+    EXPECT_TRUE(manager.SaveTutorial("old", SaveProgressManager::kTutorialFile));
+    EXPECT_TRUE(manager.SaveTutorial(kExample, SaveProgressManager::kTutorialFile));
+    EXPECT_EQ(folder.files_.at(SaveProgressManager::kTutorialFile), kExample);
+    EXPECT_EQ(folder.files_.count(SaveProgressManager::kSaveFile), 0u);
+    manager.Decode(SaveProgressManager::kTutorialFile);
+    EXPECT_EQ(table.at("Hexagon").topScore, 450);
+
+    folder.failWrites = true;
+    LogCapture log;
+    EXPECT_FALSE(manager.SaveTutorial("new", SaveProgressManager::kTutorialFile));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(SaveFileOnDisk, SaveReplacesTheFileWithoutLeavingATemporaryOne) {
+    test::TempDir temp;
+    const auto dir = temp.Path() / "data";
+    FileDataFolder folder(dir.string());
+    test::ScopedPlatform platform;
+    platform->data = &folder;
+
+    GameProperties table;
+    table["Hexagon"] = Record(120, 450, 1, 0, {{2, 3, 1}}, {1});
+    SaveProgressManager manager(table);
+    ASSERT_TRUE(manager.Save());
+    table["Hexagon"].score = 121;
+    ASSERT_TRUE(manager.Save());
+    EXPECT_EQ(SaveProgressManager::SavePath(), (dir / "jsonData.txt").string());
+
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"jsonData.txt"});
+
+    GameProperties reread;
+    SaveProgressManager(reread).Decode("jsonData.txt");
+    EXPECT_EQ(reread.at("Hexagon").score, 121);
+}

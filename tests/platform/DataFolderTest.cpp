@@ -1,0 +1,97 @@
+#include "platform/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../support/TempDir.h"
+#include "engine/Log.h"
+
+using namespace hexmire;
+
+namespace {
+
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(DataFolder, WritesReplaceTheFileWholeAndLeaveNoTemporaryFile) {
+    test::TempDir dir;
+    FileDataFolder folder((dir.Path() / "made on first write").string());
+    EXPECT_FALSE(folder.Exists("jsonData.txt"));
+    ASSERT_TRUE(folder.WriteText("jsonData.txt", "first, and longer than the second"));
+    ASSERT_TRUE(folder.WriteText("jsonData.txt", "second"));
+    ASSERT_TRUE(folder.WriteBytes("Screenshot.png", {0x89, 'P', 0, 'G'}));
+    EXPECT_EQ(folder.ReadText("jsonData.txt"), "second");
+    EXPECT_EQ(folder.ReadText("Screenshot.png"), std::string("\x89P\0G", 4));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"Screenshot.png", "jsonData.txt"}));
+    EXPECT_TRUE(folder.Writable());
+
+    EXPECT_TRUE(folder.Rename("jsonData.txt", "other.txt"));
+    EXPECT_TRUE(folder.Delete("other.txt"));
+    EXPECT_FALSE(folder.Delete("other.txt"));
+    EXPECT_EQ(folder.ReadText("other.txt"), std::nullopt);
+}
+
+TEST(DataFolder, NamesThatCouldLeaveTheFolderAreRefused) {
+    test::TempDir dir;
+    const auto inner = dir.Path() / "data";
+    std::filesystem::create_directories(inner);
+    std::ofstream(dir.Path() / "x") << "outside";
+    FileDataFolder folder(inner.string());
+    MemoryDataFolder memory;
+    const std::string bad[] = {"../x", "..", ".", "", "a/b", "/etc/passwd", "a\\b", std::string("x\0y", 3)};
+    for (const std::string& name : bad) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IDataFolder::ValidName(name));
+        LogCapture log;
+        EXPECT_FALSE(folder.WriteText(name, "evil"));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_FALSE(folder.Exists(name));
+        EXPECT_EQ(folder.ReadText(name), std::nullopt);
+        EXPECT_FALSE(folder.Delete(name));
+        EXPECT_FALSE(folder.Rename("x", name));
+        EXPECT_FALSE(memory.WriteText(name, "evil"));
+    }
+    EXPECT_TRUE(folder.Writable());  // a refused name is no failing disk
+    std::ifstream in(dir.Path() / "x");
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "outside");
+    EXPECT_TRUE(Names(inner).empty());
+    EXPECT_TRUE(IDataFolder::ValidName("prefs.json.bad"));
+    EXPECT_TRUE(IDataFolder::ValidName("..hidden"));
+}
+
+TEST(DataFolder, AnUnwritableFolderWarnsOnceAndRecoversWhenWritesWork) {
+    test::TempDir dir;
+    std::ofstream(dir.Path() / "blocker") << "a file where the folder should be";
+    FileDataFolder folder((dir.Path() / "blocker").string());
+    LogCapture log;
+    EXPECT_FALSE(folder.WriteText("a.txt", "1"));
+    EXPECT_FALSE(folder.WriteText("b.txt", "2"));
+    EXPECT_FALSE(folder.WriteBytes("c.png", {1, 2, 3}));
+    EXPECT_FALSE(folder.Writable());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+
+    std::filesystem::remove(dir.Path() / "blocker");
+    EXPECT_TRUE(folder.WriteText("a.txt", "1"));
+    EXPECT_TRUE(folder.Writable());
+}
+
+TEST(DataFolder, MemoryFolderCanBeToldToFail) {
+    MemoryDataFolder folder;
+    ASSERT_TRUE(folder.WriteText("a", "1"));
+    folder.failWrites = true;
+    EXPECT_FALSE(folder.Writable());
+    EXPECT_FALSE(folder.WriteText("a", "2"));
+    EXPECT_FALSE(folder.Delete("a"));
+    EXPECT_EQ(folder.ReadText("a"), "1");
+    EXPECT_EQ(folder.writeCount, 1);
+}

@@ -1,0 +1,190 @@
+#include "platform/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../support/ScopedPlatform.h"
+#include "../support/TempDir.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/Ads.h"
+#include "platform/DataFolder.h"
+#include "scene/Game.h"
+
+using namespace hexmire;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+}  // namespace
+
+TEST(Preferences, ValuesSurviveARestartThroughARealFolder) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    {
+        JsonPreferences prefs(folder);
+        EXPECT_EQ(prefs.GetInt("coins", 50), 50);
+        EXPECT_FALSE(prefs.HasKey("coins"));
+        prefs.SetInt("coins", 120);
+        prefs.SetInt("SfxOn", 0);
+        prefs.SetInt("min", -2147483647 - 1);
+        prefs.SetInt("gone", 1);
+        prefs.Flush();
+        prefs.DeleteKey("gone");
+        prefs.Flush();
+    }
+    JsonPreferences again(folder);
+    EXPECT_EQ(again.GetInt("coins"), 120);
+    EXPECT_EQ(again.GetInt("SfxOn", 1), 0);
+    EXPECT_EQ(again.GetInt("min"), -2147483647 - 1);
+    EXPECT_FALSE(again.HasKey("gone"));
+    EXPECT_EQ(again.All().size(), 3u);
+}
+
+TEST(Preferences, ACorruptFileIsKeptAsideAndDefaultsApply) {
+    const char* corrupt[] = {
+        "",
+        "{\"coins\": 5",
+        "not json",
+        "[1, 2]",
+        "{\"coins\": \"5\"}",
+        "{\"coins\": 1.5}",
+        "{\"coins\": 2147483648}",
+        "{\"coins\": -2147483649}",
+        "{\"coins\": 18446744073709551615}",
+        "{\"coins\": null}",
+    };
+    for (const char* text : corrupt) {
+        SCOPED_TRACE(text);
+        test::TempDir dir;
+        FileDataFolder folder(dir.Str());
+        WriteFile(dir.Path() / "prefs.json", text);
+        LogCapture log;
+        JsonPreferences prefs(folder);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "prefs.json.bad"));
+        EXPECT_EQ(prefs.GetInt("coins", 7), 7);
+        EXPECT_TRUE(prefs.All().empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), text);
+    }
+}
+
+TEST(Preferences, AnOlderBadFileIsReplacedByTheNewOne) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    WriteFile(dir.Path() / "prefs.json.bad", "old");
+    WriteFile(dir.Path() / "prefs.json", "new garbage");
+    LogCapture log;
+    JsonPreferences prefs(folder);
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), "new garbage");
+}
+
+TEST(Preferences, ManyChangesInOneFrameMakeOneWriteAtItsEnd) {
+    test::TempDir dir;
+    GameOptions options;
+    options.dataDir = dir.Str();
+    Game game(options);
+    auto& prefs = dynamic_cast<JsonPreferences&>(game.Prefs());
+    game.Frame(1.0 / 60);
+    const int before = prefs.FileWrites();
+
+    struct Writer : Component {
+        bool armed = true;
+        void Update() override {
+            if (!armed) return;
+            armed = false;
+            for (int k = 0; k < 100; ++k) Platform::Prefs().SetInt("key" + std::to_string(k % 10), k);
+        }
+    };
+    game.GetEngine().CreateObject("writer")->AddComponent<Writer>();
+    EXPECT_EQ(prefs.FileWrites(), before);
+    game.Frame(1.0 / 60);
+    EXPECT_EQ(prefs.FileWrites(), before + 1);
+    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"key9\": 99"), std::string::npos);
+
+    game.Frame(1.0 / 60);
+    EXPECT_EQ(prefs.FileWrites(), before + 1);
+    prefs.SetInt("key9", 99);  // the same value again: nothing to write
+    game.Frame(1.0 / 60);
+    EXPECT_EQ(prefs.FileWrites(), before + 1);
+}
+
+TEST(Preferences, FocusLossPauseAndQuitWriteAtOnce) {
+    enum class Event { FocusLoss, Pause, Quit };
+    for (Event ev : {Event::FocusLoss, Event::Pause, Event::Quit}) {
+        SCOPED_TRACE(static_cast<int>(ev));
+        test::TempDir dir;
+        GameOptions options;
+        options.dataDir = dir.Str();
+        Game game(options);
+        game.Frame(1.0 / 60);
+        game.Prefs().SetInt("coins", 77);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
+        switch (ev) {
+            case Event::FocusLoss: game.Focus(false); break;
+            case Event::Pause: game.Suspend(); break;
+            case Event::Quit: game.Quit(); break;
+        }
+        // Written before any further frame.
+        EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"coins\": 77"), std::string::npos);
+    }
+}
+
+TEST(Preferences, AnUnwritableFolderKeepsValuesInMemoryWithoutRetryingEveryFrame) {
+    test::TempDir dir;
+    WriteFile(dir.Path() / "file", "x");
+    FileDataFolder folder((dir.Path() / "file" / "data").string());  // below a plain file
+    LogCapture log;
+    JsonPreferences prefs(folder);
+    prefs.SetInt("coins", 3);
+    prefs.Flush();
+    EXPECT_FALSE(prefs.Dirty());
+    prefs.Flush();
+    EXPECT_EQ(prefs.GetInt("coins"), 3);
+    EXPECT_EQ(prefs.FileWrites(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(GameServices, TheHeadlessPlatformIsWiredAndItsCallbacksArriveAtTheEndOfAFrame) {
+    test::ScopedPlatform platform;
+    GameOptions options;
+    options.memoryData = true;
+    Game game(options);
+    EXPECT_EQ(platform->audio, &game.Audio());
+    EXPECT_EQ(platform->ads, &game.Ads());
+    EXPECT_EQ(platform->adNetwork, &game.AdNetwork());
+    EXPECT_EQ(platform->share, &game.Share());
+    EXPECT_EQ(platform->renderer, &game.Renderer());
+
+    struct Watcher : Component {
+        std::vector<std::string> log;
+        int frameAtAnswer = -1;
+        void Start() override {
+            Platform::Ads().LoadInterstitial("unit", [this](std::unique_ptr<IInterstitialAd> ad, std::optional<AdError>) {
+                log.push_back(ad ? "ad" : "no ad");
+                frameAtAnswer = static_cast<int>(Time::frameCount());
+            });
+        }
+        void Update() override { log.push_back("update"); }
+    };
+    auto* w = game.GetEngine().CreateObject("w")->AddComponent<Watcher>();
+    game.Frame(1.0 / 60);
+    // Asked in Start, answered after the frame's updates, in the same frame.
+    EXPECT_EQ(w->log, (std::vector<std::string>{"update", "no ad"}));
+    EXPECT_EQ(w->frameAtAnswer, 1);
+}
