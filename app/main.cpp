@@ -14,6 +14,7 @@
 #ifdef HEXMIRE_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopCommands.h"
+#include "desktop/Offscreen.h"
 #endif
 
 namespace {
@@ -121,7 +122,12 @@ int main(int argc, char** argv) {
 #endif
     }
 
+#ifdef HEXMIRE_HAS_DESKTOP
+    // Off-screen renders draw the real scene in software, with no display.
+    hexmire::Game game(opt.game, nullptr, std::make_unique<hexmire::DesktopRenderer>());
+#else
     hexmire::Game game(opt.game);
+#endif
     hexmire::ScriptRunner runner(
         game, [&game] { game.Frame(hexmire::ScriptRunner::kStep); }, std::cout);
     hexmire::RegisterCommands(runner);

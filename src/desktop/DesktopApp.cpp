@@ -16,7 +16,8 @@
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
-#include "desktop/Png.h"
+#include "desktop/AtomicFile.h"
+#include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
 #include "headless/Commands.h"
@@ -76,7 +77,8 @@ bool SoftwareGl(SDL_Renderer* r) {
 
 class Window {
 public:
-    bool Open(RendererChoice choice) {
+    bool Open(RendererChoice choice, std::shared_ptr<const PictureRegistry> registry) {
+        registry_ = std::move(registry);
         int w = 540, h = 960;
         if (!ParseWindowSize(std::getenv("HEXMIRE_WINDOW"), w, h)) {
             SDL_Rect usable{};
@@ -138,7 +140,9 @@ public:
         const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
         SDL_RenderPresent(renderer_);
         if (rc != 0) return std::string("cannot read the window: ") + SDL_GetError();
-        const auto png = EncodePng(rgb.data(), w, h, 3);
+        RgbImage image(w, h);
+        image.pixels = std::move(rgb);
+        const auto png = EncodePng(image);
         if (png.empty()) return "cannot encode the picture";
         std::string err;
         if (!WriteFileAtomic(path, png, &err)) return err;
@@ -173,12 +177,13 @@ private:
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        scene_ = std::make_unique<SceneRenderer>(renderer_, FontPaths::FromEnvironment());
+        scene_ = std::make_unique<SceneRenderer>(renderer_, FontPaths::FromEnvironment(), registry_);
         return true;
     }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<const PictureRegistry> registry_;
     std::unique_ptr<SceneRenderer> scene_;
     bool vsync_ = false;
 
@@ -378,7 +383,8 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
     int code = 0;
     {
         Window window;
-        if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")))) {
+        auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
+        if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
             std::cerr << "error: cannot open the game window\n";
             TTF_Quit();
             SDL_Quit();
@@ -391,7 +397,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         });
-        Game game(opt, std::move(system));
+        Game game(opt, std::move(system), std::move(renderer));
         Loop loop(game, window);
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture

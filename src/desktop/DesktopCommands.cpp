@@ -1,11 +1,9 @@
 #include "desktop/DesktopCommands.h"
 
-#include <memory>
-
+#include "desktop/AtomicFile.h"
 #include "desktop/DrawList.h"
-#include "desktop/Offscreen.h"
-#include "desktop/SceneRenderer.h"
 #include "headless/ScriptRunner.h"
+#include "platform/Render.h"
 #include "scene/Game.h"
 
 namespace hexmire {
@@ -18,16 +16,14 @@ void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture) {
 }
 
 void RegisterOffscreenCommands(ScriptRunner& runner) {
-    auto off = std::make_shared<std::unique_ptr<OffscreenRenderer>>();
     Game* game = &runner.GetGame();
-    AddScreenshotCommand(runner, [off, game](const std::string& path) -> std::string {
-        if (!*off)
-            *off = std::make_unique<OffscreenRenderer>(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
-                                                       FontPaths::FromEnvironment());
-        if (!(*off)->Ok()) return "no off-screen renderer";
+    AddScreenshotCommand(runner, [game](const std::string& path) -> std::string {
+        const RgbImage image = game->Renderer().RenderOnce(
+            {nullptr, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)});
+        const auto png = EncodePng(image);
+        if (png.empty()) return "cannot render the picture";
         std::string err;
-        Engine& engine = game->GetEngine();
-        if (!WritePngOf(**off, *engine.Root(), engine.GetClock().time, path, &err)) return err;
+        if (!WriteFileAtomic(path, png, &err)) return err;
         return {};
     });
 }

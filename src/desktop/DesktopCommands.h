@@ -12,7 +12,8 @@ using CaptureFn = std::function<std::string(const std::string& path)>;
 // Adds `screenshot FILE` to the runner, writing what `capture` makes.
 void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture);
 
-// For --headless runs: `screenshot FILE` renders the scene off-screen at the reference size.
+// For --headless runs: `screenshot FILE` renders the whole scene off screen at the reference size
+// through the game's renderer.
 void RegisterOffscreenCommands(ScriptRunner& runner);
 
 }  // namespace hexmire

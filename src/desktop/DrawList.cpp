@@ -68,8 +68,7 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
 }
 
-void Walk(const ViewObject& o, const WalkState& parent, std::vector<DrawItem>& out) {
-    if (!o.ActiveSelf() || o.Destroyed()) return;
+WalkState Enter(const ViewObject& o, const WalkState& parent) {
     WalkState s = parent;
     s.world = parent.world.Then(Affine::Local(o));
     s.angle = parent.angle + o.localEuler.z;
@@ -82,6 +81,12 @@ void Walk(const ViewObject& o, const WalkState& parent, std::vector<DrawItem>& o
         s.layer = o.drawOrder->layer;
         s.order = o.drawOrder->order;
     }
+    return s;
+}
+
+void Walk(const ViewObject& o, const WalkState& parent, std::vector<DrawItem>& out) {
+    if (!o.ActiveSelf() || o.Destroyed()) return;
+    const WalkState s = Enter(o, parent);
 
     DrawItem item;
     item.object = &o;
@@ -122,7 +127,12 @@ void Walk(const ViewObject& o, const WalkState& parent, std::vector<DrawItem>& o
 
 void BuildDrawList(const ViewObject& root, std::vector<DrawItem>& out) {
     out.clear();
-    Walk(root, WalkState{}, out);
+    // A part of the scene is drawn where it stands: the objects above it place it.
+    std::vector<const ViewObject*> above;
+    for (const ViewObject* p = root.Parent(); p; p = p->Parent()) above.push_back(p);
+    WalkState start;
+    for (auto it = above.rbegin(); it != above.rend(); ++it) start = Enter(**it, start);
+    Walk(root, start, out);
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& p, const DrawItem& q) {
         return p.layer != q.layer ? p.layer < q.layer : p.order < q.order;
     });

@@ -57,7 +57,20 @@ FontPaths FontPaths::FromEnvironment() {
 int SceneRenderer::PictureBucket(float pixels) { return Bucket(pixels, std::pow(2.0, 0.25)); }
 int SceneRenderer::TextBucket(float pixels) { return Bucket(pixels, std::pow(2.0, 0.125)); }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts) : renderer_(renderer) {
+void PictureRegistry::Set(const std::string& id, Image image) { pictures_[id] = {std::move(image), ++next_}; }
+
+const Image* PictureRegistry::Find(const std::string& id) const {
+    auto it = pictures_.find(id);
+    return it == pictures_.end() ? nullptr : &it->second.first;
+}
+
+int PictureRegistry::Version(const std::string& id) const {
+    auto it = pictures_.find(id);
+    return it == pictures_.end() ? 0 : it->second.second;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts, std::shared_ptr<const PictureRegistry> registry)
+    : renderer_(renderer), registry_(std::move(registry)) {
     regular_ = TTF_OpenFont(fonts.regular.c_str(), 24);
     if (!regular_) {
         Log::Error("cannot open the font " + fonts.regular + " (" + TTF_GetError() + "); texts are not drawn");
@@ -86,6 +99,7 @@ void SceneRenderer::DropTextures() {
 }
 
 SDL_Texture* SceneRenderer::Upload(const Image& img) {
+    if (img.width <= 0 || img.height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) {
         Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
@@ -168,6 +182,24 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
 }
 
 SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, float pixelW, float pixelH) {
+    if (const Image* made = registry_ ? registry_->Find(id) : nullptr) {
+        const std::string key = "made:" + id + "#" + std::to_string(registry_->Version(id));
+        auto it = pictures_.find(key);
+        if (it == pictures_.end()) {
+            std::erase_if(pictures_, [&](auto& kv) {  // an older version of the same picture
+                if (kv.first.rfind("made:" + id + "#", 0) != 0) return false;
+                SDL_DestroyTexture(kv.second.tex);
+                return true;
+            });
+            Texture t;
+            t.tex = Upload(*made);
+            t.w = made->width;
+            t.h = made->height;
+            it = pictures_.emplace(key, t).first;
+        }
+        it->second.lastUsed = frame_;
+        return it->second.tex ? &it->second : nullptr;
+    }
     int bw = 4, bh = 4;  // flat pictures stretch without loss
     if (id != images::kWhite && id != images::kLine) {
         bw = PictureBucket(pixelW);

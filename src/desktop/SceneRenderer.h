@@ -25,12 +25,25 @@ struct FontPaths {
     static FontPaths FromEnvironment();
 };
 
+// Pictures the game makes at run time (a captured screen, say), drawable by id like the generated ones.
+class PictureRegistry {
+public:
+    void Set(const std::string& id, Image image);
+    const Image* Find(const std::string& id) const;
+    // Changes whenever a picture is set, so renderers know to upload it again.
+    int Version(const std::string& id) const;
+
+private:
+    std::map<std::string, std::pair<Image, int>> pictures_;
+    int next_ = 0;
+};
+
 // Draws a view tree with an SDL renderer: pictures made on first use at about the size they are
 // shown, texts rendered once and kept while they are shown, particles from their settings.
 // Needs TTF_Init before it is made.
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts);
+    SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts, std::shared_ptr<const PictureRegistry> registry = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -84,6 +97,7 @@ private:
     void Evict();
 
     SDL_Renderer* renderer_;
+    std::shared_ptr<const PictureRegistry> registry_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     bool syntheticBold_ = false;

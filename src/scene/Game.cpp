@@ -13,7 +13,8 @@
 
 namespace hexmire {
 
-Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system) : options_(options) {
+Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::unique_ptr<IRenderer> renderer)
+    : options_(options) {
     Random::Seed(options.seed);
     if (options.memoryData) {
         data_ = std::make_unique<MemoryDataFolder>();
@@ -28,7 +29,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system) : option
     ads_ = std::make_unique<HeadlessAdSdk>(*mainThread_);
     adNetwork_ = std::make_unique<HeadlessAdNetwork>(*mainThread_);
     share_ = std::make_unique<HeadlessShare>();
-    renderer_ = std::make_unique<HeadlessRenderer>();
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
 
     Platform& p = Platform::Get();
     p.data = data_.get();

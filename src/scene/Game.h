@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "platform/DataFolder.h"
 #include "platform/Preferences.h"
+#include "platform/Render.h"
 #include "platform/System.h"
 
 namespace hexmire {
@@ -31,7 +32,9 @@ struct GameOptions {
 // Front ends own one and drive it frame by frame.
 class Game {
 public:
-    explicit Game(const GameOptions& options, std::unique_ptr<ISystem> system = nullptr);
+    // A front end hands in the services it implements; the headless ones stand in for the rest.
+    explicit Game(const GameOptions& options, std::unique_ptr<ISystem> system = nullptr,
+                  std::unique_ptr<IRenderer> renderer = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

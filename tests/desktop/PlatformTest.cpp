@@ -13,7 +13,8 @@
 
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSystem.h"
-#include "desktop/Png.h"
+#include "desktop/AtomicFile.h"
+#include "platform/Render.h"
 #include "engine/Log.h"
 
 using namespace hexmire;
@@ -37,20 +38,19 @@ std::string ReadAll(const fs::path& p) {
 }  // namespace
 
 TEST(Png, EncodesWhatDecodesBack) {
-    const int w = 3, h = 2;
+    RgbImage image(3, 2);
     const std::vector<std::uint8_t> rgb{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
-    const auto png = EncodePng(rgb.data(), w, h, 3);
+    image.pixels = rgb;
+    const auto png = EncodePng(image);
     ASSERT_GT(png.size(), 8u);
     int dw = 0, dh = 0, dc = 0;
     unsigned char* back = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &dw, &dh, &dc, 3);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(dw, w);
-    EXPECT_EQ(dh, h);
+    EXPECT_EQ(dw, 3);
+    EXPECT_EQ(dh, 2);
     EXPECT_EQ(dc, 3);  // RGB, no alpha
     EXPECT_EQ(std::vector<std::uint8_t>(back, back + rgb.size()), rgb);
     stbi_image_free(back);
-    EXPECT_TRUE(EncodePng(rgb.data(), 0, 2, 3).empty());
-    EXPECT_TRUE(EncodePng(rgb.data(), w, h, 2).empty());
 }
 
 TEST(Png, WriteReplacesAtomicallyAndReportsFailure) {

@@ -6,7 +6,8 @@
 
 #include "DemoScene.h"
 #include "desktop/Offscreen.h"
-#include "desktop/Png.h"
+#include "platform/Render.h"
+#include "desktop/AtomicFile.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
 
@@ -21,10 +22,13 @@ struct Rgb {
 class Shot {
 public:
     Shot(int w, int h) : off_(w, h, FontPaths::FromEnvironment()) {}
-    bool Take(Engine& engine) { return off_.Render(*engine.Root(), engine.GetClock().time, rgb_); }
+    bool Take(Engine& engine) {
+        image_ = off_.Render(*engine.Root(), engine.GetClock().time);
+        return !image_.Empty();
+    }
     Rgb At(int x, int y) const {
-        const std::size_t k = (static_cast<std::size_t>(y) * static_cast<std::size_t>(off_.Width()) + static_cast<std::size_t>(x)) * 3;
-        return {rgb_[k], rgb_[k + 1], rgb_[k + 2]};
+        const std::uint8_t* p = image_.At(x, y);
+        return {p[0], p[1], p[2]};
     }
     // The pixel under a world point of the canvas.
     Rgb AtWorld(Vec2 world) const {
@@ -34,13 +38,13 @@ public:
     void SaveIfAsked(const std::string& name) const {
         // HEXMIRE_TEST_SHOTS=DIR keeps the pictures, to look at them.
         if (const char* dir = std::getenv("HEXMIRE_TEST_SHOTS"))
-            WriteFileAtomic(std::string(dir) + "/" + name + ".png", EncodePng(rgb_.data(), off_.Width(), off_.Height(), 3));
+            WriteFileAtomic(std::string(dir) + "/" + name + ".png", EncodePng(image_));
     }
     OffscreenRenderer& Off() { return off_; }
 
 private:
     OffscreenRenderer off_;
-    std::vector<std::uint8_t> rgb_;
+    RgbImage image_;
 };
 
 bool Near(Rgb a, Color c, int tol) {
@@ -155,4 +159,38 @@ TEST(Renderer, DemoScreens) {
     shot.SaveIfAsked("demo-board");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST(DesktopRenderer, RendersAPartOfTheSceneAndPicturesSetByTheGame) {
+    Engine engine;
+    DesktopRenderer renderer;
+    EXPECT_EQ(renderer.ScreenWidth(), 540);
+    EXPECT_EQ(renderer.ScreenHeight(), 960);
+    ViewObject* card = engine.Root()->CreateChild("Card");
+    card->localPosition = {100, 0, 0};
+    ViewObject* shot = demo::Picture(card, "Shot", "capture", {0, 0}, {100, 100});
+    demo::Picture(engine.Root(), "Elsewhere", images::kWhite, {-200, 0}, {100, 100}, {1, 0, 0, 1});
+    EXPECT_FALSE(renderer.HasPicture("capture"));
+    RgbImage green(4, 4);
+    green.Fill({0, 1, 0, 1});
+    renderer.SetPicture("capture", green);
+    EXPECT_TRUE(renderer.HasPicture("capture"));
+
+    // Only the card, where it stands: the picture set by id shows, the object beside it does not.
+    const RgbImage part = renderer.RenderOnce({card, 270, 480});
+    ASSERT_EQ(part.width, 270);
+    ASSERT_EQ(part.height, 480);
+    const std::uint8_t* mid = part.At(135 + 50, 240);  // world x 100 at half scale
+    EXPECT_GT(mid[1], 200);
+    EXPECT_LT(mid[0], 40);
+    const std::uint8_t* left = part.At(135 - 100, 240);
+    EXPECT_LT(left[0], 100);  // no red there
+
+    // Setting it again replaces it.
+    RgbImage blue(2, 2);
+    blue.Fill({0, 0, 1, 1});
+    renderer.SetPicture("capture", blue);
+    const RgbImage again = renderer.RenderOnce({shot, 0, 0});
+    ASSERT_EQ(again.width, 540);
+    EXPECT_GT(again.At(270 + 100, 480)[2], 200);
 }

@@ -1,29 +1,10 @@
-#include "desktop/Png.h"
+#include "desktop/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-
 namespace hexmire {
-
-namespace {
-void Append(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-}  // namespace
-
-std::vector<std::uint8_t> EncodePng(const std::uint8_t* pixels, int width, int height, int channels) {
-    std::vector<std::uint8_t> out;
-    if (!pixels || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return out;
-    if (!stbi_write_png_to_func(Append, &out, width, height, channels, pixels, width * channels)) out.clear();
-    return out;
-}
 
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
     const std::string temp = path + ".tmp";
