@@ -109,6 +109,7 @@ public:
     ~Window() { Close(); }
 
     SceneRenderer& Scene() { return *scene_; }
+    SDL_Window* Handle() { return window_; }
     SDL_Renderer* Renderer() { return renderer_; }
     bool Vsync() const { return vsync_; }
 
@@ -401,6 +402,12 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         Loop loop(game, window);
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
+        // After the first picture, so the check costs no start-up time.
+        if (!ProbeDataFolder(game.Data()) && script.empty()) {
+            const std::string text = "Your progress cannot be saved: the folder " + game.Data().Path() +
+                                     " cannot be written.\nThe game runs, but nothing is kept when you close it.";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
+        }
 
         if (!script.empty()) {
             ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);

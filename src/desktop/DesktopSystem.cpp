@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/DataFolder.h"
 
 extern char** environ;
 
@@ -51,6 +52,13 @@ void DesktopSystem::OpenURL(const std::string& url) {
 
 void DesktopSystem::Quit() {
     if (quit_) quit_();
+}
+
+bool ProbeDataFolder(IDataFolder& folder) {
+    const std::string probe = ".hexmire-write-test";
+    if (!folder.WriteText(probe, "")) return false;
+    folder.Delete(probe);
+    return folder.Writable();
 }
 
 bool HasDefaultRoute(const std::string& routeTable) {

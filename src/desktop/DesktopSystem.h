@@ -28,6 +28,12 @@ private:
     int started_ = 0;
 };
 
+class IDataFolder;
+
+// Tries a small write into the data folder (and removes it). A folder that cannot be written is
+// reported once by the folder itself and the game goes on without saving; false then.
+bool ProbeDataFolder(IDataFolder& folder);
+
 // Whether the kernel's routing table holds a default route (the text of /proc/net/route).
 bool HasDefaultRoute(const std::string& routeTable);
 

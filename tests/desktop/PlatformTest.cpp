@@ -14,6 +14,7 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/AtomicFile.h"
+#include "platform/DataFolder.h"
 #include "platform/Render.h"
 #include "engine/Log.h"
 
@@ -132,4 +133,20 @@ TEST(DesktopSettings, WindowSizeAndRenderer) {
     LogCapture log;
     EXPECT_EQ(RendererChoiceFrom("fast"), RendererChoice::Auto);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(DesktopSystem, ProbeFindsAnUnwritableDataFolder) {
+    MemoryDataFolder ok;
+    EXPECT_TRUE(ProbeDataFolder(ok));
+    EXPECT_TRUE(ok.files_.empty());  // the probe leaves nothing behind
+    MemoryDataFolder full;
+    full.failWrites = true;
+    EXPECT_FALSE(ProbeDataFolder(full));
+
+    LogCapture log;
+    FileDataFolder readOnly("/proc/hexmire-cannot-be-here");
+    EXPECT_FALSE(ProbeDataFolder(readOnly));
+    EXPECT_FALSE(ProbeDataFolder(readOnly));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // said once, clearly
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "without saving"));
 }
