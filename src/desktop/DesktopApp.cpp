@@ -17,6 +17,7 @@
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
 #include "desktop/AtomicFile.h"
+#include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
@@ -196,7 +197,8 @@ public:
 // event wait until input arrives or the next timed event of the game clock is due.
 class Loop {
 public:
-    Loop(Game& game, Window& window) : game_(game), window_(window), engine_(game.GetEngine()) {}
+    Loop(Game& game, Window& window, DesktopAudio* audio)
+        : game_(game), window_(window), engine_(game.GetEngine()), audio_(audio) {}
 
     // Handles one event; returns whether it may change the game or the picture.
     bool Handle(const SDL_Event& ev, bool scripted) {
@@ -288,6 +290,7 @@ public:
     // One frame of dt seconds, drawn when the picture changed.
     void Step(double dt) {
         game_.Frame(dt);
+        if (audio_) audio_->Update();
         SceneRenderer& scene = window_.Scene();
         scene.Prepare(*engine_.Root(), engine_.GetClock().time);
         const std::uint64_t sig = DrawSignature(scene.Items());
@@ -304,7 +307,8 @@ public:
     }
 
     bool Busy() const {
-        return settle_ > 0 || redraw_ || engine_.HasFrameWaiters() || window_.Scene().Animating();
+        return settle_ > 0 || redraw_ || engine_.HasFrameWaiters() || window_.Scene().Animating() ||
+               (audio_ && audio_->Fading());
     }
 
     // Milliseconds until the next timed event of the game is due; -1 when nothing is waiting.
@@ -362,6 +366,7 @@ private:
     Game& game_;
     Window& window_;
     Engine& engine_;
+    DesktopAudio* audio_;
     ViewObject* pressed_ = nullptr;
     std::uint64_t signature_ = 0;
     int settle_ = 0;
@@ -398,8 +403,10 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         });
-        Game game(opt, std::move(system), std::move(renderer));
-        Loop loop(game, window);
+        auto audio = std::make_unique<DesktopAudio>(std::string(HEXMIRE_ASSET_DIR) + "/sounds");
+        DesktopAudio* sound = audio.get();
+        Game game(opt, std::move(system), std::move(renderer), std::move(audio));
+        Loop loop(game, window, sound);
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.

@@ -13,7 +13,8 @@
 
 namespace hexmire {
 
-Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::unique_ptr<IRenderer> renderer)
+Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::unique_ptr<IRenderer> renderer,
+           std::unique_ptr<IAudio> audio)
     : options_(options) {
     Random::Seed(options.seed);
     if (options.memoryData) {
@@ -25,7 +26,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     prefs_ = std::make_unique<JsonPreferences>(*data_);
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
     mainThread_ = std::make_unique<MainThreadQueue>();
-    audio_ = std::make_unique<HeadlessAudio>();
+    audio_ = audio ? std::move(audio) : std::make_unique<HeadlessAudio>();
     ads_ = std::make_unique<HeadlessAdSdk>(*mainThread_);
     adNetwork_ = std::make_unique<HeadlessAdNetwork>(*mainThread_);
     share_ = std::make_unique<HeadlessShare>();

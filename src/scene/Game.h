@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/Audio.h"
 #include "platform/DataFolder.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
@@ -34,7 +35,7 @@ class Game {
 public:
     // A front end hands in the services it implements; the headless ones stand in for the rest.
     explicit Game(const GameOptions& options, std::unique_ptr<ISystem> system = nullptr,
-                  std::unique_ptr<IRenderer> renderer = nullptr);
+                  std::unique_ptr<IRenderer> renderer = nullptr, std::unique_ptr<IAudio> audio = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
