@@ -3,9 +3,11 @@
 
 usage: tools/perf.py [--runs N] [--idle SECONDS] NAME=COMMAND ...
 
-For each program, each run: start Xvfb's screen afresh, start the program, and watch the screen
-(XGetImage of the root window, every millisecond or so). The first painted frame is the first
-moment the screen shows the picture it settles on (the picture at 3 s). Resident memory is VmRSS
+For each program, each run: start a private Xvfb afresh, start the program, and watch the screen:
+the X server reports every change of the screen (the DAMAGE extension), and each change is
+grabbed (XGetImage of the root window) as it comes, so the watching costs the server nothing in
+between. The first painted frame is the first moment the screen shows the picture it settles on
+(the picture at 3 s). Resident memory is VmRSS
 at 3 s; idle CPU is the process's user+system time over the next SECONDS while nothing happens.
 Prints one line per run and the medians.
 """
@@ -13,6 +15,7 @@ import argparse
 import ctypes
 import hashlib
 import os
+import select
 import shlex
 import signal
 import statistics
@@ -40,12 +43,43 @@ def open_x(display):
     x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                             ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     x.XFree.argtypes = [ctypes.c_void_p]
+    x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    x.XPending.argtypes = [ctypes.c_void_p]
+    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
     for _ in range(500):
         d = x.XOpenDisplay(display.encode())
         if d:
             return x, d, x.XDefaultRootWindow(d)
         time.sleep(0.01)
-    raise SystemExit("cannot reach the X server " + display)
+    return None
+
+
+def watch_damage(x, d, root):
+    xd = ctypes.CDLL("libXdamage.so.1")
+    ev, er = ctypes.c_int(), ctypes.c_int()
+    if not xd.XDamageQueryExtension(ctypes.c_void_p(d), ctypes.byref(ev), ctypes.byref(er)):
+        raise SystemExit("the X server has no DAMAGE extension")
+    xd.XDamageCreate.restype = ctypes.c_ulong
+    xd.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+    xd.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+    damage = xd.XDamageCreate(d, root, 3)  # XDamageReportNonEmpty
+    x.XFlush(d)
+    return xd, damage, ev.value
+
+
+def drain(x, d, xd, damage, event_base):
+    """True if the screen changed since the last call."""
+    changed = False
+    buf = ctypes.create_string_buffer(192)
+    while x.XPending(d):
+        x.XNextEvent(d, buf)
+        if ctypes.c_int.from_buffer(buf).value == event_base:  # XDamageNotify
+            changed = True
+    if changed:
+        xd.XDamageSubtract(d, damage, 0, 0)
+        x.XFlush(d)
+    return changed
 
 
 def grab(x, d, root):
@@ -79,19 +113,26 @@ def one_run(cmd, idle):
     display = ":" + os.read(r, 64).decode().strip()
     os.close(r)
     try:
-        x, d, root = open_x(display)
+        conn = open_x(display)
+        if conn is None:
+            return None
+        x, d, root = conn
+        xd, damage, event_base = watch_damage(x, d, root)
         time.sleep(0.5)  # let the server settle before the clock starts
+        drain(x, d, xd, damage, event_base)
         before = grab(x, d, root)
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", NO_AT_BRIDGE="1")
         t0 = time.monotonic()
         proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         seen = []  # (time, picture)
+        fd = x.XConnectionNumber(d)
         while time.monotonic() - t0 < 3.0:
-            t = time.monotonic() - t0  # the picture grabbed was there when the request went out
-            h = grab(x, d, root)
-            if not seen or seen[-1][1] != h:
-                seen.append((t, h))
-            time.sleep(0.002)  # leave the server time for the program's own requests
+            select.select([fd], [], [], 0.05)
+            if drain(x, d, xd, damage, event_base):
+                t = time.monotonic() - t0  # the picture grabbed now was there when it was told
+                h = grab(x, d, root)
+                if not seen or seen[-1][1] != h:
+                    seen.append((t, h))
         final = grab(x, d, root)
         rss = rss_mb(proc.pid)
         c0 = cpu_ticks(proc.pid)
@@ -119,11 +160,18 @@ def main():
     a = ap.parse_args()
     progs = [(p.split("=", 1)[0], shlex.split(p.split("=", 1)[1])) for p in a.programs]
     results = {name: [] for name, _ in progs}
+    def run(cmd, idle):
+        for _ in range(5):  # a display that could not be reached is tried again
+            r = one_run(cmd, idle)
+            if r is not None:
+                return r
+        raise SystemExit("cannot start Xvfb")
+
     for name, cmd in progs:  # warm the file cache once
-        one_run(cmd, 0.1)
+        run(cmd, 0.1)
     for k in range(a.runs):
         for name, cmd in progs:
-            ff, rss, cpu = one_run(cmd, a.idle)
+            ff, rss, cpu = run(cmd, a.idle)
             results[name].append((ff, rss, cpu))
             print(f"run {k + 1} {name}: first frame {ff:.0f} ms, resident {rss:.1f} MB, idle CPU {cpu:.2f} %", flush=True)
     print()
