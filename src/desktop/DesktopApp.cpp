@@ -160,7 +160,7 @@ private:
     bool TryOpen(int w, int h, bool accelerated) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (accelerated) flags |= SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow("Hexmire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
@@ -377,7 +377,14 @@ private:
 }  // namespace
 
 int RunDesktop(const GameOptions& options, const std::string& script) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The game takes no typed text, so the X input method's table of compose sequences (a good
+    // part of the start-up time) is not read. Only for this call: programs we start later (the
+    // address opener) inherit the environment as it was.
+    const bool composeGiven = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeGiven) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!composeGiven) unsetenv("XCOMPOSEFILE");
+    if (initialised != 0) {
         std::cerr << "error: cannot start the window system: " << SDL_GetError() << "\n";
         return 1;
     }
