@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -88,8 +89,15 @@ void Engine::DestroyNow(ViewObject* obj) {
             Contain("OnDestroy", [cp] { cp->OnDestroy(); });
         }
     }
-    for (auto& d : delayed_)
-        if (d->destroyTarget && (d->destroyTarget == obj || d->destroyTarget->IsDescendantOf(obj))) d->cancelled = true;
+    // Spent or cancelled removals may still name objects that are gone: skip them, and let
+    // no record keep a pointer to what goes now.
+    for (auto& d : delayed_) {
+        if (d->cancelled || !d->destroyTarget) continue;
+        if (d->destroyTarget == obj || d->destroyTarget->IsDescendantOf(obj)) {
+            d->cancelled = true;
+            d->destroyTarget = nullptr;
+        }
+    }
     std::erase_if(pendingDestroy_, [obj](ViewObject* p) { return p != obj && p->IsDescendantOf(obj); });
     ViewObject* parent = obj->parent_;
     auto& sib = parent->children_;
@@ -416,7 +424,7 @@ void Engine::Frame(double dt) {
             if (d->cancelled) continue;
             d->cancelled = true;
             if (d->destroyTarget) {
-                Destroy(d->destroyTarget);
+                Destroy(std::exchange(d->destroyTarget, nullptr));
                 continue;
             }
             if (d->owner && d->owner->destroyed_) continue;

@@ -1,5 +1,7 @@
 #include "scene/Game.h"
 
+#include "board/HexagonController.h"
+#include "data/GameData.h"
 #include "engine/Random.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -10,6 +12,7 @@
 #include "platform/Render.h"
 #include "platform/Share.h"
 #include "platform/System.h"
+#include "scene/GameScene.h"
 
 namespace hexmire {
 
@@ -47,10 +50,27 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     engine_->onEndOfFrame.Add(this, "PumpPlatform", [this] { mainThread_->Pump(); });
     engine_->onEndOfFrame.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
     engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
+
+    // The player data store and the selection are process-wide; a new game starts them afresh.
+    GameData::ResetMemory();
+    HexagonController::currentI = HexagonController::currentJ = -1;
+    if (options.buildScene) {
+        try {
+            const SceneData data = LoadSceneData(options.assetDir.empty() ? FindAssetDir() : options.assetDir);
+            scene_ = std::make_unique<GameScene>(BuildGameScene(data));
+        } catch (...) {
+            // No destructor runs for a game that did not start: leave no service behind.
+            engine_.reset();
+            Platform::Get() = Platform{};
+            throw;
+        }
+    }
 }
 
 Game::~Game() {
     engine_.reset();
+    scene_.reset();
+    GameData::ResetMemory();
     if (prefs_) prefs_->Flush();
     Platform& p = Platform::Get();
     if (p.data == data_.get()) p = Platform{};

@@ -27,10 +27,15 @@ struct GameOptions {
     std::uint64_t seed = 0;
     bool headless = true;
     bool memoryData = false;   // keep files in memory (tests)
+    bool buildScene = true;    // build the game scene from the scene data
+    std::string assetDir;      // empty: found next to the executable, else the built-in folder
 };
 
+struct GameScene;
+
 // One running game: the engine, the platform services and the scene built on them.
-// Front ends own one and drive it frame by frame.
+// Front ends own one and drive it frame by frame. Building the scene reads the scene data;
+// a file that cannot be used throws SceneDataError and the game does not start.
 class Game {
 public:
     // A front end hands in the services it implements; the headless ones stand in for the rest.
@@ -51,6 +56,8 @@ public:
     IRenderer& Renderer() { return *renderer_; }
     // Platform callbacks wait here until the end of the frame.
     MainThreadQueue& MainThread() { return *mainThread_; }
+    // The game scene; null when the options asked for none.
+    GameScene* Scene() { return scene_.get(); }
 
     // One frame of `dt` seconds.
     void Frame(double dt);
@@ -75,6 +82,7 @@ private:
     std::unique_ptr<IShare> share_;
     std::unique_ptr<IRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameScene> scene_;
     bool quit_ = false;
 };
 

@@ -1,0 +1,24 @@
+#include "board/ButtonController.h"
+
+#include "board/GameController.h"
+#include "board/HexagonController.h"
+#include "engine/ViewObject.h"
+
+namespace hexmire {
+
+void ButtonController::Awake() { Object()->Button().onClick.Add(this, &ButtonController::MovingCell); }
+
+void ButtonController::OnDestroy() {
+    if (Object()->button) Object()->button->onClick.Remove(this, &ButtonController::MovingCell);
+}
+
+void ButtonController::MovingCell() {
+    if (HexagonController::currentI == -1 || HexagonController::currentJ == -1) return;
+    GameController::ChangePos(HexagonController::currentI, HexagonController::currentJ, i, j);
+    HexagonController::currentI = -1;
+    HexagonController::currentJ = -1;
+}
+
+void ButtonController::SetTappable(bool tappable) { Object()->Button().interactable = tappable; }
+
+}  // namespace hexmire

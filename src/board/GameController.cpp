@@ -1,0 +1,659 @@
+#include "board/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "board/ButtonController.h"
+#include "board/HexagonController.h"
+#include "board/Probabilities.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/ViewObject.h"
+#include "flow/GameManager.h"
+#include "flow/UndoTurnCommand.h"
+#include "view/cell/CellMergeAnimation.h"
+#include "view/cell/Pool.h"
+#include "view/tween/UITweenScale.h"
+
+namespace hexmire {
+
+GameController* GameController::instance = nullptr;
+
+void GameController::Awake() { instance = this; }
+
+void GameController::Start() { GameData::onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue); }
+
+void GameController::OnDestroy() {
+    GameData::onMaxValueChanged.Remove(this, &GameController::ChoiceMaxValue);
+    if (instance == this) instance = nullptr;
+}
+
+// ------------------------------------------------------------------ board model
+
+void GameController::SetUpField() {
+    backField = generateField.SetUpField();
+    width = backField.Width();
+    height = backField.Height();
+    currentCellCount = GameManager::instance->countToSpawn;
+    cells = Grid<HexagonController*>(width, height, nullptr);
+}
+
+HexagonController* GameController::PasteFromPool() {
+    auto& queue = Pool::cells;
+    if (queue.empty()) throw std::runtime_error("the cell pool is empty");
+    HexagonController* cell = queue.front();
+    queue.pop_front();
+    cell->Object()->SetActive(true);
+    cell->SetTappable(false);
+    return cell;
+}
+
+void GameController::PasteToPool(HexagonController* haxCell) {
+    haxCell->Object()->SetActive(false);
+    Pool::cells.push_back(haxCell);
+}
+
+std::vector<GameController::Coords> GameController::Neighbours(std::int32_t i, std::int32_t j) const {
+    const bool even = j % 2 == 0;
+    const Coords all[6] = {{i + 1, j},
+                           {i - 1, j},
+                           {i, j + 1},
+                           {i, j - 1},
+                           even ? Coords{i + 1, j + 1} : Coords{i - 1, j - 1},
+                           even ? Coords{i + 1, j - 1} : Coords{i - 1, j + 1}};
+    std::vector<Coords> out;
+    out.reserve(6);
+    for (const Coords& c : all)
+        if (c.i >= 0 && c.j >= 0 && c.i < width && c.j < height) out.push_back(c);
+    return out;
+}
+
+HexagonController* GameController::CellAt(std::int32_t i, std::int32_t j) const {
+    return cells.InRange(i, j) ? cells(i, j) : nullptr;
+}
+
+ButtonController* GameController::TileAt(std::int32_t i, std::int32_t j) const {
+    return backField.InRange(i, j) ? backField(i, j) : nullptr;
+}
+
+// ------------------------------------------------------------------ next cells and spawning
+
+void GameController::ChoiceMaxValue(std::int32_t val) {
+    if (val < 0) return;
+    const auto n = std::min(static_cast<std::size_t>(val), std::min(values.size(), probabilities.size()));
+    availableValues.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
+    availableProbabilities.assign(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+std::deque<HexagonController*> GameController::GenerateNextField(const std::vector<std::int32_t>& availableVal,
+                                                                 const std::vector<float>& availableProb) {
+    std::deque<HexagonController*> queue;
+    std::vector<std::int32_t> drawn;
+    if (availableVal.empty()) {
+        // No range yet (a resumed board of only the smallest values): draw from the range a
+        // new game starts with.
+        const auto n = std::min<std::size_t>(2, std::min(values.size(), probabilities.size()));
+        drawn = Probabilities::GetRandomValues(std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
+                                               std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
+                                               currentCellCount);
+    } else {
+        drawn = Probabilities::GetRandomValues(availableVal, availableProb, currentCellCount);
+    }
+    for (std::int32_t k = 0; k < currentCellCount; ++k) {
+        HexagonController* cell = SetUpNextCell(k);
+        cell->CellValue(drawn[static_cast<std::size_t>(k)]);
+        queue.push_back(cell);
+    }
+    return queue;
+}
+
+HexagonController* GameController::SetUpNextCell(std::int32_t xPos) {
+    HexagonController* cell = PasteFromPool();
+    cell->SetTappable(false);
+    ViewObject* obj = cell->Object();
+    obj->SetParent(nextFieldHolder);
+    obj->localScale = nextCellScale;
+    obj->localPosition = generateField.NextCellPosition(xPos, 0);
+    return cell;
+}
+
+void GameController::SpawnCells() { StartSequence(SpawningCells()); }
+
+Sequence GameController::SpawningCells() {
+    isSpawning = true;
+    if (inGameButtons) inGameButtons->Group().interactable = false;
+    GameData::ComboCounter(0);
+    auto count = static_cast<std::int32_t>(nextCells.size());
+    while (count > 0) {
+        while (!nextCells.empty()) {
+            HexagonController* next = nextCells.front();
+            nextCells.pop_front();
+            if (next->Object()->ActiveSelf()) next->Object()->SetActive(false);
+            cellsToSpawn.push_back(next);
+        }
+        const std::int32_t i = Random::Range(0, width);
+        const std::int32_t j = Random::Range(0, height);
+        if (!backField(i, j) || cells(i, j)) continue;
+        HexagonController* cell = cellsToSpawn.front();
+        cells(i, j) = cell;
+        ViewObject* obj = cell->Object();
+        obj->SetParent(cellHolder);
+        cell->SetTappable(true);
+        obj->SetActive(true);
+        obj->localPosition = generateField.CellPosition(i, j);
+        cell->OnSpawningAnim();
+        cellsToSpawn.erase(cellsToSpawn.begin());
+        cell->i = i;
+        cell->j = j;
+        ++cellsOnField;
+        --count;
+        const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->duration : 0.0;
+        co_await WaitGameSeconds(grow);
+        const bool merged = CombineCells(i, j);
+        if (merged) {
+            co_await WaitWhile([this] { return isCombining; });
+            co_await NextFixedStep{};
+        }
+        if (cellsOnField >= fieldCells) {
+            GameManager::instance->GameOver();
+            count = 0;
+        }
+    }
+    // A crowded board: time to point at the bonuses.
+    if (fieldCells - cellsOnField <= 2 * currentCellCount) {
+        if (GameData::bonusTipShowed() <= 0) {
+            GameData::bonusTipShowed(GameData::bonusTipShowed() + 1);
+        } else if (GameData::bonusTipShowAfterUse() == 1) {
+            GameData::bonusTipShowAfterUse(GameData::bonusTipShowAfterUse() + 1);
+        }
+    }
+    nextCells = GenerateNextField(availableValues, availableProbabilities);
+    if (inGameButtons) inGameButtons->Group().interactable = true;
+    isSpawning = false;
+}
+
+// ------------------------------------------------------------------ moves
+
+void GameController::ChangePos(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo) {
+    if (!instance) return;
+    instance->StartSequence(instance->ChangePosRoutine(iFrom, jFrom, iTo, jTo));
+}
+
+Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo) {
+    if (isSpawning || isCombining) co_return;
+    // One move at a time: a second move finishing while the first merges or spawns would
+    // run two merge chains over one group list, or two spawnings over one queue.
+    if (_movesRunning > 0) co_return;
+    // The selection is a place; the cell may have left it since (merged away, another board),
+    // and the target must be free on the grid (a cell may be travelling there).
+    HexagonController* cell = CellAt(iFrom, jFrom);
+    if (!cell || !TileAt(iTo, jTo) || cells(iTo, jTo)) co_return;
+
+    std::vector<Coords> way = FindShortcut(iFrom, jFrom, iTo, jTo);
+    if (way.empty()) {
+        StartSequence(BlockedWay(backField(iTo, jTo), cell));
+        cell->OnBlockedPathSound();
+        co_return;
+    }
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    } running(_movesRunning);
+
+    commands.push_back(std::make_unique<UndoTurnCommand>(cells, nextCells));
+    StartSequence(MovingCell(cell->Object(), way, cell));
+    cells(iTo, jTo) = cell;
+    cells(iFrom, jFrom) = nullptr;
+    cell->i = way.back().i;
+    cell->j = way.back().j;
+    co_await WaitWhile([this] { return isMoving; });
+    const bool merged = CombineCells(cell->i, cell->j);
+    if (!merged) {
+        co_await WaitGameSeconds(0.1);
+        SpawnCells();
+    }
+    co_await WaitWhile([this] { return isSpawning; });
+}
+
+std::vector<GameController::Coords> GameController::FindShortcut(std::int32_t iStart, std::int32_t jStart,
+                                                                 std::int32_t iTarget, std::int32_t jTarget) const {
+    struct Parent {
+        bool set = false;
+        Coords from;
+    };
+    if (!cells.InRange(iStart, jStart) || !cells.InRange(iTarget, jTarget)) return {};
+    Grid<Parent> parents(width, height);
+    std::deque<Coords> queue{Coords(iStart, jStart)};
+    const Coords start(iStart, jStart);
+    while (!queue.empty()) {
+        const Coords d = queue.front();
+        queue.pop_front();
+        const bool passable = (d == start) || (backField(d.i, d.j) && !cells(d.i, d.j));
+        if (!passable) continue;
+        for (const Coords& n : Neighbours(d.i, d.j)) {
+            Parent& p = parents(n.i, n.j);
+            if (p.set) continue;
+            p.set = true;
+            p.from = d;
+            queue.push_back(n);
+        }
+    }
+    if (!parents(iTarget, jTarget).set) return {};
+    std::vector<Coords> way;
+    Coords cur(iTarget, jTarget);
+    while (!(cur == start)) {
+        way.push_back(cur);
+        cur = parents(cur.i, cur.j).from;
+    }
+    std::reverse(way.begin(), way.end());
+    return way;
+}
+
+Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, HexagonController* cell) {
+    // Several cells may travel at once (a blocked move does not stop one); the flag holds
+    // while any of them does.
+    ++_travels;
+    isMoving = true;
+    cell->TransparentState(0, 1);
+    cell->SetSkinEnabled(false);
+    cell->OnMovementSound();
+    for (const Coords& place : way) {
+        float elapsed = 0;
+        const Vec3 p0 = tran->localPosition;
+        const Vec3 target = generateField.CellPosition(place.i, place.j);
+        while (elapsed < movingTime) {
+            elapsed += Time::deltaTime();
+            tran->localPosition = p0 + (target - p0) * std::min(1.f, elapsed / movingTime);
+            co_await NextFrame{};
+        }
+    }
+    --_travels;
+    isMoving = _travels > 0;
+    cell->SetSkinEnabled(true);
+    cell->TransparentState(255, 0);
+}
+
+Sequence GameController::BlockedWay(ButtonController* cellTo, HexagonController* cellFrom) {
+    if (blockedCell) {
+        blockedCell->SetActive(true);
+        blockedCell->SetWorldPosition(cellTo->Object()->WorldPosition());
+    }
+    if (blockedImage) blockedImage->SetActive(true);
+    DrawLockedLine(cellTo, cellFrom);
+    float elapsed = 0;
+    while (elapsed < blockingTime) {
+        elapsed += Time::deltaTime();
+        co_await NextFrame{};
+    }
+    if (blockedCell) blockedCell->SetActive(false);
+    if (blockedLine) blockedLine->SetActive(false);
+    if (blockedImage) blockedImage->SetActive(false);
+}
+
+void GameController::DrawLockedLine(ButtonController* cellTo, HexagonController* cellFrom) {
+    if (!blockedLine) return;
+    blockedLine->SetActive(true);
+    const Vec3 to = cellTo->Object()->localPosition;
+    const Vec3 from = cellFrom->Object()->localPosition;
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    blockedLine->Rect().size.y = std::sqrt(dx * dx + dy * dy);
+    blockedLine->SetWorldPosition(cellFrom->Object()->WorldPosition());
+    // The line grows along its local up; turn that towards the tile.
+    const double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / std::numbers::pi - 90.0;
+    blockedLine->SetWorldEuler({0, 0, static_cast<float>(angle)});
+}
+
+// ------------------------------------------------------------------ merging
+
+bool GameController::CombineCells(std::int32_t i, std::int32_t j) {
+    StartSequence(CombiningCells(i, j));
+    return isCombining;
+}
+
+Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
+    const std::int32_t v = cells(i, j)->CellValue();
+    sameCells.clear();
+    std::vector<HexagonController*> used;
+    sameCells = IdenticCells(i, j, v, used);
+    const auto size = static_cast<std::int32_t>(sameCells.size());
+    if (size < identicCells) {
+        isCombining = false;
+        co_return;
+    }
+    isCombining = true;
+    cellsOnField -= size - 1;
+    co_await EndOfFrame{};
+    CombiningAnim(sameCells.front()->i, sameCells.front()->j);
+    GameData::CoinsUp(size - identicCells + 1);
+    CountCoinsUp(GameData::CoinsUp());
+}
+
+void GameController::CountCoinsUp(std::int32_t amount) {
+    auto handed = std::make_shared<std::int32_t>(0);
+    _coinsPending += amount;
+    StartSequence(NumberAnim(0, amount, scoreTime, [this, handed](std::int32_t total) {
+        const std::int32_t step = total - *handed;
+        *handed = total;
+        _coinsPending -= step;
+        if (step != 0) GameData::coins(GameData::coins() + step);
+    }));
+}
+
+std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
+                                                             std::vector<HexagonController*>& used) const {
+    if (!cells.InRange(i, j)) return {};
+    HexagonController* cell = cells(i, j);
+    if (!cell || std::find(used.begin(), used.end(), cell) != used.end()) return {};
+    used.push_back(cell);
+    if (cell->CellValue() != value) return {};
+    std::vector<HexagonController*> group{cell};
+    // The raw six directions, so that places outside the grid end their branch at step 1.
+    const bool even = j % 2 == 0;
+    const Coords next[6] = {{i + 1, j},
+                            {i - 1, j},
+                            {i, j + 1},
+                            {i, j - 1},
+                            even ? Coords{i + 1, j + 1} : Coords{i - 1, j - 1},
+                            even ? Coords{i + 1, j - 1} : Coords{i - 1, j + 1}};
+    for (const Coords& n : next) {
+        auto part = IdenticCells(n.i, n.j, value, used);
+        group.insert(group.end(), part.begin(), part.end());
+    }
+    return group;
+}
+
+void GameController::CombiningAnim(std::int32_t iCentral, std::int32_t jCentral) {
+    HexagonController* centre = cells(iCentral, jCentral);
+    centre->mergeAnimation()->OnMergeFinished.Add(this, &GameController::OnMergeAnimationFinished);
+    centre->OnMergeSound();
+    LinkCells(centre);
+    centre->mergeAnimation()->InitMerge();
+}
+
+void GameController::LinkCells(HexagonController* current) {
+    CellMergeAnimation* mine = current->mergeAnimation();
+    std::vector<HexagonController*> noted;
+    for (HexagonController* n : GetNearCells(current)) {
+        CellMergeAnimation* theirs = n->mergeAnimation();
+        if (theirs != mine->mergeToCell && theirs->mergeToCell == nullptr) {
+            mine->prevCells.push_back(theirs);
+            theirs->mergeToCell = mine;
+            noted.push_back(n);
+        }
+    }
+    for (HexagonController* n : noted) LinkCells(n);
+}
+
+std::vector<HexagonController*> GameController::GetNearCells(HexagonController* current) const {
+    std::vector<HexagonController*> near;
+    for (const Coords& n : Neighbours(current->i, current->j)) {
+        HexagonController* c = cells(n.i, n.j);
+        if (c && c->CellValue() == current->CellValue()) near.push_back(c);
+    }
+    return near;
+}
+
+void GameController::OnMergeAnimationFinished() {
+    HexagonController* centre = sameCells.front();
+    for (std::size_t k = 1; k < sameCells.size(); ++k) {
+        HexagonController* c = sameCells[k];
+        cells(c->i, c->j) = nullptr;
+        PasteToPool(c);
+    }
+    const std::int32_t s = GameData::Score();
+    const std::int32_t v = centre->CellValue();
+    if (v == maxValue) {
+        ClearNearCell(centre);
+        isCombining = false;
+    } else {
+        centre->CellValue(v + 1);
+        if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL) PassedTutorial();
+        CombineCells(centre->i, centre->j);
+        if (isCombining) GameData::ComboCounter(GameData::ComboCounter() + 1);
+    }
+    StartSequence(NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); }));
+}
+
+Sequence GameController::NumberAnim(std::int32_t valueFrom, std::int32_t valueTo, float animTime,
+                                    std::function<void(std::int32_t)> onValueChanged) {
+    if (!(animTime > 0)) {
+        onValueChanged(valueTo);
+        co_return;
+    }
+    float elapsed = 0;
+    while (elapsed < animTime) {
+        elapsed += Time::deltaTime();
+        const double t = std::min(1.0, static_cast<double>(elapsed) / static_cast<double>(animTime));
+        const double x = static_cast<double>(valueFrom) + static_cast<double>(valueTo - valueFrom) * t;
+        onValueChanged(static_cast<std::int32_t>(std::trunc(x)));
+        co_await NextFrame{};
+    }
+}
+
+void GameController::CoinsUpAnim(ViewObject* coin) {
+    if (!coin || sameCells.empty()) return;
+    coin->SetWorldPosition(sameCells.front()->Object()->WorldPosition());
+}
+
+// ------------------------------------------------------------------ clearing
+
+ViewObject* GameController::CreateExplosion(bool first, std::int32_t i, std::int32_t j) {
+    ViewObject* templ = first ? explosion : explosion_simple;
+    if (!templ || !holder) return nullptr;
+    // Templates are kept inactive; each copy is placed first and then switched on, so that
+    // its shake starts where it stands.
+    ViewObject* effect = templ->Clone(holder);
+    effect->SetActive(false);
+    effect->SetWorldPosition(backField(i, j)->Object()->WorldPosition());
+    effect->SetActive(true);
+    return effect;
+}
+
+void GameController::ClearNearCell(HexagonController* current) {
+    if (!current) return;
+    std::vector<Coords> places{Coords(current->i, current->j)};
+    for (const Coords& n : Neighbours(current->i, current->j))
+        if (backField(n.i, n.j)) places.push_back(n);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const Coords& p = places[k];
+        CreateExplosion(k == 0, p.i, p.j);
+        if (HexagonController* c = cells(p.i, p.j)) {
+            c->OnClearCell();
+            cells(p.i, p.j) = nullptr;
+            --cellsOnField;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ start, resume, leave
+
+void GameController::InNewGame() {
+    GameData::ResetOnStart();
+    fieldCells = 0;
+    SetUpField();
+    nextCells = GenerateNextField(availableValues, availableProbabilities);
+    ShowNextCells(false);
+    StartSequence(SpawningCells());
+}
+
+void GameController::ShowNextCells(bool shown) {
+    for (HexagonController* c : nextCells) c->Object()->SetActive(shown);
+}
+
+void GameController::InGameContinue(const std::string& key) {
+    fieldCells = 0;
+    cellsOnField = 0;
+    SetUpField();
+    SaveProgress& record = GameData::gameProperties.at(key);
+    if (!record.cells.empty() && !record.nextCells.empty()) {
+        for (const CellProperties& saved : record.cells) {
+            // Places beyond the grid are skipped; so are places already taken.
+            if (!cells.InRange(saved.i, saved.j) || cells(saved.i, saved.j)) continue;
+            HexagonController* cell = PasteFromPool();
+            cells(saved.i, saved.j) = cell;
+            cell->CellValue(saved.value);
+            ViewObject* obj = cell->Object();
+            obj->SetParent(cellHolder);
+            cell->SetTappable(true);
+            obj->SetActive(true);
+            obj->localPosition = generateField.CellPosition(saved.i, saved.j);
+            obj->localScale = {1, 1, 1};
+            cell->i = saved.i;
+            cell->j = saved.j;
+            ++cellsOnField;
+        }
+        for (std::size_t x = 0; x < record.nextCells.size(); ++x) {
+            HexagonController* next = SetUpNextCell(static_cast<std::int32_t>(x));
+            next->CellValue(record.nextCells[x]);
+            nextCells.push_back(next);
+        }
+    } else {
+        GameData::ResetOnStart();
+        nextCells = GenerateNextField(availableValues, availableProbabilities);
+        ShowNextCells(false);
+        StartSequence(SpawningCells());
+    }
+    GameData::topScore = record.topScore;
+    GameData::Score(record.score);
+    GameData::UndoBonusLevel(record.undoLevel);
+    GameData::HummerBonusLevel(record.hummerLevel);
+    if (cellsOnField == fieldCells) GameManager::instance->GameOver();
+}
+
+void GameController::Tutorial(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo) {
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            if (ButtonController* t = backField(i, j); t && !(i == iTo && j == jTo)) t->SetTappable(false);
+            if (HexagonController* c = cells(i, j); c && !(i == iFrom && j == jFrom)) c->SetTappable(false);
+        }
+    }
+    if (tutorialCell) {
+        if (ButtonController* t = TileAt(iTo, jTo)) tutorialCell->SetWorldPosition(t->Object()->WorldPosition());
+        tutorialCell->SetActive(true);
+    }
+}
+
+void GameController::PassedTutorial() {
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            if (ButtonController* t = backField(i, j)) t->SetTappable(true);
+            if (HexagonController* c = cells(i, j)) c->SetTappable(true);
+        }
+    }
+    if (tutorialCell) tutorialCell->SetActive(false);
+    GameManager::instance->Play();
+}
+
+void GameController::SaveGameProgress(const std::string& key) {
+    SaveProgress& record = GameData::gameProperties.at(key);
+    record.score = GameData::score;
+    record.topScore = GameData::topScore;
+    record.cells.clear();
+    record.nextCells.clear();
+    for (std::int32_t i = 0; i < width; ++i)
+        for (std::int32_t j = 0; j < height; ++j)
+            if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
+    for (HexagonController* c : nextCells) record.nextCells.push_back(c->CellValue());
+    record.undoLevel = GameData::UndoBonusLevel();
+    record.hummerLevel = GameData::HummerBonusLevel();
+}
+
+void GameController::Exit() {
+    // A board may be left half way through a move, merge or spawning (the pause menu is
+    // open during them): end those first, or their flags would stay set on the next board.
+    StopAllSequences();
+    // Coins are the player's whatever happens to the board: what a stopped count-up had
+    // still to add is added now.
+    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    _coinsPending = 0;
+    _travels = 0;
+    _movesRunning = 0;
+    isMoving = isCombining = isSpawning = false;
+    if (inGameButtons) inGameButtons->Group().interactable = true;
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            if (HexagonController* c = cells(i, j)) {
+                PasteToPool(c);
+                cells(i, j) = nullptr;
+            }
+            if (ButtonController* t = backField(i, j)) {
+                t->Object()->SetActive(false);
+                Pool::field.push_back(t);
+                backField(i, j) = nullptr;
+            }
+        }
+    }
+    for (HexagonController* c : nextCells) PasteToPool(c);
+    for (HexagonController* c : cellsToSpawn) PasteToPool(c);
+    cellsToSpawn.clear();
+    nextCells.clear();
+    sameCells.clear();
+    commands.clear();
+    cellsOnField = 0;
+}
+
+void GameController::ResetCells() {
+    GameData::ResetDataPropperties(GameManager::instance->key);
+    Exit();
+}
+
+// ------------------------------------------------------------------ undo
+
+void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;
+            HexagonController* c = cells(i, j);
+            if (c && v != 0) {
+                c->CellValue(v);
+            } else if (c) {
+                PasteToPool(c);
+                cells(i, j) = nullptr;
+                --cellsOnField;
+            } else if (v != 0) {
+                HexagonController* cell = PasteFromPool();
+                cells(i, j) = cell;
+                cell->CellValue(v);
+                cell->SetTappable(true);
+                ViewObject* obj = cell->Object();
+                obj->SetParent(cellHolder);
+                cell->i = i;
+                cell->j = j;
+                obj->localPosition = generateField.CellPosition(i, j);
+                obj->localScale = {1, 1, 1};
+                ++cellsOnField;
+            }
+        }
+    }
+}
+
+void GameController::UndoNextField(const std::vector<std::int32_t>& cellValues) {
+    while (!nextCells.empty()) {
+        PasteToPool(nextCells.front());
+        nextCells.pop_front();
+    }
+    for (std::size_t x = 0; x < cellValues.size(); ++x) {
+        HexagonController* next = SetUpNextCell(static_cast<std::int32_t>(x));
+        next->CellValue(cellValues[x]);
+        nextCells.push_back(next);
+    }
+}
+
+// ------------------------------------------------------------------ idle
+
+bool GameController::Idle() const {
+    if (isMoving || isCombining || isSpawning || _movesRunning > 0) return false;
+    if (RunningSequenceCount() > 0) return false;
+    if (!Pool::instance) return true;
+    for (HexagonController* c : Pool::instance->AllCells())
+        if (c->Animating()) return false;
+    return true;
+}
+
+}  // namespace hexmire

@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/GenerateField.h"
+#include "board/Grid.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Sequence.h"
+#include "flow/Command.h"
+
+namespace hexmire {
+
+class ButtonController;
+class HexagonController;
+class ViewObject;
+
+// The board: the two grids, the next cells, the rules of spawning, moving and merging.
+class GameController : public Component {
+public:
+    struct Coords {
+        std::int32_t i = 0;
+        std::int32_t j = 0;
+        Coords() = default;
+        Coords(std::int32_t i_, std::int32_t j_) : i(i_), j(j_) {}
+        friend bool operator==(const Coords&, const Coords&) = default;
+    };
+
+    static GameController* instance;
+
+    // --- settings (scene data may give others)
+    std::vector<std::int32_t> values;
+    std::vector<float> probabilities;
+    std::int32_t identicCells = 4;
+    std::int32_t maxValue = 7;
+    float movingTime = 0.3f;
+    float blockingTime = 0.4f;
+    float scoreTime = 0.2f;
+    Vec3 nextCellScale{0.5f, 0.5f, 0.5f};
+
+    // --- view references, bound with the scene
+    ViewObject* nextFieldHolder = nullptr;
+    ViewObject* cellHolder = nullptr;
+    ViewObject* inGameButtons = nullptr;
+    ViewObject* blockedCell = nullptr;
+    ViewObject* blockedLine = nullptr;
+    ViewObject* blockedImage = nullptr;
+    ViewObject* tutorialCell = nullptr;
+    ViewObject* lockedImage = nullptr;
+    ViewObject* explosion = nullptr;
+    ViewObject* explosion_simple = nullptr;
+    ViewObject* holder = nullptr;
+    std::string clearCells, undoTurn;  // sound clips
+
+    // --- board state
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t fieldCells = 0;
+    std::int32_t cellsOnField = 0;
+    std::int32_t currentCellCount = 0;
+    std::deque<HexagonController*> nextCells;
+    std::vector<HexagonController*> cellsToSpawn;
+    std::vector<HexagonController*> sameCells;
+    std::vector<std::unique_ptr<Command>> commands;  // the undo history, newest last
+    std::vector<std::int32_t> availableValues;
+    std::vector<float> availableProbabilities;
+    bool isMoving = false;
+    bool isCombining = false;
+    bool isSpawning = false;
+    Grid<ButtonController*> backField;
+    Grid<HexagonController*> cells;
+    GenerateField generateField;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // --- board model
+    void SetUpField();
+    HexagonController* PasteFromPool();
+    void PasteToPool(HexagonController* haxCell);
+    bool CheckIfGameOver() const { return cellsOnField >= fieldCells; }
+    // The neighbours of (i, j) inside the grid, in the fixed order.
+    std::vector<Coords> Neighbours(std::int32_t i, std::int32_t j) const;
+    HexagonController* CellAt(std::int32_t i, std::int32_t j) const;
+    ButtonController* TileAt(std::int32_t i, std::int32_t j) const;
+
+    // --- next cells and spawning
+    void ChoiceMaxValue(std::int32_t val);
+    std::deque<HexagonController*> GenerateNextField(const std::vector<std::int32_t>& availableVal,
+                                                     const std::vector<float>& availableProb);
+    HexagonController* SetUpNextCell(std::int32_t xPos);
+    void SpawnCells();
+    Sequence SpawningCells();
+
+    // --- moves
+    static void ChangePos(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
+    std::vector<Coords> FindShortcut(std::int32_t iStart, std::int32_t jStart, std::int32_t iTarget,
+                                     std::int32_t jTarget) const;
+    Sequence MovingCell(ViewObject* tran, std::vector<Coords> way, HexagonController* cell);
+    Sequence BlockedWay(ButtonController* cellTo, HexagonController* cellFrom);
+    void DrawLockedLine(ButtonController* cellTo, HexagonController* cellFrom);
+    // A move is under way from its tile tap until its merge test (and the spawning it
+    // started) is over; no second move begins meanwhile.
+    bool MoveInProgress() const { return _movesRunning > 0; }
+
+    // --- merging
+    bool CombineCells(std::int32_t i, std::int32_t j);
+    Sequence CombiningCells(std::int32_t i, std::int32_t j);
+    std::vector<HexagonController*> IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
+                                                 std::vector<HexagonController*>& used) const;
+    void CombiningAnim(std::int32_t iCentral, std::int32_t jCentral);
+    void LinkCells(HexagonController* current);
+    std::vector<HexagonController*> GetNearCells(HexagonController* current) const;
+    void OnMergeAnimationFinished();
+    Sequence NumberAnim(std::int32_t valueFrom, std::int32_t valueTo, float animTime,
+                        std::function<void(std::int32_t)> onValueChanged);
+    void CoinsUpAnim(ViewObject* coin);
+    // Adds `amount` to the coin balance over scoreTime, step by step, each step on top of
+    // the balance as it is then (a purchase during the count-up keeps its effect).
+    void CountCoinsUp(std::int32_t amount);
+
+    // --- clearing at the highest value
+    void ClearNearCell(HexagonController* current);
+
+    // --- start, resume and leaving a board
+    void InNewGame();
+    void InGameContinue(const std::string& key);
+    void Tutorial(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
+    void PassedTutorial();
+    void SaveGameProgress(const std::string& key);
+    void Exit();
+    void ResetCells();
+
+    // --- undo
+    void UndoField(const Grid<std::int32_t>& cellsValues);
+    void UndoNextField(const std::vector<std::int32_t>& cellValues);
+
+    // Nothing of the board is under way: no sequence of its own, no cell animating.
+    bool Idle() const;
+
+private:
+    Sequence ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
+    void ShowNextCells(bool shown);
+    ViewObject* CreateExplosion(bool first, std::int32_t i, std::int32_t j);
+
+    int _travels = 0;
+    int _movesRunning = 0;
+    std::int32_t _coinsPending = 0;  // coins that running count-ups have still to add
+};
+
+}  // namespace hexmire

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Notification.h"
+
+namespace hexmire {
+
+class CellMergeAnimation;
+class UITweenScale;
+class ViewObject;
+
+// One cell: a value standing on a place of the board (or waiting in the next-cell row).
+class HexagonController : public Cloneable<HexagonController> {
+public:
+    // The place of the selected cell; -1 when nothing is selected.
+    static std::int32_t currentI;
+    static std::int32_t currentJ;
+
+    std::int32_t i = 0;
+    std::int32_t j = 0;
+    bool isClear = false;  // shrinking away; back to the pool when the shrink ends
+    Notification<> OnValueChange;
+
+    // View: picture k shows the value at position k of the board's values; colors[v - 1]
+    // tints the move trail of value v.
+    std::vector<std::string> items;
+    std::vector<Color> colors;
+    ViewObject* cellImage = nullptr;
+    ViewObject* valueText = nullptr;  // shows the value as digits
+    ViewObject* skin = nullptr;
+    ViewObject* particlesOnMove = nullptr;
+    std::string onAppearSfx, onConnectionSfx, movingSfx, onClickSfx, blockedPathSfx;
+    UITweenScale* onClickTweenScale = nullptr;
+    UITweenScale* onSpawnTweenScale = nullptr;
+
+    HexagonController() = default;
+    HexagonController(const HexagonController& other);
+    void Remap(const CloneMap& map) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    std::int32_t CellValue() const { return _cellValue; }
+    // The value-range rule first, then the value, the picture and OnValueChange.
+    void CellValue(std::int32_t value);
+    std::int32_t ValueCounter() const { return _valueCounter; }
+    void ValueCounter(std::int32_t value) { _valueCounter = value; }
+
+    CellMergeAnimation* mergeAnimation();
+
+    // Selection (the tap handler) and its feedback.
+    void MovingCell();
+    void OnClickCell();
+    void ClickOff();
+
+    void SetUpColor(std::int32_t val);
+    void OnSpawningAnim();
+    void OnClearCell();
+    void OnStopAnim();
+    // Move particles: off for txtcol 0, otherwise on in the colour of the value.
+    void TransparentState(int aState, int txtcol);
+    void SetSkinEnabled(bool enabled);
+
+    void OnMergeSound();
+    void OnMovementSound();
+    void OnBlockedPathSound();
+
+    void SetTappable(bool tappable);
+    bool Tappable() const;
+    // Spawning, shrinking or sliding: the cell is not at rest.
+    bool Animating() const;
+
+private:
+    void PlaySfx(const std::string& clip);
+
+    std::int32_t _cellValue = 0;
+    std::int32_t _valueCounter = 0;
+    CellMergeAnimation* _mergeAnimation = nullptr;
+};
+
+}  // namespace hexmire

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "board/Field.h"
+#include "engine/Component.h"
+
+namespace hexmire {
+
+// The catalogue of field layouts and the choice of a layout for a shape.
+class ModeController : public Component {
+public:
+    Field fields;
+    // Every layout of the scene's catalogue, in catalogue order, once the catalogue started.
+    static std::vector<FieldType> currentModefields;
+
+    explicit ModeController(Field catalogue = {}) : fields(std::move(catalogue)) {}
+    void Start() override;
+    void OnDestroy() override;
+
+    // The first layout of the shape becomes the game manager's field; nothing happens when
+    // the catalogue has none. Returns whether a layout was found.
+    static bool GetCurrentShape(Shape shape);
+};
+
+}  // namespace hexmire

@@ -1,0 +1,197 @@
+// The bot: whole games headless, played through the taps a player makes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "board/ButtonController.h"
+#include "board/GameController.h"
+#include "board/HexagonController.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "flow/GameManager.h"
+#include "headless/BoardCommands.h"
+#include "headless/Commands.h"
+#include "headless/ScriptRunner.h"
+#include "scene/Game.h"
+#include "scene/SceneData.h"
+
+namespace hexmire {
+
+namespace {
+
+struct Move {
+    int i, j, k, l;
+    int group;  // equal cells the moved cell would join, itself included
+};
+
+// Every move that has a way, with the size of the group it would complete.
+std::vector<Move> PossibleMoves(const GameController& gc) {
+    std::vector<Move> moves;
+    const int w = gc.width, h = gc.height;
+    auto freeTile = [&](int i, int j) { return gc.TileAt(i, j) && !gc.CellAt(i, j); };
+    for (int i = 0; i < w; ++i) {
+        for (int j = 0; j < h; ++j) {
+            const HexagonController* cell = gc.CellAt(i, j);
+            if (!cell || !cell->Tappable()) continue;
+            const int value = cell->CellValue();
+            Grid<char> seen(w, h, 0);
+            std::deque<GameController::Coords> queue{{i, j}};
+            seen(i, j) = 1;
+            while (!queue.empty()) {
+                const auto d = queue.front();
+                queue.pop_front();
+                for (const auto& n : gc.Neighbours(d.i, d.j)) {
+                    if (seen(n.i, n.j) || !freeTile(n.i, n.j)) continue;
+                    seen(n.i, n.j) = 1;
+                    queue.push_back(n);
+                    if (!gc.TileAt(n.i, n.j)->Object()->Tappable()) continue;
+                    // The group the cell would join at n, its own old place left empty.
+                    Grid<char> mark(w, h, 0);
+                    mark(n.i, n.j) = 1;
+                    mark(i, j) = 1;
+                    std::vector<GameController::Coords> stack{n};
+                    int group = 1;
+                    while (!stack.empty()) {
+                        const auto p = stack.back();
+                        stack.pop_back();
+                        for (const auto& q : gc.Neighbours(p.i, p.j)) {
+                            if (mark(q.i, q.j)) continue;
+                            const HexagonController* c = gc.CellAt(q.i, q.j);
+                            if (!c || c->CellValue() != value) continue;
+                            mark(q.i, q.j) = 1;
+                            ++group;
+                            stack.push_back(q);
+                        }
+                    }
+                    moves.push_back({i, j, n.i, n.j, group});
+                }
+            }
+        }
+    }
+    return moves;
+}
+
+// A move that completes a merge (the biggest group) when there is one, else any move.
+bool ChooseMove(const GameController& gc, Move& chosen) {
+    const std::vector<Move> moves = PossibleMoves(gc);
+    if (moves.empty()) return false;
+    int best = 0;
+    for (const Move& m : moves) best = std::max(best, m.group);
+    std::vector<const Move*> pick;
+    for (const Move& m : moves)
+        if (best >= gc.identicCells ? m.group == best : true) pick.push_back(&m);
+    chosen = *pick[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pick.size())))];
+    return true;
+}
+
+struct Totals {
+    long games = 0, moves = 0, merges = 0, combos = 0, stuck = 0;
+    long long score = 0;
+    int highest = 0, bestScore = 0;
+};
+
+}  // namespace
+
+int RunBot(const GameOptions& options, long games, const std::string& shapeName) {
+    GameOptions o = options;
+    o.headless = true;
+    // Keep the player's own data folder out of it unless one is named.
+    if (o.dataDir.empty()) o.memoryData = true;
+    Log::SetQuietInfo(true);
+    Log::ResetCounts();
+
+    std::unique_ptr<Game> game;
+    try {
+        game = std::make_unique<Game>(o);
+    } catch (const SceneDataError& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+    ScriptRunner runner(*game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
+    RegisterCommands(runner);
+    const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };
+
+    Shape fixed{};
+    const bool oneShape = !shapeName.empty();
+    if (oneShape && !ShapeByName(shapeName, fixed)) {
+        std::cerr << "error: unknown shape '" << shapeName << "'\n";
+        return 2;
+    }
+
+    long merges = 0, combos = 0;
+    int token = 0;
+    GameData::OnCoinsUp.Add(&token, "count merges", [&merges] { ++merges; });
+    GameData::onCombo.Add(&token, "count combos", [&combos] { ++combos; });
+
+    Totals total;
+    int invariantFaults = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (long g = 0; g < games; ++g) {
+        const Shape shape = oneShape ? fixed : static_cast<Shape>(g % static_cast<long>(Shape::enumLength));
+        merges = combos = 0;
+        long moves = 0;
+        int highest = 0;
+        bool stuck = false;
+        try {
+            StartNewGame(shape, frame);
+            if (!SettleBoard(frame, 30)) throw std::runtime_error("the first cells do not come to rest");
+            GameController& gc = *GameController::instance;
+            while (GameManager::instance->CurrentState() != State::GAME_OVER) {
+                Move m{};
+                if (!ChooseMove(gc, m)) {
+                    stuck = true;  // free places, but none within reach of any cell
+                    break;
+                }
+                if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) || !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
+                    throw std::runtime_error("a tap was refused");
+                if (!SettleBoard(frame, 30)) throw std::runtime_error("the board does not come to rest after a move");
+                ++moves;
+#ifndef NDEBUG
+                for (const std::string& fault : CheckBoardInvariants()) {
+                    Log::Error("invariant after move " + std::to_string(moves) + ": " + fault);
+                    ++invariantFaults;
+                }
+#endif
+                for (int i = 0; i < gc.width; ++i)
+                    for (int j = 0; j < gc.height; ++j)
+                        if (const HexagonController* c = gc.CellAt(i, j)) highest = std::max(highest, c->CellValue());
+                if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
+            }
+        } catch (const std::exception& e) {
+            Log::Error("bot game " + std::to_string(g + 1) + ": " + e.what());
+        }
+        const int score = GameData::Score();
+        std::printf("game %ld %s: moves %ld, merges %ld, combos %ld, highest %d, score %d%s\n", g + 1,
+                    ShapeName(shape).c_str(), moves, merges, combos, highest, score, stuck ? ", no move left" : "");
+        std::fflush(stdout);
+        ++total.games;
+        total.moves += moves;
+        total.merges += merges;
+        total.combos += combos;
+        total.stuck += stuck ? 1 : 0;
+        total.score += score;
+        total.highest = std::max(total.highest, highest);
+        total.bestScore = std::max(total.bestScore, score);
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    GameData::OnCoinsUp.RemoveAll(&token);
+    GameData::onCombo.RemoveAll(&token);
+    const int errors = Log::ErrorCount();
+    std::printf(
+        "total: games %ld, moves %ld, merges %ld, combos %ld, highest %d, score %lld (best %d), errors %d, "
+        "wall %.2f s, %.0f moves/s\n",
+        total.games, total.moves, total.merges, total.combos, total.highest, total.score, total.bestScore, errors,
+        wall, wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
+    std::fflush(stdout);
+    (void)invariantFaults;
+    return errors > 0 ? 1 : 0;
+}
+
+}  // namespace hexmire

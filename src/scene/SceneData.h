@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "board/Field.h"
+
+namespace hexmire {
+
+// A scene data file that cannot be used; the message names the file and the entry.
+class SceneDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything the scene is built from that is not code.
+struct SceneData {
+    static constexpr const char* kFieldsFile = "fields.json";
+    static constexpr const char* kValuesFile = "values.json";
+    static constexpr const char* kTweensFile = "tweens.json";
+    // The tween entries the scene needs.
+    static constexpr const char* kCellSpawn = "cell.spawn";
+    static constexpr const char* kCellClick = "cell.click";
+    static constexpr const char* kCellMerge = "cell.merge";
+    static constexpr const char* kExplosion = "explosion.trembling";
+
+    std::string dir;
+    Field catalogue;
+    std::vector<std::int32_t> values;
+    std::vector<float> probabilities;
+    nlohmann::json tweens = nlohmann::json::object();
+};
+
+// The portrait reference canvas and the part of it the board must fill (pixels, origin
+// at the centre, y up).
+struct PlayArea {
+    static constexpr float kCanvasWidth = 540;
+    static constexpr float kCanvasHeight = 960;
+    static constexpr float kLeft = -250, kRight = 250, kBottom = -330, kTop = 290;
+    // A board is said to fill the area when it spans at least this share of its width or height.
+    static constexpr float kMinFill = 0.8f;
+};
+
+// The first candidate that holds the catalogue: `exeDir`/../assets, `exeDir`/../../assets,
+// then `builtIn`. Empty when none does.
+std::string FindAssetDir(const std::string& exeDir, const std::string& builtIn);
+// The same for the running executable and the folder compiled in.
+std::string FindAssetDir();
+
+// Reads and checks the three files; throws SceneDataError naming the file and the entry.
+SceneData LoadSceneData(const std::string& dir);
+
+// Reading the parts from already parsed documents (the file name goes into messages).
+Field ParseCatalogue(const nlohmann::json& doc, const std::string& file);
+void ParseValues(const nlohmann::json& doc, const std::string& file, SceneData& out);
+void CheckTweens(const nlohmann::json& doc, const std::string& file, float scoreTime);
+
+// The rules a layout must meet; an empty string when it meets them all.
+std::string CheckLayout(const FieldType& field);
+
+}  // namespace hexmire

@@ -1,0 +1,91 @@
+#include "view/cell/Pool.h"
+
+#include <stdexcept>
+
+#include "board/ButtonController.h"
+#include "board/HexagonController.h"
+#include "data/GameConfig.h"
+#include "engine/Engine.h"
+#include "engine/ViewObject.h"
+
+namespace hexmire {
+
+Pool* Pool::instance = nullptr;
+std::deque<ButtonController*> Pool::field;
+std::deque<HexagonController*> Pool::cells;
+std::deque<ViewObject*> Pool::dusts;
+
+int Pool::poolCount() { return GameConfig::maxWidth * GameConfig::maxHeight; }
+
+Pool::Pool(const Templates& t)
+    : cell(t.cell),
+      ground(t.ground),
+      glowdust(t.glowdust),
+      fielHolder(t.fielHolder),
+      cellsHolder(t.cellsHolder),
+      dustHolder(t.dustHolder) {}
+
+void Pool::Awake() {
+    instance = this;
+    field.clear();
+    cells.clear();
+    dusts.clear();
+    _allTiles.clear();
+    _allCells.clear();
+    for (ViewObject* o : Generate(ground, fielHolder, poolCount())) {
+        auto* tile = o->GetComponent<ButtonController>();
+        if (!tile) throw std::logic_error("the tile template has no tile component");
+        field.push_back(tile);
+        _allTiles.push_back(tile);
+    }
+    for (ViewObject* o : Generate(cell, cellsHolder, poolCount())) {
+        auto* c = o->GetComponent<HexagonController>();
+        if (!c) throw std::logic_error("the cell template has no cell component");
+        cells.push_back(c);
+        _allCells.push_back(c);
+    }
+}
+
+void Pool::OnDestroy() {
+    if (instance != this) return;
+    // The objects go with the scene.
+    instance = nullptr;
+    field.clear();
+    cells.clear();
+    dusts.clear();
+}
+
+std::vector<ViewObject*> Pool::Generate(ViewObject* obj, ViewObject* parent, int count) {
+    std::vector<ViewObject*> made;
+    if (!obj || !parent) return made;
+    made.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        ViewObject* copy = obj->Clone(parent);
+        copy->localPosition = {0, 0, 0};
+        copy->SetActive(false);
+        copy->localEuler = {0, 0, 0};
+        made.push_back(copy);
+    }
+    return made;
+}
+
+void Pool::CreatDust(Vec3 pos) {
+    ViewObject* dust = nullptr;
+    if (!dusts.empty()) {
+        dust = dusts.front();
+        dusts.pop_front();
+        dust->SetActive(true);
+    } else {
+        if (!glowdust) return;
+        dust = glowdust->Clone(dustHolder ? dustHolder : Object());
+        dust->SetActive(true);
+    }
+    dust->SetWorldPosition(pos);
+    if (dust->particles) dust->particles->Play(Time::time());
+    Invoke("HideDust", 1.0, [dust] {
+        dust->SetActive(false);
+        dusts.push_back(dust);
+    });
+}
+
+}  // namespace hexmire

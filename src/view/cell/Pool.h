@@ -1,0 +1,58 @@
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace hexmire {
+
+class ButtonController;
+class HexagonController;
+class ViewObject;
+
+// Makes every tile and cell once and lends them to the board; dust effects are recycled.
+class Pool : public Component {
+public:
+    struct Templates {
+        ViewObject* cell = nullptr;
+        ViewObject* ground = nullptr;
+        ViewObject* glowdust = nullptr;
+        ViewObject* fielHolder = nullptr;
+        ViewObject* cellsHolder = nullptr;
+        ViewObject* dustHolder = nullptr;  // parent of dust effects
+    };
+
+    static Pool* instance;
+    // Hidden objects waiting to be lent, first in first out.
+    static std::deque<ButtonController*> field;
+    static std::deque<HexagonController*> cells;
+    static std::deque<ViewObject*> dusts;
+
+    ViewObject* cell = nullptr;
+    ViewObject* ground = nullptr;
+    ViewObject* glowdust = nullptr;
+    ViewObject* fielHolder = nullptr;
+    ViewObject* cellsHolder = nullptr;
+    ViewObject* dustHolder = nullptr;
+
+    static int poolCount();
+
+    explicit Pool(const Templates& templates);
+    void Awake() override;
+    void OnDestroy() override;
+
+    void CreatDust(Vec3 pos);
+
+    // Every cell and tile the pool made, lent or not.
+    const std::vector<HexagonController*>& AllCells() const { return _allCells; }
+    const std::vector<ButtonController*>& AllTiles() const { return _allTiles; }
+
+private:
+    std::vector<ViewObject*> Generate(ViewObject* obj, ViewObject* parent, int count);
+
+    std::vector<HexagonController*> _allCells;
+    std::vector<ButtonController*> _allTiles;
+};
+
+}  // namespace hexmire
