@@ -20,7 +20,11 @@
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
+#include "board/Field.h"
+#include "board/ModeController.h"
+#include "data/GameData.h"
 #include "engine/Log.h"
+#include "flow/GameManager.h"
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"
 
@@ -440,6 +444,15 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
                     code = runner.Run(in);
                 }
             }
+        }
+        if (script.empty() && GameManager::instance) {
+            // Until the main screen exists, the window opens on the Hexagon field, chosen as its
+            // mode button will choose it (a running game of that field goes on). Until the
+            // tutorial exists, it counts as passed, as for the scripts' `new`.
+            Engine::Contain("choosing the Hexagon mode", [] {
+                if (GameData::tutorialProgress() == 0) GameData::tutorialProgress(1);
+                ModeController::GetCurrentShape(Shape::Hexagon);
+            });
         }
         if (code == 0 && !game.QuitRequested()) loop.Run();
         game.Quit();  // closing the window: the game's quit handlers save

@@ -150,6 +150,8 @@ bool ItemContains(const DrawItem& item, Vec2 world) {
             return v <= 1.f - u * 0.5f;
         case PictureShape::Disc:
             return u * u + v * v <= 1.f;
+        case PictureShape::Soft:
+            return false;
         case PictureShape::Rect:
             break;
     }

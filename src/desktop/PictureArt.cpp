@@ -453,7 +453,8 @@ int CellIndex(std::string_view id) {
 PictureShape ShapeOf(const std::string& id) {
     if (CellIndex(id) >= 0 || id == images::kTile || id == images::kSelect || id == images::kCellSkin)
         return PictureShape::Hexagon;
-    if (id == images::kBlocked || id == images::kIconCoin || id == images::kDot) return PictureShape::Disc;
+    if (id == images::kCellGlow || id == images::kDot || id == images::kDust) return PictureShape::Soft;
+    if (id == images::kBlocked || id == images::kIconCoin) return PictureShape::Disc;
     return PictureShape::Rect;
 }
 

@@ -16,9 +16,10 @@ struct Image {
     Color At(int x, int y) const;
 };
 
-enum class PictureShape { Rect, Hexagon, Disc };
+enum class PictureShape { Rect, Hexagon, Disc, Soft };
 
-// The outline a picture fills inside its rectangle (taps test against it).
+// The outline a picture fills inside its rectangle, which is where it catches taps. Glows, dots
+// and dust are soft light with no body (Soft): taps pass through them.
 PictureShape ShapeOf(const std::string& id);
 
 // The face colour of the value at position k of the value list (colour-blind-safe, distinct).

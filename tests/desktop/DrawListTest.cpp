@@ -165,6 +165,12 @@ TEST(Taps, HexagonalPicturesCatchOnlyInsideTheirOutline) {
     EXPECT_EQ(FindTapTarget(items, betweenCorners), upper);
     EXPECT_EQ(FindTapTarget(items, {26, -20}), lower);  // lower's top corner, in upper's rectangle corner
     EXPECT_EQ(FindTapTarget(items, {-25, 28}), nullptr);  // a corner of the rectangle, outside the hexagon
+
+    // A soft glow bigger than its cell does not take the taps meant for the neighbour.
+    demo::Picture(lower, "glow", images::kCellGlow, {0, 0}, {80, 90});  // drawn over both
+    BuildDrawList(*engine.Root(), items);
+    EXPECT_EQ(FindTapTarget(items, betweenCorners), upper);
+    EXPECT_EQ(FindTapTarget(items, {26, -20}), lower);
 }
 
 TEST(DrawList, SignatureChangesWithWhatIsShown) {
