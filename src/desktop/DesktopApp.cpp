@@ -433,6 +433,11 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
                 return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
             });
+            AddLocateCommand(runner, [&window] {
+                int w = 0, h = 0;
+                window.OutputSize(w, h);
+                return Viewport::Fit(w, h);
+            });
             if (script == "-") {
                 code = runner.Run(std::cin);
             } else {
