@@ -6,8 +6,8 @@ usage: tools/perf.py [--runs N] [--idle SECONDS] NAME=COMMAND ...
 For each program, each run: start a private Xvfb afresh, start the program, and watch the screen:
 the X server reports every change of the screen (the DAMAGE extension), and each change is
 grabbed (XGetImage of the root window) as it comes, so the watching costs the server nothing in
-between. The first painted frame is the first moment the screen shows the picture it settles on
-(the picture at 3 s). Resident memory is VmRSS
+between. The first painted frame is the first moment the screen shows a painted picture: at
+least 32 distinct colours, where a window that is mapped but not yet drawn shows one or two. Resident memory is VmRSS
 at 3 s; idle CPU is the process's user+system time over the next SECONDS while nothing happens.
 Prints one line per run and the medians.
 """
@@ -88,7 +88,8 @@ def grab(x, d, root):
     data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
     x.XFree(im.data)
     x.XFree(img)
-    return hashlib.blake2b(data, digest_size=16).digest()
+    colours = len({data[k:k + 3] for k in range(0, len(data) - 3, 4 * 7)})  # every 7th pixel
+    return hashlib.blake2b(data, digest_size=16).digest(), colours
 
 
 def cpu_ticks(pid):
@@ -120,7 +121,6 @@ def one_run(cmd, idle):
         xd, damage, event_base = watch_damage(x, d, root)
         time.sleep(0.5)  # let the server settle before the clock starts
         drain(x, d, xd, damage, event_base)
-        before = grab(x, d, root)
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", NO_AT_BRIDGE="1")
         t0 = time.monotonic()
         proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -133,7 +133,6 @@ def one_run(cmd, idle):
                 h = grab(x, d, root)
                 if not seen or seen[-1][1] != h:
                     seen.append((t, h))
-        final = grab(x, d, root)
         rss = rss_mb(proc.pid)
         c0 = cpu_ticks(proc.pid)
         time.sleep(idle)
@@ -145,7 +144,7 @@ def one_run(cmd, idle):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
-        first = next((t for t, h in seen if h == final and h != before), float("nan"))
+        first = next((t for t, (h, colours) in seen if colours >= 32), float("nan"))
         return first * 1000.0, rss, cpu
     finally:
         xvfb.terminate()

@@ -419,6 +419,15 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         Game game(opt, std::move(system), std::move(renderer), std::move(audio));
         Loop loop(game, window, sound);
         window.Show();
+        if (script.empty() && GameManager::instance) {
+            // Until the main screen exists, the window opens on the Hexagon field, chosen as its
+            // mode button will choose it (a running game of that field goes on). Until the
+            // tutorial exists, it counts as passed, as for the scripts' `new`.
+            Engine::Contain("choosing the Hexagon mode", [] {
+                if (GameData::tutorialProgress() == 0) GameData::tutorialProgress(1);
+                ModeController::GetCurrentShape(Shape::Hexagon);
+            });
+        }
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.
         if (!ProbeDataFolder(game.Data()) && script.empty()) {
@@ -449,15 +458,6 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
                     code = runner.Run(in);
                 }
             }
-        }
-        if (script.empty() && GameManager::instance) {
-            // Until the main screen exists, the window opens on the Hexagon field, chosen as its
-            // mode button will choose it (a running game of that field goes on). Until the
-            // tutorial exists, it counts as passed, as for the scripts' `new`.
-            Engine::Contain("choosing the Hexagon mode", [] {
-                if (GameData::tutorialProgress() == 0) GameData::tutorialProgress(1);
-                ModeController::GetCurrentShape(Shape::Hexagon);
-            });
         }
         if (code == 0 && !game.QuitRequested()) loop.Run();
         game.Quit();  // closing the window: the game's quit handlers save

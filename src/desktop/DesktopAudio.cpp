@@ -14,6 +14,49 @@ namespace {
 
 constexpr int kFrequency = 44100;
 
+// SDL2_mixer and the decoders it pulls in cost several milliseconds of every start when linked,
+// for sound that starts later (if at all): the library is loaded when the first sound plays.
+struct MixerLibrary {
+    void* handle = nullptr;
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    int (*Playing)(int) = nullptr;
+    Mix_Chunk* (*GetChunk)(int) = nullptr;
+    int (*Volume)(int, int) = nullptr;
+    int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
+
+    template <class F>
+    bool Find(F& fn, const char* name) {
+        fn = reinterpret_cast<F>(SDL_LoadFunction(handle, name));
+        return fn != nullptr;
+    }
+    bool Load() {
+        if (handle) return true;
+        handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!handle) return false;
+        const bool ok = Find(OpenAudio, "Mix_OpenAudio") && Find(CloseAudio, "Mix_CloseAudio") &&
+                        Find(AllocateChannels, "Mix_AllocateChannels") && Find(LoadWAV_RW, "Mix_LoadWAV_RW") &&
+                        Find(FreeChunk, "Mix_FreeChunk") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
+                        Find(HaltChannel, "Mix_HaltChannel") && Find(Playing, "Mix_Playing") &&
+                        Find(GetChunk, "Mix_GetChunk") && Find(Volume, "Mix_Volume") && Find(QuerySpec, "Mix_QuerySpec");
+        if (!ok) {
+            SDL_UnloadObject(handle);
+            handle = nullptr;
+        }
+        return ok;
+    }
+};
+
+MixerLibrary& Mix() {
+    static MixerLibrary lib;
+    return lib;
+}
+
 class DesktopSource : public SoundSource {
 public:
     explicit DesktopSource(DesktopAudio& audio) : audio_(audio) {}
@@ -48,9 +91,9 @@ DesktopAudio::DesktopAudio(std::string clipFolder) : folder_(std::move(clipFolde
 
 DesktopAudio::~DesktopAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+        Mix().HaltChannel(-1);
+        for (auto& [name, chunk] : chunks_) Mix().FreeChunk(chunk);
+        Mix().CloseAudio();
     }
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -70,12 +113,17 @@ bool DesktopAudio::OpenDevice() {
         }
         subsystemStarted_ = true;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!Mix().Load()) {
         failed_ = true;
-        Log::Warning(std::string("no sound: ") + Mix_GetError());
+        Log::Warning(std::string("no sound: cannot load SDL2_mixer (") + SDL_GetError() + ")");
         return false;
     }
-    channels_ = Mix_AllocateChannels(16);
+    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        failed_ = true;
+        Log::Warning(std::string("no sound: ") + SDL_GetError());
+        return false;
+    }
+    channels_ = Mix().AllocateChannels(16);
     open_ = true;
     return true;
 }
@@ -99,9 +147,9 @@ Mix_Chunk* DesktopAudio::Chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
     const std::string path = ClipPath(folder_, clip);
     if (path.empty() || !OpenDevice()) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
-        Log::Warning("cannot read the sound " + path + ": " + Mix_GetError());
+        Log::Warning("cannot read the sound " + path + ": " + SDL_GetError());
         return nullptr;
     }
     chunks_[clip] = chunk;
@@ -114,17 +162,17 @@ double DesktopAudio::ClipLength(const std::string& clip) const {
     if (!chunk) return 0;
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+    if (!Mix().QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
     const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
     return static_cast<double>(chunk->alen) / (static_cast<double>(freq) * channels * std::max(1, bytes));
 }
 
 int DesktopAudio::Start(Mix_Chunk* chunk, bool loop, const SoundSource* source, float scale) {
     if (!open_) return -1;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = Mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0) {  // every voice busy: make room, as a pool of sources grows
-        channels_ = Mix_AllocateChannels(channels_ * 2);
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channels_ = Mix().AllocateChannels(channels_ * 2);
+        ch = Mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     }
     if (ch < 0) return -1;
     voices_[ch] = {source, scale};
@@ -133,14 +181,14 @@ int DesktopAudio::Start(Mix_Chunk* chunk, bool loop, const SoundSource* source, 
 }
 
 void DesktopAudio::Halt(int channel) {
-    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+    if (open_ && channel >= 0) Mix().HaltChannel(channel);
     voices_.erase(channel);
 }
 
 void DesktopAudio::Forget(const SoundSource* source) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (it->second.source == source) {
-            if (open_) Mix_HaltChannel(it->first);
+            if (open_) Mix().HaltChannel(it->first);
             it = voices_.erase(it);
         } else {
             ++it;
@@ -150,7 +198,7 @@ void DesktopAudio::Forget(const SoundSource* source) {
 
 bool DesktopAudio::Playing(int channel, const Mix_Chunk* chunk) const {
     auto it = voices_.find(channel);
-    return open_ && it != voices_.end() && Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+    return open_ && it != voices_.end() && Mix().Playing(channel) && Mix().GetChunk(channel) == chunk;
 }
 
 void DesktopAudio::ApplyVolume(int channel) {
@@ -158,7 +206,7 @@ void DesktopAudio::ApplyVolume(int channel) {
     if (it == voices_.end() || !it->second.source) return;
     const SoundSource& s = *it->second.source;
     const float v = std::clamp(s.Volume() * it->second.scale * mixer_.Volume(s.Output(), Now()), 0.f, 1.f);
-    Mix_Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+    Mix().Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
 
 bool DesktopAudio::TransitionToSnapshot(const std::string& snapshot, double seconds) {
@@ -178,7 +226,7 @@ bool DesktopAudio::Fading() const { return Now() < fadeEnd_; }
 bool DesktopAudio::Update() {
     if (open_) {
         for (auto it = voices_.begin(); it != voices_.end();) {
-            if (!Mix_Playing(it->first)) {
+            if (!Mix().Playing(it->first)) {
                 it = voices_.erase(it);
                 continue;
             }
