@@ -162,11 +162,9 @@ ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const DrawItem& item = *it;
         if (!item.hittable) continue;
-        if (item.kind == DrawItem::Kind::Picture) {
-            if (!item.object->picture->raycastTarget) continue;
-        } else if (item.kind != DrawItem::Kind::HitArea) {
-            continue;
-        }
+        // Pictures catch taps, as the parts of a button show where it is; a button's bare
+        // rectangle does not (a hexagonal cell's corners lie over its neighbours).
+        if (item.kind != DrawItem::Kind::Picture || !item.object->picture->raycastTarget) continue;
         if (!ItemContains(item, world)) continue;
         for (const ViewObject* o = item.object; o; o = o->Parent()) {
             if (!o->button) continue;

@@ -48,9 +48,9 @@ void BuildDrawList(const ViewObject& root, std::vector<DrawItem>& out);
 // for pictures of that shape, so taps between two hexagonal cells reach the right one.
 bool ItemContains(const DrawItem& item, Vec2 world);
 
-// The button a tap at `world` reaches: the topmost item under the point that catches taps decides.
-// A picture that is a raycast target (or an object with a button) catches; the catch goes to the
-// nearest button at or above it when that button is tappable, otherwise the tap is blocked there.
+// The button a tap at `world` reaches: the topmost picture under the point that is a raycast
+// target decides (within its outline); the catch goes to the nearest button at or above it when
+// that button is tappable, otherwise the tap is blocked there.
 ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world);
 
 // A cheap fingerprint of everything the items show, to tell whether a frame looks like the last one.

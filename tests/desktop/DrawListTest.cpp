@@ -166,6 +166,16 @@ TEST(Taps, HexagonalPicturesCatchOnlyInsideTheirOutline) {
     EXPECT_EQ(FindTapTarget(items, {26, -20}), lower);  // lower's top corner, in upper's rectangle corner
     EXPECT_EQ(FindTapTarget(items, {-25, 28}), nullptr);  // a corner of the rectangle, outside the hexagon
 
+    // A cell whose button sits on a bare rectangle, its face a child: the face's outline counts.
+    ViewObject* bare = engine.Root()->CreateChild("bare");
+    bare->localPosition = {200, 0, 0};
+    bare->Rect().size = {54, 62};
+    bare->Button();
+    demo::Picture(bare, "face", "cell.2", {0, 0}, {54, 62});
+    BuildDrawList(*engine.Root(), items);
+    EXPECT_EQ(FindTapTarget(items, {200, 0}), bare);
+    EXPECT_EQ(FindTapTarget(items, {200 - 25, 28}), nullptr);
+
     // A soft glow bigger than its cell does not take the taps meant for the neighbour.
     demo::Picture(lower, "glow", images::kCellGlow, {0, 0}, {80, 90});  // drawn over both
     BuildDrawList(*engine.Root(), items);
