@@ -25,6 +25,7 @@
 #include "data/GameData.h"
 #include "engine/Log.h"
 #include "flow/GameManager.h"
+#include "scene/SceneData.h"
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"
 
@@ -414,7 +415,8 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         });
-        auto audio = std::make_unique<DesktopAudio>(std::string(HEXMIRE_ASSET_DIR) + "/sounds");
+        const std::string assets = opt.assetDir.empty() ? FindAssetDir() : opt.assetDir;
+        auto audio = std::make_unique<DesktopAudio>(assets.empty() ? std::string() : assets + "/sounds");
         DesktopAudio* sound = audio.get();
         Game game(opt, std::move(system), std::move(renderer), std::move(audio));
         Loop loop(game, window, sound);
