@@ -418,7 +418,20 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         const std::string assets = opt.assetDir.empty() ? FindAssetDir() : opt.assetDir;
         auto audio = std::make_unique<DesktopAudio>(assets.empty() ? std::string() : assets + "/sounds");
         DesktopAudio* sound = audio.get();
-        Game game(opt, std::move(system), std::move(renderer), std::move(audio));
+        std::unique_ptr<Game> made;
+        try {
+            made = std::make_unique<Game>(opt, std::move(system), std::move(renderer), std::move(audio));
+        } catch (const std::exception& e) {
+            // Scene data that cannot be used: the game does not start, and says why.
+            std::cerr << "error: " << e.what() << "\n";
+            const std::string text = std::string("Hexmire cannot start:\n") + e.what();
+            if (script.empty()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
+            window.Close();
+            TTF_Quit();
+            SDL_Quit();
+            return 1;
+        }
+        Game& game = *made;
         Loop loop(game, window, sound);
         window.Show();
         if (script.empty() && GameManager::instance) {
