@@ -15,6 +15,8 @@
 
 #ifdef HEXMIRE_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopCommands.h"
+#include "desktop/Offscreen.h"
 #endif
 
 namespace {
@@ -124,7 +126,12 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<hexmire::Game> started;
     try {
+#ifdef HEXMIRE_HAS_DESKTOP
+        // Off-screen renders draw the real scene in software, with no display.
+        started = std::make_unique<hexmire::Game>(opt.game, nullptr, std::make_unique<hexmire::DesktopRenderer>());
+#else
         started = std::make_unique<hexmire::Game>(opt.game);
+#endif
     } catch (const hexmire::SceneDataError& e) {
         // Scene data that cannot be used: the game does not start.
         std::cerr << "error: " << e.what() << "\n";
@@ -134,6 +141,9 @@ int main(int argc, char** argv) {
     hexmire::ScriptRunner runner(
         game, [&game] { game.Frame(hexmire::ScriptRunner::kStep); }, std::cout);
     hexmire::RegisterCommands(runner);
+#ifdef HEXMIRE_HAS_DESKTOP
+    hexmire::RegisterOffscreenCommands(runner);
+#endif
     int code = 0;
     if (opt.script == "-") {
         code = runner.Run(std::cin);

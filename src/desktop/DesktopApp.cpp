@@ -1,14 +1,476 @@
 #include "desktop/DesktopApp.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <string_view>
+
+#include "desktop/DesktopCommands.h"
+#include "desktop/DesktopSystem.h"
+#include "desktop/DrawList.h"
+#include "desktop/AtomicFile.h"
+#include "desktop/DesktopAudio.h"
+#include "desktop/Offscreen.h"
+#include "desktop/SceneRenderer.h"
+#include "board/Field.h"
+#include "board/ModeController.h"
+#include "data/GameData.h"
+#include "engine/Log.h"
+#include "flow/GameManager.h"
+#include "scene/SceneData.h"
+#include "headless/Commands.h"
+#include "headless/ScriptRunner.h"
 
 namespace hexmire {
 
+RendererChoice RendererChoiceFrom(const char* setting) {
+    if (!setting) return RendererChoice::Auto;
+    const std::string_view s(setting);
+    if (s == "software") return RendererChoice::Software;
+    if (s == "accelerated") return RendererChoice::Accelerated;
+    if (!s.empty() && s != "auto") Log::Warning("HEXMIRE_RENDERER: expected software, accelerated or auto");
+    return RendererChoice::Auto;
+}
+
+bool ParseWindowSize(const char* setting, int& width, int& height) {
+    if (!setting) return false;
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(setting, "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 90 || h < 160 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A GPU the kernel drives shows up as a DRM device node; a machine without one rasterises in software.
+bool HasGpuNode() {
+    DIR* d = opendir("/dev/dri");
+    if (!d) return false;
+    bool found = false;
+    while (dirent* e = readdir(d))
+        if (std::strncmp(e->d_name, "renderD", 7) == 0 || std::strncmp(e->d_name, "card", 4) == 0) found = true;
+    closedir(d);
+    return found;
+}
+
+// OpenGL that is itself a software rasteriser costs start-up time and memory for nothing.
+bool SoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("Software") != std::string::npos;
+}
+
+class Window {
+public:
+    bool Open(RendererChoice choice, std::shared_ptr<const PictureRegistry> registry) {
+        registry_ = std::move(registry);
+        int w = 540, h = 960;
+        if (!ParseWindowSize(std::getenv("HEXMIRE_WINDOW"), w, h)) {
+            SDL_Rect usable{};
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
+                h = std::max(320, usable.h - 60);
+                w = h * 9 / 16;
+            }
+        }
+        bool accelerated = choice == RendererChoice::Accelerated || (choice == RendererChoice::Auto && HasGpuNode());
+        if (accelerated && TryOpen(w, h, true)) {
+            if (choice == RendererChoice::Auto && SoftwareGl(renderer_)) {
+                Close();
+            } else {
+                return true;
+            }
+        }
+        return TryOpen(w, h, false);
+    }
+
+    void Close() {
+        scene_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    ~Window() { Close(); }
+
+    SceneRenderer& Scene() { return *scene_; }
+    SDL_Window* Handle() { return window_; }
+    SDL_Renderer* Renderer() { return renderer_; }
+    bool Vsync() const { return vsync_; }
+
+    void OutputSize(int& w, int& h) const { SDL_GetRendererOutputSize(renderer_, &w, &h); }
+
+    // Window coordinates of the pointer to world units of the canvas.
+    Vec2 PointerToWorld(int x, int y) const {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        OutputSize(ow, oh);
+        const Vec2 px{static_cast<float>(x) * static_cast<float>(ow) / static_cast<float>(std::max(1, ww)),
+                      static_cast<float>(y) * static_cast<float>(oh) / static_cast<float>(std::max(1, wh))};
+        return Viewport::Fit(ow, oh).ToWorld(px);
+    }
+
+    void Render(const ViewObject& root, double now, bool present) {
+        scene_->Prepare(root, now);
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        scene_->Draw(w, h);
+        if (present) SDL_RenderPresent(renderer_);
+    }
+
+    std::string Capture(const ViewObject& root, double now, const std::string& path) {
+        Render(root, now, false);
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+        const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+        SDL_RenderPresent(renderer_);
+        if (rc != 0) return std::string("cannot read the window: ") + SDL_GetError();
+        RgbImage image(w, h);
+        image.pixels = std::move(rgb);
+        const auto png = EncodePng(image);
+        if (png.empty()) return "cannot encode the picture";
+        std::string err;
+        if (!WriteFileAtomic(path, png, &err)) return err;
+        return {};
+    }
+
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+private:
+    bool TryOpen(int w, int h, bool accelerated) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (accelerated) flags |= SDL_WINDOW_OPENGL;
+        window_ = SDL_CreateWindow("Hexmire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        renderer_ = SDL_CreateRenderer(window_, -1,
+                                       accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            if (accelerated) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        scene_ = std::make_unique<SceneRenderer>(renderer_, FontPaths::FromEnvironment(), registry_);
+        return true;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<const PictureRegistry> registry_;
+    std::unique_ptr<SceneRenderer> scene_;
+    bool vsync_ = false;
+
+public:
+    void Show() { SDL_ShowWindow(window_); }
+};
+
+// The window's frame loop: 60 frames a second while anything changes; otherwise it sleeps in the
+// event wait until input arrives or the next timed event of the game clock is due.
+class Loop {
+public:
+    Loop(Game& game, Window& window, DesktopAudio* audio)
+        : game_(game), window_(window), engine_(game.GetEngine()), audio_(audio) {}
+
+    // Handles one event; returns whether it may change the game or the picture.
+    bool Handle(const SDL_Event& ev, bool scripted) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                game_.Quit();
+                return true;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        game_.Focus(true);
+                        return true;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        game_.Focus(false);
+                        return true;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        Pause(true);
+                        return true;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        Pause(false);
+                        redraw_ = true;
+                        return true;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        redraw_ = true;
+                        return true;
+                    default:
+                        return false;
+                }
+            case SDL_APP_WILLENTERBACKGROUND:
+                Pause(true);
+                return true;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Pause(false);
+                return true;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                window_.Scene().DropTextures();
+                redraw_ = true;
+                return true;
+            case SDL_KEYDOWN:
+                if (ev.key.repeat) return false;
+                if (ev.key.keysym.sym == SDLK_F11) {
+                    window_.ToggleFullscreen();
+                    return true;
+                }
+                if (scripted) return false;
+                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
+                    engine_.QueueBackKey();
+                    return true;
+                }
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive as mouse events too (SDL's default), so a finger taps like the mouse.
+                if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
+                pressed_ = Target(ev.button.x, ev.button.y);
+                return false;
+            case SDL_MOUSEBUTTONUP: {
+                if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
+                // A click counts where it was pressed and released on the same button.
+                ViewObject* released = Target(ev.button.x, ev.button.y);
+                const bool tap = released && released == pressed_;
+                pressed_ = nullptr;
+                if (tap) engine_.QueueTap(released);
+                return tap;
+            }
+            default:
+                return false;
+        }
+    }
+
+    ViewObject* Target(int x, int y) {
+        std::vector<DrawItem> items;
+        BuildDrawList(*engine_.Root(), items);
+        return FindTapTarget(items, window_.PointerToWorld(x, y));
+    }
+
+    void Pause(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        if (paused)
+            game_.Suspend();
+        else
+            game_.ResumeApp();
+    }
+
+    // One frame of dt seconds, drawn when the picture changed.
+    void Step(double dt) {
+        game_.Frame(dt);
+        if (audio_) audio_->Update();
+        SceneRenderer& scene = window_.Scene();
+        scene.Prepare(*engine_.Root(), engine_.GetClock().time);
+        const std::uint64_t sig = DrawSignature(scene.Items());
+        const bool changed = sig != signature_;
+        if (changed || redraw_ || scene.Animating()) {
+            int w = 0, h = 0;
+            window_.OutputSize(w, h);
+            scene.Draw(w, h);
+            SDL_RenderPresent(window_.Renderer());
+            redraw_ = false;
+        }
+        signature_ = sig;
+        settle_ = changed ? 2 : std::max(0, settle_ - 1);
+    }
+
+    bool Busy() const {
+        return settle_ > 0 || redraw_ || engine_.HasFrameWaiters() || window_.Scene().Animating() ||
+               (audio_ && audio_->Fading());
+    }
+
+    // Milliseconds until the next timed event of the game is due; -1 when nothing is waiting.
+    int MillisToNextTimedEvent() const {
+        const double next = engine_.NextTimedEventTime();
+        const Clock& c = engine_.GetClock();
+        if (next < 0 || c.timeScale <= 0) return -1;
+        const double real = (next - c.time) / c.timeScale;
+        return static_cast<int>(std::clamp(std::ceil(real * 1000.0), 0.0, 3600.0 * 1000.0));
+    }
+
+    void Run() {
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        auto since = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - last) / freq; };
+        // Real milliseconds until the game's next timed event; -1 when none is waiting.
+        auto dueIn = [&] {
+            const int ms = MillisToNextTimedEvent();
+            return ms < 0 ? -1 : std::max(0, ms - static_cast<int>(since() * 1000.0));
+        };
+        settle_ = 2;
+        while (!game_.QuitRequested()) {
+            const bool busy = Busy();
+            const int timeout = busy ? static_cast<int>(std::max(0.0, (kFrame - since()) * 1000.0)) : dueIn();
+            SDL_Event ev;
+            bool relevant = false;
+            const int got = timeout < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout);
+            if (got) {
+                relevant |= Handle(ev, false);
+                while (SDL_PollEvent(&ev)) relevant |= Handle(ev, false);
+            }
+            if (game_.QuitRequested()) break;
+            double dt = since();
+            if (busy) {
+                if (!relevant && dt < kFrame - 0.0015) continue;  // woken early by an event that changes nothing
+                dt = std::min(dt, 0.1);                            // a hitch does not make animations jump
+            } else if (!relevant && dueIn() != 0) {
+                continue;  // idle, and nothing is due yet
+            }
+            if (relevant) settle_ = 2;
+            last = SDL_GetPerformanceCounter();
+            Step(dt);
+        }
+    }
+
+    // The fixed-step frame of scripts: events are served (closing still quits), input is not taken.
+    void ScriptFrame() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) Handle(ev, true);
+        if (game_.QuitRequested()) return;
+        Step(ScriptRunner::kStep);
+    }
+
+private:
+    Game& game_;
+    Window& window_;
+    Engine& engine_;
+    DesktopAudio* audio_;
+    ViewObject* pressed_ = nullptr;
+    std::uint64_t signature_ = 0;
+    int settle_ = 0;
+    bool redraw_ = true;
+    bool paused_ = false;
+};
+
+}  // namespace
+
 int RunDesktop(const GameOptions& options, const std::string& script) {
-    (void)options;
-    (void)script;
-    std::cerr << "error: the window front end is not built yet; use --headless\n";
-    return 2;
+    // The game takes no typed text, so the X input method's table of compose sequences (a good
+    // part of the start-up time) is not read. Only for this call: programs we start later (the
+    // address opener) inherit the environment as it was.
+    const bool composeGiven = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeGiven) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!composeGiven) unsetenv("XCOMPOSEFILE");
+    if (initialised != 0) {
+        std::cerr << "error: cannot start the window system: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (TTF_Init() != 0) {
+        std::cerr << "error: cannot start the font library: " << TTF_GetError() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    int code = 0;
+    {
+        Window window;
+        auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
+        if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
+            std::cerr << "error: cannot open the game window\n";
+            TTF_Quit();
+            SDL_Quit();
+            return 1;
+        }
+        GameOptions opt = options;
+        opt.headless = false;
+        auto system = std::make_unique<DesktopSystem>([] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        const std::string assets = opt.assetDir.empty() ? FindAssetDir() : opt.assetDir;
+        auto audio = std::make_unique<DesktopAudio>(assets.empty() ? std::string() : assets + "/sounds");
+        DesktopAudio* sound = audio.get();
+        std::unique_ptr<Game> made;
+        try {
+            made = std::make_unique<Game>(opt, std::move(system), std::move(renderer), std::move(audio));
+        } catch (const std::exception& e) {
+            // Scene data that cannot be used: the game does not start, and says why.
+            std::cerr << "error: " << e.what() << "\n";
+            const std::string text = std::string("Hexmire cannot start:\n") + e.what();
+            if (script.empty()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
+            window.Close();
+            TTF_Quit();
+            SDL_Quit();
+            return 1;
+        }
+        Game& game = *made;
+        Loop loop(game, window, sound);
+        window.Show();
+        loop.Step(0);  // start-up: pending starts run before the first picture
+        // After the first picture, so the check costs no start-up time.
+        if (!ProbeDataFolder(game.Data()) && script.empty()) {
+            const std::string text = "Your progress cannot be saved: the folder " + game.Data().Path() +
+                                     " cannot be written.\nThe game runs, but nothing is kept when you close it.";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
+        }
+
+        if (!script.empty()) {
+            ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);
+            RegisterCommands(runner);
+            AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
+                return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
+            });
+            AddLocateCommand(runner, [&window] {
+                int w = 0, h = 0;
+                window.OutputSize(w, h);
+                return Viewport::Fit(w, h);
+            });
+            if (script == "-") {
+                code = runner.Run(std::cin);
+            } else {
+                std::ifstream in(script);
+                if (!in) {
+                    std::cerr << "error: cannot read script " << script << "\n";
+                    code = 2;
+                } else {
+                    code = runner.Run(in);
+                }
+            }
+        }
+        if (code == 0 && !game.QuitRequested()) loop.Run();
+        game.Quit();  // closing the window: the game's quit handlers save
+    }
+    TTF_Quit();
+    SDL_Quit();
+    return code;
 }
 
 }  // namespace hexmire

@@ -5,7 +5,17 @@
 
 namespace hexmire {
 
-// Runs the game in a window until the player closes it; returns the exit code.
+// Runs the game in a window until the player closes it; returns the exit code. With a script, the
+// script runs first at the fixed step (each frame drawn), then the window stays open for play
+// unless the script quits.
 int RunDesktop(const GameOptions& options, const std::string& script);
+
+// How the window draws. Auto takes the accelerated renderer where a real GPU is present and SDL's
+// software renderer otherwise; HEXMIRE_RENDERER=software|accelerated forces one.
+enum class RendererChoice { Auto, Software, Accelerated };
+RendererChoice RendererChoiceFrom(const char* setting);
+
+// The window size: HEXMIRE_WINDOW=WIDTHxHEIGHT, else 540 × 960 shrunk to fit the display.
+bool ParseWindowSize(const char* setting, int& width, int& height);
 
 }  // namespace hexmire

@@ -16,7 +16,9 @@
 
 namespace hexmire {
 
-Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system) : options_(options) {
+Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::unique_ptr<IRenderer> renderer,
+           std::unique_ptr<IAudio> audio)
+    : options_(options) {
     Random::Seed(options.seed);
     if (options.memoryData) {
         data_ = std::make_unique<MemoryDataFolder>();
@@ -27,11 +29,11 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system) : option
     prefs_ = std::make_unique<JsonPreferences>(*data_);
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
     mainThread_ = std::make_unique<MainThreadQueue>();
-    audio_ = std::make_unique<HeadlessAudio>();
+    audio_ = audio ? std::move(audio) : std::make_unique<HeadlessAudio>();
     ads_ = std::make_unique<HeadlessAdSdk>(*mainThread_);
     adNetwork_ = std::make_unique<HeadlessAdNetwork>(*mainThread_);
     share_ = std::make_unique<HeadlessShare>();
-    renderer_ = std::make_unique<HeadlessRenderer>();
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
 
     Platform& p = Platform::Get();
     p.data = data_.get();

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/Audio.h"
 #include "platform/DataFolder.h"
 #include "platform/Preferences.h"
+#include "platform/Render.h"
 #include "platform/System.h"
 
 namespace hexmire {
@@ -36,7 +38,9 @@ struct GameScene;
 // a file that cannot be used throws SceneDataError and the game does not start.
 class Game {
 public:
-    explicit Game(const GameOptions& options, std::unique_ptr<ISystem> system = nullptr);
+    // A front end hands in the services it implements; the headless ones stand in for the rest.
+    explicit Game(const GameOptions& options, std::unique_ptr<ISystem> system = nullptr,
+                  std::unique_ptr<IRenderer> renderer = nullptr, std::unique_ptr<IAudio> audio = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

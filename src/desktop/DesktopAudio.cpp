@@ -1,0 +1,242 @@
+#include "desktop/DesktopAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace hexmire {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+
+// SDL2_mixer and the decoders it pulls in cost several milliseconds of every start when linked,
+// for sound that starts later (if at all): the library is loaded when the first sound plays.
+struct MixerLibrary {
+    void* handle = nullptr;
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    int (*Playing)(int) = nullptr;
+    Mix_Chunk* (*GetChunk)(int) = nullptr;
+    int (*Volume)(int, int) = nullptr;
+    int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
+
+    template <class F>
+    bool Find(F& fn, const char* name) {
+        fn = reinterpret_cast<F>(SDL_LoadFunction(handle, name));
+        return fn != nullptr;
+    }
+    bool Load() {
+        if (handle) return true;
+        handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!handle) return false;
+        const bool ok = Find(OpenAudio, "Mix_OpenAudio") && Find(CloseAudio, "Mix_CloseAudio") &&
+                        Find(AllocateChannels, "Mix_AllocateChannels") && Find(LoadWAV_RW, "Mix_LoadWAV_RW") &&
+                        Find(FreeChunk, "Mix_FreeChunk") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
+                        Find(HaltChannel, "Mix_HaltChannel") && Find(Playing, "Mix_Playing") &&
+                        Find(GetChunk, "Mix_GetChunk") && Find(Volume, "Mix_Volume") && Find(QuerySpec, "Mix_QuerySpec");
+        if (!ok) {
+            SDL_UnloadObject(handle);
+            handle = nullptr;
+        }
+        return ok;
+    }
+};
+
+MixerLibrary& Mix() {
+    static MixerLibrary lib;
+    return lib;
+}
+
+class DesktopSource : public SoundSource {
+public:
+    explicit DesktopSource(DesktopAudio& audio) : audio_(audio) {}
+    ~DesktopSource() override { audio_.Forget(this); }
+
+    void Play() override {
+        Mix_Chunk* chunk = Clip().empty() ? nullptr : audio_.Chunk(Clip());
+        if (!chunk) return;
+        if (channel_ >= 0) audio_.Halt(channel_);
+        channel_ = audio_.Start(chunk, Loop(), this, 1);
+        chunk_ = channel_ >= 0 ? chunk : nullptr;
+    }
+    void Stop() override {
+        audio_.Forget(this);
+        channel_ = -1;
+        chunk_ = nullptr;
+    }
+    bool IsPlaying() const override { return channel_ >= 0 && audio_.Playing(channel_, chunk_); }
+    void PlayOneShot(const std::string& clip, float volumeScale) override {
+        if (Mix_Chunk* chunk = audio_.Chunk(clip)) audio_.Start(chunk, false, this, volumeScale);
+    }
+
+private:
+    DesktopAudio& audio_;
+    int channel_ = -1;
+    const Mix_Chunk* chunk_ = nullptr;
+};
+
+}  // namespace
+
+DesktopAudio::DesktopAudio(std::string clipFolder) : folder_(std::move(clipFolder)) {}
+
+DesktopAudio::~DesktopAudio() {
+    if (open_) {
+        Mix().HaltChannel(-1);
+        for (auto& [name, chunk] : chunks_) Mix().FreeChunk(chunk);
+        Mix().CloseAudio();
+    }
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+double DesktopAudio::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool DesktopAudio::OpenDevice() {
+    if (open_) return true;
+    if (failed_) return false;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed_ = true;
+            Log::Warning(std::string("no sound: ") + SDL_GetError());
+            return false;
+        }
+        subsystemStarted_ = true;
+    }
+    if (!Mix().Load()) {
+        failed_ = true;
+        Log::Warning(std::string("no sound: cannot load SDL2_mixer (") + SDL_GetError() + ")");
+        return false;
+    }
+    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        failed_ = true;
+        Log::Warning(std::string("no sound: ") + SDL_GetError());
+        return false;
+    }
+    channels_ = Mix().AllocateChannels(16);
+    open_ = true;
+    return true;
+}
+
+static std::string ClipPath(const std::string& folder, const std::string& clip) {
+    if (folder.empty() || clip.empty() || clip.find('/') != std::string::npos || clip.find("..") != std::string::npos)
+        return {};
+    for (const char* ext : {".wav", ".ogg"}) {
+        const std::string p = folder + "/" + clip + ext;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+bool DesktopAudio::HasClip(const std::string& clip) const {
+    return chunks_.count(clip) > 0 || !ClipPath(folder_, clip).empty();
+}
+
+Mix_Chunk* DesktopAudio::Chunk(const std::string& clip) {
+    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    const std::string path = ClipPath(folder_, clip);
+    if (path.empty() || !OpenDevice()) return nullptr;
+    Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (!chunk) {
+        Log::Warning("cannot read the sound " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    chunks_[clip] = chunk;
+    return chunk;
+}
+
+double DesktopAudio::ClipLength(const std::string& clip) const {
+    auto it = chunks_.find(clip);
+    Mix_Chunk* chunk = it != chunks_.end() ? it->second : const_cast<DesktopAudio*>(this)->Chunk(clip);
+    if (!chunk) return 0;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix().QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+    const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+    return static_cast<double>(chunk->alen) / (static_cast<double>(freq) * channels * std::max(1, bytes));
+}
+
+int DesktopAudio::Start(Mix_Chunk* chunk, bool loop, const SoundSource* source, float scale) {
+    if (!open_) return -1;
+    int ch = Mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+    if (ch < 0) {  // every voice busy: make room, as a pool of sources grows
+        channels_ = Mix().AllocateChannels(channels_ * 2);
+        ch = Mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+    }
+    if (ch < 0) return -1;
+    voices_[ch] = {source, scale};
+    ApplyVolume(ch);
+    return ch;
+}
+
+void DesktopAudio::Halt(int channel) {
+    if (open_ && channel >= 0) Mix().HaltChannel(channel);
+    voices_.erase(channel);
+}
+
+void DesktopAudio::Forget(const SoundSource* source) {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->second.source == source) {
+            if (open_) Mix().HaltChannel(it->first);
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool DesktopAudio::Playing(int channel, const Mix_Chunk* chunk) const {
+    auto it = voices_.find(channel);
+    return open_ && it != voices_.end() && Mix().Playing(channel) && Mix().GetChunk(channel) == chunk;
+}
+
+void DesktopAudio::ApplyVolume(int channel) {
+    auto it = voices_.find(channel);
+    if (it == voices_.end() || !it->second.source) return;
+    const SoundSource& s = *it->second.source;
+    const float v = std::clamp(s.Volume() * it->second.scale * mixer_.Volume(s.Output(), Now()), 0.f, 1.f);
+    Mix().Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+}
+
+bool DesktopAudio::TransitionToSnapshot(const std::string& snapshot, double seconds) {
+    if (!mixer_.TransitionTo(snapshot, seconds, Now())) {
+        Log::Warning("unknown mixer state '" + snapshot + "'");
+        return false;
+    }
+    fadeEnd_ = std::max(fadeEnd_, Now() + std::max(0.0, seconds));
+    Update();
+    return true;
+}
+
+float DesktopAudio::ChannelVolume(const std::string& channel) const { return mixer_.Volume(channel, Now()); }
+
+bool DesktopAudio::Fading() const { return Now() < fadeEnd_; }
+
+bool DesktopAudio::Update() {
+    if (open_) {
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            if (!Mix().Playing(it->first)) {
+                it = voices_.erase(it);
+                continue;
+            }
+            ApplyVolume(it->first);
+            ++it;
+        }
+    }
+    return Fading();
+}
+
+std::unique_ptr<SoundSource> DesktopAudio::CreateSource() { return std::make_unique<DesktopSource>(*this); }
+
+}  // namespace hexmire

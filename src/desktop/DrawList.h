@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace hexmire {
+
+class ViewObject;
+
+// The reference canvas: world units are its pixels, origin at the centre, y up.
+inline constexpr float kCanvasWidth = 540;
+inline constexpr float kCanvasHeight = 960;
+
+// Maps the reference canvas onto an output of any size: scaled to fit, centred, the rest letterbox.
+struct Viewport {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;  // output pixel of the canvas's top-left corner
+    int width = static_cast<int>(kCanvasWidth), height = static_cast<int>(kCanvasHeight);
+
+    static Viewport Fit(int outputWidth, int outputHeight);
+    Vec2 ToPixel(Vec2 world) const;
+    Vec2 ToWorld(Vec2 pixel) const;
+    bool InsideCanvas(Vec2 pixel) const;
+};
+
+// One thing to draw, in world units.
+struct DrawItem {
+    enum class Kind : std::uint8_t { Picture, Text, Particles, HitArea };
+    const ViewObject* object = nullptr;
+    Kind kind = Kind::Picture;
+    Vec2 pivot;        // world position of the object (its pivot)
+    Vec2 center;       // world centre of its rectangle
+    Vec2 size;         // world size of the rectangle (negative: mirrored)
+    float angle = 0;   // world z rotation, degrees counter-clockwise
+    float alpha = 1;   // product of the view-group alphas above
+    bool hittable = true;  // no view group above lets taps pass through
+    int layer = 0;
+    int order = 0;
+};
+
+// Walks the active tree depth-first (parent before children, siblings in order) and lists what is
+// drawn, sorted stably by drawing order (layer, then order); children inherit the order of the
+// nearest object above that sets one, so a raised cell keeps its digit on top.
+void BuildDrawList(const ViewObject& root, std::vector<DrawItem>& out);
+
+// Whether a world point lies on the item: its rotated rectangle, or the hexagon / disc inside it
+// for pictures of that shape, so taps between two hexagonal cells reach the right one.
+bool ItemContains(const DrawItem& item, Vec2 world);
+
+// The button a tap at `world` reaches: the topmost picture under the point that is a raycast
+// target decides (within its outline); the catch goes to the nearest button at or above it when
+// that button is tappable, otherwise the tap is blocked there.
+ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world);
+
+// A cheap fingerprint of everything the items show, to tell whether a frame looks like the last one.
+std::uint64_t DrawSignature(const std::vector<DrawItem>& items);
+
+}  // namespace hexmire

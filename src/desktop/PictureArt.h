@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace hexmire {
+
+// An 8-bit RGBA picture, rows top to bottom, straight (not premultiplied) alpha.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
+    Color At(int x, int y) const;
+};
+
+enum class PictureShape { Rect, Hexagon, Disc, Soft };
+
+// The outline a picture fills inside its rectangle, which is where it catches taps. Glows, dots
+// and dust are soft light with no body (Soft): taps pass through them.
+PictureShape ShapeOf(const std::string& id);
+
+// The face colour of the value at position k of the value list (colour-blind-safe, distinct).
+Color CellColor(int k);
+inline constexpr int kCellColorCount = 10;
+
+// Colours of the canvas behind everything and of the letterbox around it.
+Color BackgroundTop();
+Color BackgroundBottom();
+Color LetterboxColor();
+
+// Whether `id` is a picture the front end knows how to make.
+bool KnownPicture(const std::string& id);
+
+// Paints picture `id` at width × height pixels. Pictures meant to be tinted (icons, lines, dots,
+// rings) are white; cells, tiles, panels, buttons, coin and crown carry their own colours. An
+// unknown id gives a plain white rectangle.
+Image GeneratePicture(const std::string& id, int width, int height);
+
+// The canvas background, a soft vertical gradient with a faint hexagon pattern.
+Image GenerateBackground(int width, int height);
+
+}  // namespace hexmire

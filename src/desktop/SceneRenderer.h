@@ -1,0 +1,116 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "desktop/DrawList.h"
+#include "desktop/PictureArt.h"
+
+namespace hexmire {
+
+class ViewObject;
+
+// The fonts texts are drawn with. The regular face is DejaVu Sans unless HEXMIRE_FONT names another
+// TrueType file; the bold face is DejaVu Sans Bold, or HEXMIRE_FONT_BOLD, or the regular face emboldened.
+struct FontPaths {
+    std::string regular;
+    std::string bold;
+    static FontPaths FromEnvironment();
+};
+
+// Pictures the game makes at run time (a captured screen, say), drawable by id like the generated ones.
+class PictureRegistry {
+public:
+    void Set(const std::string& id, Image image);
+    const Image* Find(const std::string& id) const;
+    // Changes whenever a picture is set, so renderers know to upload it again.
+    int Version(const std::string& id) const;
+
+private:
+    std::map<std::string, std::pair<Image, int>> pictures_;
+    int next_ = 0;
+};
+
+// Draws a view tree with an SDL renderer: pictures made on first use at about the size they are
+// shown, texts rendered once and kept while they are shown, particles from their settings.
+// Needs TTF_Init before it is made.
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts, std::shared_ptr<const PictureRegistry> registry = nullptr);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Lists what the tree shows (for drawing, taps and the idle test); `now` is the game clock.
+    void Prepare(const ViewObject& root, double now);
+    // Draws what Prepare listed onto the whole output: letterbox, canvas background, the items.
+    void Draw(int outputWidth, int outputHeight);
+
+    const std::vector<DrawItem>& Items() const { return items_; }
+    // Particles are alive or still being emitted, so the picture changes by itself.
+    bool Animating() const { return animating_; }
+    // Drops every texture (after the renderer lost them, or to free memory).
+    void DropTextures();
+
+    std::size_t PictureTextureCount() const { return pictures_.size(); }
+    std::size_t TextTextureCount() const { return texts_.size(); }
+    int TextRenders() const { return textRenders_; }
+    bool FontsLoaded() const { return regular_ != nullptr; }
+
+    // The integer pixel sizes pictures and texts are made at: the first step of about 19 % (pictures)
+    // or 9 % (text) at or above the size needed, so animated sizes reuse a handful of textures.
+    static int PictureBucket(float pixels);
+    static int TextBucket(float pixels);
+
+private:
+    struct Texture {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::int64_t lastUsed = 0;
+    };
+    struct TextTexture : Texture {
+        float bucketPx = 0;  // font size it was rendered at
+    };
+    struct Emitter {
+        unsigned seed = 0;
+        double playStart = 0;
+        bool playing = false;
+        double stopTime = 0;
+        std::deque<std::pair<double, Vec2>> history;  // emitter positions, for a trail in world space
+        std::int64_t lastSeen = 0;
+    };
+
+    Texture* PictureTexture(const std::string& id, float pixelW, float pixelH);
+    TextTexture* TextTextureFor(const ViewObject& o, float pixelSize);
+    SDL_Texture* Upload(const Image& img);
+    void DrawPicture(const DrawItem& item);
+    void DrawText(const DrawItem& item);
+    void DrawParticles(const DrawItem& item);
+    void UpdateEmitter(const DrawItem& item);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<const PictureRegistry> registry_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    bool syntheticBold_ = false;
+    Viewport view_;
+    double now_ = 0;
+    std::int64_t frame_ = 0;
+    std::vector<DrawItem> items_;
+    bool animating_ = false;
+    Texture background_;
+    std::map<std::string, Texture> pictures_;
+    std::unordered_map<std::string, TextTexture> texts_;
+    std::unordered_map<const ViewObject*, Emitter> emitters_;
+    int textRenders_ = 0;
+};
+
+}  // namespace hexmire
