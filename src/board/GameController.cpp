@@ -455,11 +455,7 @@ ViewObject* GameController::CreateExplosion(bool first, std::int32_t i, std::int
     return effect;
 }
 
-void GameController::ClearNearCell(HexagonController* current) {
-    if (!current) return;
-    std::vector<Coords> places{Coords(current->i, current->j)};
-    for (const Coords& n : Neighbours(current->i, current->j))
-        if (backField(n.i, n.j)) places.push_back(n);
+void GameController::ExplodePlaces(const std::vector<Coords>& places) {
     for (std::size_t k = 0; k < places.size(); ++k) {
         const Coords& p = places[k];
         CreateExplosion(k == 0, p.i, p.j);
@@ -469,6 +465,14 @@ void GameController::ClearNearCell(HexagonController* current) {
             --cellsOnField;
         }
     }
+}
+
+void GameController::ClearNearCell(HexagonController* current) {
+    if (!current) return;
+    std::vector<Coords> places{Coords(current->i, current->j)};
+    for (const Coords& n : Neighbours(current->i, current->j))
+        if (backField(n.i, n.j)) places.push_back(n);
+    ExplodePlaces(places);
 }
 
 // ------------------------------------------------------------------ start, resume, leave

@@ -158,6 +158,8 @@ private:
     // Whether a saved cell can be laid out: on the grid, on a tile and on a free place.
     bool RestorablePlace(const std::string& key, const CellProperties& saved) const;
     ViewObject* CreateExplosion(bool first, std::int32_t i, std::int32_t j);
+    // An explosion on each place (the first from `explosion`) and every cell there cleared.
+    void ExplodePlaces(const std::vector<Coords>& places);
 
     int _travels = 0;
     int _movesRunning = 0;

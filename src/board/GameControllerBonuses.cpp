@@ -120,15 +120,7 @@ void GameController::SecondChance() {
                 if (backField(n.i, n.j)) places.push_back(n);
         }
     }
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const Coords& p = places[k];
-        CreateExplosion(k == 0, p.i, p.j);
-        if (HexagonController* c = cells(p.i, p.j)) {
-            c->OnClearCell();
-            cells(p.i, p.j) = nullptr;
-            --cellsOnField;
-        }
-    }
+    ExplodePlaces(places);
     for (HexagonController* c : nextCells) PasteToPool(c);
     for (HexagonController* c : cellsToSpawn) PasteToPool(c);
     cellsToSpawn.clear();
