@@ -353,15 +353,8 @@ std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std
     used.push_back(cell);
     if (cell->CellValue() != value) return {};
     std::vector<HexagonController*> group{cell};
-    // The raw six directions, so that places outside the grid end their branch at step 1.
-    const bool even = j % 2 == 0;
-    const Coords next[6] = {{i + 1, j},
-                            {i - 1, j},
-                            {i, j + 1},
-                            {i, j - 1},
-                            even ? Coords{i + 1, j + 1} : Coords{i - 1, j - 1},
-                            even ? Coords{i + 1, j - 1} : Coords{i - 1, j + 1}};
-    for (const Coords& n : next) {
+    // Places outside the grid would end their branch at once; skipping them gives the same group.
+    for (const Coords& n : Neighbours(i, j)) {
         auto part = IdenticCells(n.i, n.j, value, used);
         group.insert(group.end(), part.begin(), part.end());
     }
