@@ -18,3 +18,12 @@ std::vector<std::uint8_t> EncodePngRgba(const Image& image);
 std::string WrapInSvg(const Image& image);
 
 }  // namespace hexmire
+
+struct SDL_Window;
+
+namespace hexmire {
+
+// Gives the window the application's icon (for window lists and task bars).
+void SetWindowIcon(SDL_Window* window);
+
+}  // namespace hexmire
