@@ -21,7 +21,7 @@ std::string Paid(const char* who, const AdValue& v) {
 }
 
 void LoadFailed(const std::string& line, const AdError& error) {
-    Log::Write(error.code == CommonLib::kNoAdNetwork ? LogLevel::Warning : LogLevel::Error, line + error.Description());
+    Log::Write(error.code == CommonLib::kNoAdNetwork ? LogLevel::Info : LogLevel::Error, line + error.Description());
 }
 
 std::string Number(double v) {

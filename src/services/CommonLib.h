@@ -18,7 +18,7 @@ public:
     static CommonLib* _instance;
     static constexpr const char* kCountGameKey = "CountGame";
     // The error code of an SDK that has no ad network at all in this build: its load failures
-    // are a setting of the build, so they are logged as warnings, not errors.
+    // are a setting of the build, so they are plain lines, not errors.
     static constexpr int kNoAdNetwork = -1;
 
     // Scene settings.
