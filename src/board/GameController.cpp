@@ -59,23 +59,13 @@ void GameController::PasteToPool(HexagonController* haxCell) {
     Pool::cells.push_back(haxCell);
 }
 
-std::vector<GameController::Coords> GameController::Neighbours(std::int32_t i, std::int32_t j) const {
-    const bool even = j % 2 == 0;
-    const Coords all[6] = {{i + 1, j},
-                           {i - 1, j},
-                           {i, j + 1},
-                           {i, j - 1},
-                           even ? Coords{i + 1, j + 1} : Coords{i - 1, j - 1},
-                           even ? Coords{i + 1, j - 1} : Coords{i - 1, j + 1}};
-    std::vector<Coords> out;
-    out.reserve(6);
-    for (const Coords& c : all)
-        if (c.i >= 0 && c.j >= 0 && c.i < width && c.j < height) out.push_back(c);
-    return out;
-}
-
 HexagonController* GameController::CellAt(std::int32_t i, std::int32_t j) const {
     return cells.InRange(i, j) ? cells(i, j) : nullptr;
+}
+
+std::int32_t GameController::ValueAt(std::int32_t i, std::int32_t j) const {
+    const HexagonController* c = cells(i, j);
+    return c ? c->CellValue() : 0;
 }
 
 ButtonController* GameController::TileAt(std::int32_t i, std::int32_t j) const {
@@ -250,36 +240,10 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
 
 std::vector<GameController::Coords> GameController::FindShortcut(std::int32_t iStart, std::int32_t jStart,
                                                                  std::int32_t iTarget, std::int32_t jTarget) const {
-    struct Parent {
-        bool set = false;
-        Coords from;
-    };
-    if (!cells.InRange(iStart, jStart) || !cells.InRange(iTarget, jTarget)) return {};
-    Grid<Parent> parents(width, height);
-    std::deque<Coords> queue{Coords(iStart, jStart)};
-    const Coords start(iStart, jStart);
-    while (!queue.empty()) {
-        const Coords d = queue.front();
-        queue.pop_front();
-        const bool passable = (d == start) || (backField(d.i, d.j) && !cells(d.i, d.j));
-        if (!passable) continue;
-        for (const Coords& n : Neighbours(d.i, d.j)) {
-            Parent& p = parents(n.i, n.j);
-            if (p.set) continue;
-            p.set = true;
-            p.from = d;
-            queue.push_back(n);
-        }
-    }
-    if (!parents(iTarget, jTarget).set) return {};
-    std::vector<Coords> way;
-    Coords cur(iTarget, jTarget);
-    while (!(cur == start)) {
-        way.push_back(cur);
-        cur = parents(cur.i, cur.j).from;
-    }
-    std::reverse(way.begin(), way.end());
-    return way;
+    HexGrid::PlaceList way;
+    HexGrid::FindWay(width, height, Coords(iStart, jStart), Coords(iTarget, jTarget),
+                     [this](std::int32_t i, std::int32_t j) { return backField(i, j) && !cells(i, j); }, way);
+    return std::vector<Coords>(way.begin(), way.end());
 }
 
 Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, HexagonController* cell) {
@@ -347,8 +311,13 @@ bool GameController::CombineCells(std::int32_t i, std::int32_t j) {
 Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
     const std::int32_t v = cells(i, j)->CellValue();
     sameCells.clear();
-    std::vector<HexagonController*> used;
-    sameCells = IdenticCells(i, j, v, used);
+    {
+        HexGrid::PlaceMarks used(width, height);
+        HexGrid::PlaceList group;
+        HexGrid::Group(width, height, Coords(i, j), v, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+                       used, group);
+        for (const Coords& c : group) sameCells.push_back(cells(c.i, c.j));
+    }
     const auto size = static_cast<std::int32_t>(sameCells.size());
     if (size < identicCells) {
         isCombining = false;
@@ -377,18 +346,21 @@ void GameController::CountCoinsUp(std::int32_t amount) {
 
 std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
                                                              std::vector<HexagonController*>& used) const {
-    if (!cells.InRange(i, j)) return {};
-    HexagonController* cell = cells(i, j);
-    if (!cell || std::find(used.begin(), used.end(), cell) != used.end()) return {};
-    used.push_back(cell);
-    if (cell->CellValue() != value) return {};
-    std::vector<HexagonController*> group{cell};
-    // Places outside the grid would end their branch at once; skipping them gives the same group.
-    for (const Coords& n : Neighbours(i, j)) {
-        auto part = IdenticCells(n.i, n.j, value, used);
-        group.insert(group.end(), part.begin(), part.end());
-    }
-    return group;
+    HexGrid::PlaceMarks marks(width, height);
+    for (const HexagonController* c : used)
+        if (cells.InRange(c->i, c->j) && cells(c->i, c->j) == c) marks.Set(Coords(c->i, c->j));
+    const HexGrid::PlaceMarks before = marks;
+    HexGrid::PlaceList group;
+    HexGrid::Group(width, height, Coords(i, j), value, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+                   marks, group);
+    // The shared list holds every cell the search looked at, whatever its value.
+    for (std::int32_t a = 0; a < width; ++a)
+        for (std::int32_t b = 0; b < height; ++b)
+            if (marks.Test(Coords(a, b)) && !before.Test(Coords(a, b))) used.push_back(cells(a, b));
+    std::vector<HexagonController*> out;
+    out.reserve(group.size());
+    for (const Coords& c : group) out.push_back(cells(c.i, c.j));
+    return out;
 }
 
 void GameController::CombiningAnim(std::int32_t iCentral, std::int32_t jCentral) {

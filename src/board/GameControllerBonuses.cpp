@@ -86,7 +86,7 @@ void GameController::SecondChance() {
     for (std::int32_t i = 1; i < width - 1; ++i) {
         for (std::int32_t j = 1; j < height - 1; ++j) {
             if (!cells(i, j) || !backField(i, j)) continue;
-            const std::vector<Coords> near = Neighbours(i, j);
+            const HexGrid::Near near = Neighbours(i, j);
             const bool surrounded = near.size() == 6 && std::all_of(near.begin(), near.end(), [this](const Coords& n) {
                                         return backField(n.i, n.j) != nullptr;
                                     });

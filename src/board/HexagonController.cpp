@@ -152,8 +152,13 @@ bool HexagonController::Animating() const {
     if (isClear) return true;
     if (onSpawnTweenScale && onSpawnTweenScale->ActiveAndEnabled() && onSpawnTweenScale->RunningSequenceCount() > 0)
         return true;
-    if (auto* m = Object()->GetComponent<CellMergeAnimation>()) return m->Sliding();
-    return false;
+    // The merge animation is looked up once (a cell keeps its components), not per idle test.
+    if (!_mergeLookedUp) {
+        _mergeLookedUp = true;
+        if (!_mergeAnimation) _mergeAnimation = Object()->GetComponent<CellMergeAnimation>();
+        if (_mergeAnimation) _mergeAnimation->cellController = const_cast<HexagonController*>(this);
+    }
+    return _mergeAnimation && _mergeAnimation->Sliding();
 }
 
 }  // namespace hexmire
