@@ -15,6 +15,7 @@
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "flow/UndoTurnCommand.h"
+#include "services/SoundManager.h"
 #include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
@@ -738,6 +739,7 @@ void GameController::ResetCells() {
 // ------------------------------------------------------------------ undo
 
 void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
+    SoundManager::Sfx(undoTurn);
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
             const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;

@@ -11,6 +11,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "services/SoundManager.h"
 
 namespace hexmire {
 
@@ -225,9 +226,9 @@ void GameManager::StartGame() {
 // ------------------------------------------------------------------ game over and leaving
 
 void GameManager::GameOver() {
-    // The music stops here once the game has a sound manager.
+    if (SoundManager::instance) SoundManager::instance->StopMusic();
     Board().SaveGameProgress(key);
-    // The game-over sound plays here once the game has a sound manager.
+    SoundManager::Sfx(gameOver);
     Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });
 }
 
@@ -277,9 +278,11 @@ void GameManager::SecondChance() {
     GameData::continueCounter(GameData::continueCounter() + 1);
 }
 
-// Sound effects and music play here once the game has a sound manager.
-void GameManager::ButtonsSfx() {}
-void GameManager::MusicPlay() {}
+void GameManager::ButtonsSfx() { SoundManager::Sfx(buttonSfx); }
+
+void GameManager::MusicPlay() {
+    if (SoundManager::instance) SoundManager::PlayMusic(SoundManager::instance->music, 1);
+}
 
 void GameManager::OnEnter() { Log::Info(ToString(CurrentState())); }
 
