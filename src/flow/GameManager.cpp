@@ -162,7 +162,10 @@ void GameManager::LoseTimer() {
         case State::SHOP:
             // A hammer or an undo bought since the board filled has freed places: the game
             // goes on.
-            if (GameController::instance && !Board().CheckIfGameOver()) break;
+            if (GameController::instance && !Board().CheckIfGameOver()) {
+                MusicPlay();  // stopped when the board filled
+                break;
+            }
             Lose();
             break;
         case State::PAUSED:

@@ -2,6 +2,7 @@
 
 #include "../support/FlowFixture.h"
 #include "flow/ModeButton.h"
+#include "services/SoundManager.h"
 #include "view/cell/Pool.h"
 
 namespace hexmire::test {
@@ -190,6 +191,7 @@ TEST_F(GameManagerTest, ABonusBoughtBeforeTheGameOverStateKeepsTheGameGoing) {
         EXPECT_FALSE(Manager().GameOverComing());
         EXPECT_LT(Board().cellsOnField, Board().fieldCells);
         EXPECT_EQ(GameData::coins(), 1000 - b.price);
+        EXPECT_TRUE(SoundManager::instance->musicSource->IsPlaying()) << "the music stopped at the fill plays again";
         // And the game is played on as any other.
         int i = -1, j = -1, k = -1, l = -1;
         for (auto c : CellsOnBoard())
