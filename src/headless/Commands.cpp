@@ -3,12 +3,14 @@
 #include "headless/BoardCommands.h"
 #include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
+#include "headless/ServiceCommands.h"
 
 namespace hexmire {
 
 void RegisterCommands(ScriptRunner& runner) {
     RegisterBoardCommands(runner);
     RegisterFlowCommands(runner);
+    RegisterServiceCommands(runner);
 }
 
 }  // namespace hexmire
