@@ -23,7 +23,7 @@ namespace {
 
 const char* kUsage =
     "usage: hexmire [--headless] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
-    "               [--bot GAMES [--shape SHAPE]] [--help] [--version]\n"
+    "               [--bot GAMES [--shape SHAPE]] [--verbose] [--help] [--version]\n"
     "\n"
     "  --headless        run without a window (scripts, tests, bots)\n"
     "  --data-dir DIR    keep saved games and preferences in DIR\n"
@@ -31,12 +31,15 @@ const char* kUsage =
     "  --script FILE     run the commands of FILE, or of standard input for '-'\n"
     "  --bot GAMES       play GAMES whole games headless and print a summary\n"
     "  --shape SHAPE     the field shape the bot plays (default: every shape in turn)\n"
+    "  --verbose         write the informational log lines to standard error too\n"
+    "                    (so does HEXMIRE_LOG=info); warnings and errors always go there\n"
     "  --help            show this text\n"
     "  --version         show the version\n";
 
 struct Options {
     hexmire::GameOptions game;
     bool seedGiven = false;
+    bool verbose = false;
     std::string script;
     long botGames = -1;
     std::string shape;
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
         } else if (a == "--version") {
             std::cout << "hexmire " << HEXMIRE_VERSION << "\n";
             return 0;
+        } else if (a == "--verbose") {
+            opt.verbose = true;
         } else if (a == "--headless") {
             opt.game.headless = true;
         } else if (a == "--data-dir") {
@@ -104,6 +109,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!opt.seedGiven) opt.game.seed = std::random_device{}();
+    // A desktop game is quiet: informational lines only when asked for.
+    if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info") opt.verbose = true;
+    hexmire::Log::SetQuietInfo(!opt.verbose);
 
     bool headless = false;
     for (int k = 1; k < argc; ++k)
