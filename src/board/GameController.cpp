@@ -15,6 +15,7 @@
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "flow/UndoTurnCommand.h"
+#include "services/SoundManager.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
 #include "view/tween/UITweenScale.h"
@@ -57,23 +58,13 @@ void GameController::PasteToPool(HexagonController* haxCell) {
     Pool::cells.push_back(haxCell);
 }
 
-std::vector<GameController::Coords> GameController::Neighbours(std::int32_t i, std::int32_t j) const {
-    const bool even = j % 2 == 0;
-    const Coords all[6] = {{i + 1, j},
-                           {i - 1, j},
-                           {i, j + 1},
-                           {i, j - 1},
-                           even ? Coords{i + 1, j + 1} : Coords{i - 1, j - 1},
-                           even ? Coords{i + 1, j - 1} : Coords{i - 1, j + 1}};
-    std::vector<Coords> out;
-    out.reserve(6);
-    for (const Coords& c : all)
-        if (c.i >= 0 && c.j >= 0 && c.i < width && c.j < height) out.push_back(c);
-    return out;
-}
-
 HexagonController* GameController::CellAt(std::int32_t i, std::int32_t j) const {
     return cells.InRange(i, j) ? cells(i, j) : nullptr;
+}
+
+std::int32_t GameController::ValueAt(std::int32_t i, std::int32_t j) const {
+    const HexagonController* c = cells(i, j);
+    return c ? c->CellValue() : 0;
 }
 
 ButtonController* GameController::TileAt(std::int32_t i, std::int32_t j) const {
@@ -91,24 +82,38 @@ void GameController::ChoiceMaxValue(std::int32_t val) {
 
 std::deque<HexagonController*> GameController::GenerateNextField(const std::vector<std::int32_t>& availableVal,
                                                                  const std::vector<float>& availableProb) {
-    std::deque<HexagonController*> queue;
-    std::vector<std::int32_t> drawn;
+    return RowOf(DrawRow(availableVal, availableProb));
+}
+
+std::vector<std::int32_t> GameController::DrawRow(const std::vector<std::int32_t>& availableVal,
+                                                  const std::vector<float>& availableProb) const {
     if (availableVal.empty()) {
         // No range yet (a resumed board of only the smallest values): draw from the range a
         // new game starts with.
         const auto n = std::min<std::size_t>(2, std::min(values.size(), probabilities.size()));
-        drawn = Probabilities::GetRandomValues(std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
-                                               std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
-                                               currentCellCount);
-    } else {
-        drawn = Probabilities::GetRandomValues(availableVal, availableProb, currentCellCount);
+        return Probabilities::GetRandomValues(std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
+                                              std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
+                                              currentCellCount);
     }
-    for (std::int32_t k = 0; k < currentCellCount; ++k) {
-        HexagonController* cell = SetUpNextCell(k);
-        cell->CellValue(drawn[static_cast<std::size_t>(k)]);
+    return Probabilities::GetRandomValues(availableVal, availableProb, currentCellCount);
+}
+
+std::deque<HexagonController*> GameController::RowOf(const std::vector<std::int32_t>& drawn) {
+    std::deque<HexagonController*> queue;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        HexagonController* cell = SetUpNextCell(static_cast<std::int32_t>(k));
+        cell->CellValue(drawn[k]);
         queue.push_back(cell);
     }
     return queue;
+}
+
+const std::vector<std::int32_t>& GameController::ReserveNextRow() {
+    if (!_rowReserved) {
+        _reservedRow = DrawRow(availableValues, availableProbabilities);
+        _rowReserved = true;
+    }
+    return _reservedRow;
 }
 
 HexagonController* GameController::SetUpNextCell(std::int32_t xPos) {
@@ -128,6 +133,7 @@ Sequence GameController::SpawningCells() {
     if (inGameButtons) inGameButtons->Group().interactable = false;
     GameData::ComboCounter(0);
     auto count = static_cast<std::int32_t>(nextCells.size());
+    _spawnsLeft = count;
     while (count > 0) {
         while (!nextCells.empty()) {
             HexagonController* next = nextCells.front();
@@ -151,6 +157,7 @@ Sequence GameController::SpawningCells() {
         cell->j = j;
         ++cellsOnField;
         --count;
+        _spawnsLeft = count;
         const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->duration : 0.0;
         co_await WaitGameSeconds(grow);
         const bool merged = CombineCells(i, j);
@@ -159,8 +166,10 @@ Sequence GameController::SpawningCells() {
             co_await NextFixedStep{};
         }
         if (cellsOnField >= fieldCells) {
-            GameManager::instance->GameOver();
+            // The cells left over are never placed: a save from here on does not count them.
             count = 0;
+            _spawnsLeft = 0;
+            GameManager::instance->GameOver();
         }
     }
     // A crowded board: time to point at the bonuses.
@@ -171,7 +180,10 @@ Sequence GameController::SpawningCells() {
             GameData::bonusTipShowAfterUse(GameData::bonusTipShowAfterUse() + 1);
         }
     }
-    nextCells = GenerateNextField(availableValues, availableProbabilities);
+    // A save during this spawning has already drawn the row (and written it): show that one.
+    nextCells = _rowReserved ? RowOf(_reservedRow) : GenerateNextField(availableValues, availableProbabilities);
+    _rowReserved = false;
+    _reservedRow.clear();
     if (inGameButtons) inGameButtons->Group().interactable = true;
     isSpawning = false;
 }
@@ -205,7 +217,9 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
         ~Running() { --count; }
     } running(_movesRunning);
 
-    commands.push_back(std::make_unique<UndoTurnCommand>(cells, nextCells));
+    auto snapshot = std::make_unique<UndoTurnCommand>(cells, nextCells);
+    _moveStart = snapshot.get();
+    commands.push_back(std::move(snapshot));
     StartSequence(MovingCell(cell->Object(), way, cell));
     cells(iTo, jTo) = cell;
     cells(iFrom, jFrom) = nullptr;
@@ -213,8 +227,11 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
     cell->j = way.back().j;
     co_await WaitWhile([this] { return isMoving; });
     const bool merged = CombineCells(cell->i, cell->j);
-    if (!merged) {
+    if (merged) {
+        _moveStart = nullptr;
+    } else {
         co_await WaitGameSeconds(0.1);
+        _moveStart = nullptr;
         SpawnCells();
     }
     co_await WaitWhile([this] { return isSpawning; });
@@ -222,36 +239,10 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
 
 std::vector<GameController::Coords> GameController::FindShortcut(std::int32_t iStart, std::int32_t jStart,
                                                                  std::int32_t iTarget, std::int32_t jTarget) const {
-    struct Parent {
-        bool set = false;
-        Coords from;
-    };
-    if (!cells.InRange(iStart, jStart) || !cells.InRange(iTarget, jTarget)) return {};
-    Grid<Parent> parents(width, height);
-    std::deque<Coords> queue{Coords(iStart, jStart)};
-    const Coords start(iStart, jStart);
-    while (!queue.empty()) {
-        const Coords d = queue.front();
-        queue.pop_front();
-        const bool passable = (d == start) || (backField(d.i, d.j) && !cells(d.i, d.j));
-        if (!passable) continue;
-        for (const Coords& n : Neighbours(d.i, d.j)) {
-            Parent& p = parents(n.i, n.j);
-            if (p.set) continue;
-            p.set = true;
-            p.from = d;
-            queue.push_back(n);
-        }
-    }
-    if (!parents(iTarget, jTarget).set) return {};
-    std::vector<Coords> way;
-    Coords cur(iTarget, jTarget);
-    while (!(cur == start)) {
-        way.push_back(cur);
-        cur = parents(cur.i, cur.j).from;
-    }
-    std::reverse(way.begin(), way.end());
-    return way;
+    HexGrid::PlaceList way;
+    HexGrid::FindWay(width, height, Coords(iStart, jStart), Coords(iTarget, jTarget),
+                     [this](std::int32_t i, std::int32_t j) { return backField(i, j) && !cells(i, j); }, way);
+    return std::vector<Coords>(way.begin(), way.end());
 }
 
 Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, HexagonController* cell) {
@@ -312,15 +303,20 @@ void GameController::DrawLockedLine(ButtonController* cellTo, HexagonController*
 // ------------------------------------------------------------------ merging
 
 bool GameController::CombineCells(std::int32_t i, std::int32_t j) {
-    StartSequence(CombiningCells(i, j));
+    _combineSeq = StartSequence(CombiningCells(i, j));
     return isCombining;
 }
 
 Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
     const std::int32_t v = cells(i, j)->CellValue();
     sameCells.clear();
-    std::vector<HexagonController*> used;
-    sameCells = IdenticCells(i, j, v, used);
+    {
+        HexGrid::PlaceMarks used(width, height);
+        HexGrid::PlaceList group;
+        HexGrid::Group(width, height, Coords(i, j), v, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+                       used, group);
+        for (const Coords& c : group) sameCells.push_back(cells(c.i, c.j));
+    }
     const auto size = static_cast<std::int32_t>(sameCells.size());
     if (size < identicCells) {
         isCombining = false;
@@ -329,6 +325,7 @@ Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
     isCombining = true;
     cellsOnField -= size - 1;
     co_await EndOfFrame{};
+    _combineSeq = 0;
     CombiningAnim(sameCells.front()->i, sameCells.front()->j);
     GameData::CoinsUp(size - identicCells + 1);
     CountCoinsUp(GameData::CoinsUp());
@@ -337,28 +334,32 @@ Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
 void GameController::CountCoinsUp(std::int32_t amount) {
     auto handed = std::make_shared<std::int32_t>(0);
     _coinsPending += amount;
-    StartSequence(NumberAnim(0, amount, scoreTime, [this, handed](std::int32_t total) {
+    std::erase_if(_coinCountUps, [this](SequenceId id) { return !IsRunning(id); });
+    _coinCountUps.push_back(StartSequence(NumberAnim(0, amount, scoreTime, [this, handed](std::int32_t total) {
         const std::int32_t step = total - *handed;
         *handed = total;
         _coinsPending -= step;
         if (step != 0) GameData::coins(GameData::coins() + step);
-    }));
+    })));
 }
 
 std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
                                                              std::vector<HexagonController*>& used) const {
-    if (!cells.InRange(i, j)) return {};
-    HexagonController* cell = cells(i, j);
-    if (!cell || std::find(used.begin(), used.end(), cell) != used.end()) return {};
-    used.push_back(cell);
-    if (cell->CellValue() != value) return {};
-    std::vector<HexagonController*> group{cell};
-    // Places outside the grid would end their branch at once; skipping them gives the same group.
-    for (const Coords& n : Neighbours(i, j)) {
-        auto part = IdenticCells(n.i, n.j, value, used);
-        group.insert(group.end(), part.begin(), part.end());
-    }
-    return group;
+    HexGrid::PlaceMarks marks(width, height);
+    for (const HexagonController* c : used)
+        if (cells.InRange(c->i, c->j) && cells(c->i, c->j) == c) marks.Set(Coords(c->i, c->j));
+    const HexGrid::PlaceMarks before = marks;
+    HexGrid::PlaceList group;
+    HexGrid::Group(width, height, Coords(i, j), value, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+                   marks, group);
+    // The shared list holds every cell the search looked at, whatever its value.
+    for (std::int32_t a = 0; a < width; ++a)
+        for (std::int32_t b = 0; b < height; ++b)
+            if (marks.Test(Coords(a, b)) && !before.Test(Coords(a, b))) used.push_back(cells(a, b));
+    std::vector<HexagonController*> out;
+    out.reserve(group.size());
+    for (const Coords& c : group) out.push_back(cells(c.i, c.j));
+    return out;
 }
 
 void GameController::CombiningAnim(std::int32_t iCentral, std::int32_t jCentral) {
@@ -410,7 +411,93 @@ void GameController::OnMergeAnimationFinished() {
         CombineCells(centre->i, centre->j);
         if (isCombining) GameData::ComboCounter(GameData::ComboCounter() + 1);
     }
-    StartSequence(NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); }));
+    _scoreTarget = s + v;
+    std::erase_if(_scoreCountUps, [this](SequenceId id) { return !IsRunning(id); });
+    _scoreCountUps.push_back(
+        StartSequence(NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); })));
+}
+
+// ------------------------------------------------------------------ a merge ended at once
+
+void GameController::PayMerge(std::int32_t groupSize) {
+    GameData::CoinsUp(groupSize - identicCells + 1);
+    GameData::coins(GameData::coins() + GameData::CoinsUp());
+}
+
+void GameController::AddScore(std::int32_t points) {
+    bool counting = false;
+    for (SequenceId id : _scoreCountUps) {
+        if (!IsRunning(id)) continue;
+        StopSequence(id);
+        counting = true;
+    }
+    _scoreCountUps.clear();
+    if (counting) GameData::Score(_scoreTarget);
+    _scoreTarget = GameData::Score() + points;
+    if (points != 0) GameData::Score(_scoreTarget);
+}
+
+void GameController::SettleCountUps() {
+    AddScore(0);
+    for (SequenceId id : _coinCountUps) StopSequence(id);
+    _coinCountUps.clear();
+    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    _coinsPending = 0;
+}
+
+void GameController::FinishMerges() {
+    if (isCombining && !sameCells.empty()) {
+        HexagonController* centre = sameCells.front();
+        if (_combineSeq != 0 && IsRunning(_combineSeq)) {
+            // Found but not yet sliding: its coins are still to be paid.
+            StopSequence(_combineSeq);
+            PayMerge(static_cast<std::int32_t>(sameCells.size()));
+        } else {
+            centre->mergeAnimation()->OnMergeFinished.Remove(this, &GameController::OnMergeAnimationFinished);
+            for (HexagonController* c : sameCells) c->mergeAnimation()->Halt();
+        }
+        _combineSeq = 0;
+        // The chain as the ends of its animations would have run it.
+        while (true) {
+            for (std::size_t k = 1; k < sameCells.size(); ++k) {
+                HexagonController* c = sameCells[k];
+                cells(c->i, c->j) = nullptr;
+                PasteToPool(c);
+            }
+            const std::int32_t v = centre->CellValue();
+            if (v == maxValue) {
+                ClearNearCell(centre);
+                AddScore(v);
+                break;
+            }
+            centre->CellValue(v + 1);
+            if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL) PassedTutorial();
+            AddScore(v);
+            std::vector<HexagonController*> used;
+            sameCells = IdenticCells(centre->i, centre->j, centre->CellValue(), used);
+            const auto size = static_cast<std::int32_t>(sameCells.size());
+            if (size < identicCells) break;
+            cellsOnField -= size - 1;
+            GameData::ComboCounter(GameData::ComboCounter() + 1);
+            PayMerge(size);
+        }
+        isCombining = false;
+    }
+    SettleCountUps();
+}
+
+std::vector<std::int32_t> GameController::PendingNextValues() {
+    std::vector<std::int32_t> out;
+    if (isSpawning) {
+        const auto left = std::min(static_cast<std::size_t>(std::max(0, _spawnsLeft)), cellsToSpawn.size());
+        for (std::size_t k = 0; k < left; ++k) out.push_back(cellsToSpawn[k]->CellValue());
+    }
+    for (HexagonController* c : nextCells) out.push_back(c->CellValue());
+    if (isSpawning) {
+        const std::vector<std::int32_t>& row = ReserveNextRow();
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
 }
 
 Sequence GameController::NumberAnim(std::int32_t valueFrom, std::int32_t valueTo, float animTime,
@@ -551,14 +638,24 @@ void GameController::PassedTutorial() {
 
 void GameController::SaveGameProgress(const std::string& key) {
     SaveProgress& record = GameData::gameProperties.at(key);
+    FinishMerges();
     record.score = GameData::score;
     record.topScore = GameData::topScore;
     record.cells.clear();
     record.nextCells.clear();
-    for (std::int32_t i = 0; i < width; ++i)
-        for (std::int32_t j = 0; j < height; ++j)
-            if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
-    for (HexagonController* c : nextCells) record.nextCells.push_back(c->CellValue());
+    if (_moveStart) {
+        // Nothing of the move is paid or placed yet: the board before it is a whole game.
+        const Grid<std::int32_t>& before = _moveStart->currentCellsValues;
+        for (std::int32_t i = 0; i < before.Width(); ++i)
+            for (std::int32_t j = 0; j < before.Height(); ++j)
+                if (const std::int32_t v = before(i, j); v != 0) record.cells.emplace_back(i, j, v);
+        record.nextCells = _moveStart->nextCellsValues;
+    } else {
+        for (std::int32_t i = 0; i < width; ++i)
+            for (std::int32_t j = 0; j < height; ++j)
+                if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
+        record.nextCells = PendingNextValues();
+    }
     record.undoLevel = GameData::UndoBonusLevel();
     record.hummerLevel = GameData::HummerBonusLevel();
 }
@@ -571,6 +668,13 @@ void GameController::Exit() {
     // still to add is added now.
     if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
     _coinsPending = 0;
+    _coinCountUps.clear();
+    _scoreCountUps.clear();
+    _combineSeq = 0;
+    _moveStart = nullptr;
+    _spawnsLeft = 0;
+    _rowReserved = false;
+    _reservedRow.clear();
     _travels = 0;
     _movesRunning = 0;
     isMoving = isCombining = isSpawning = false;
@@ -605,6 +709,7 @@ void GameController::ResetCells() {
 // ------------------------------------------------------------------ undo
 
 void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
+    SoundManager::Sfx(undoTurn);
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
             const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;

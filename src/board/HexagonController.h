@@ -78,7 +78,8 @@ private:
 
     std::int32_t _cellValue = 0;
     std::int32_t _valueCounter = 0;
-    CellMergeAnimation* _mergeAnimation = nullptr;
+    mutable CellMergeAnimation* _mergeAnimation = nullptr;
+    mutable bool _mergeLookedUp = false;
 };
 
 }  // namespace hexmire

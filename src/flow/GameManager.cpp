@@ -10,6 +10,8 @@
 #include "flow/ResetCommand.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "services/SoundManager.h"
 
 namespace hexmire {
 
@@ -86,7 +88,19 @@ void GameManager::OnDestroy() {
 
 void GameManager::Launch() {
     saveManager = std::make_unique<SaveProgressManager>(GameData::gameProperties);
+    // Saved cells must be values the board can show.
+    if (GameController::instance) saveManager->SetCellValues(GameController::instance->values);
     const bool copied = saveManager->SaveTutorial(tutorial, SaveProgressManager::kTutorialFile);
+    const bool savedGames = Platform::Data().Exists(SaveProgressManager::kSaveFile);
+    // A tutorial progress of 0 that may only be a lost preference (the file was missing or
+    // damaged) is no first run while saved games exist: the tutorial's records would be
+    // written over all of them.
+    if (GameData::tutorialProgress() == 0 && savedGames &&
+        Platform::Prefs().MayHaveLost(GameData::tutorialProgressKey)) {
+        Log::Warning("the preferences were lost, but " + SaveProgressManager::SavePath() +
+                     " holds saved games: they are kept, and the tutorial counts as passed");
+        GameData::tutorialProgress(1);
+    }
     if (GameData::tutorialProgress() == 0) {
         // A data folder that cannot be written still gets its tutorial: from the asset itself.
         if (copied)
@@ -94,7 +108,7 @@ void GameManager::Launch() {
         else
             saveManager->DecodeText(tutorial);
         GameData::coins(50);
-    } else if (Platform::Data().Exists(SaveProgressManager::kSaveFile)) {
+    } else if (savedGames) {
         saveManager->Decode(SaveProgressManager::kSaveFile);
     }
 }
@@ -209,9 +223,9 @@ void GameManager::StartGame() {
 // ------------------------------------------------------------------ game over and leaving
 
 void GameManager::GameOver() {
-    // The music stops here once the game has a sound manager.
+    if (SoundManager::instance) SoundManager::instance->StopMusic();
     Board().SaveGameProgress(key);
-    // The game-over sound plays here once the game has a sound manager.
+    SoundManager::Sfx(gameOver);
     Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });
 }
 
@@ -253,9 +267,11 @@ void GameManager::SecondChance() {
     GameData::continueCounter(GameData::continueCounter() + 1);
 }
 
-// Sound effects and music play here once the game has a sound manager.
-void GameManager::ButtonsSfx() {}
-void GameManager::MusicPlay() {}
+void GameManager::ButtonsSfx() { SoundManager::Sfx(buttonSfx); }
+
+void GameManager::MusicPlay() {
+    if (SoundManager::instance) SoundManager::PlayMusic(SoundManager::instance->music, 1);
+}
 
 void GameManager::OnEnter() { Log::Info(ToString(CurrentState())); }
 
@@ -270,9 +286,9 @@ bool GameManager::BoardHoldsGame() const {
     return GameController::instance != nullptr;
 }
 
-void GameManager::SaveGameProgress() {
+bool GameManager::SaveGameProgress() {
     if (BoardHoldsGame()) Board().SaveGameProgress(key);
-    if (saveManager) saveManager->Save();
+    return saveManager && saveManager->Save();
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
@@ -286,8 +302,8 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() {
     // A desktop window can close without the app being paused first: copy the board too,
     // or the moves since the last save point would be lost.
-    SaveGameProgress();
-    Log::Info("Progress saved to " + SaveProgressManager::SavePath());
+    // Only a save that went through is reported as one; a failed one has said why.
+    if (SaveGameProgress()) Log::Info("Progress saved to " + SaveProgressManager::SavePath());
 }
 
 }  // namespace hexmire

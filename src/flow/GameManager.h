@@ -101,7 +101,7 @@ public:
 private:
     void BuildTransitionTable();
     void Launch();
-    void SaveGameProgress();
+    bool SaveGameProgress();  // true when the file was written
     // Throws the machine's own error when the current state does not define `trigger`, so
     // that an operation can refuse before it has changed anything.
     void RequireTrigger(Trigger trigger) const;

@@ -230,6 +230,7 @@ GameScene BuildGameScene(const SceneData& data) {
     s.handler = managers->AddComponent<CommandHandler>();
     s.manager->tutorial = data.tutorial;
     BuildScreens(s, data);
+    BuildServices(s);
     engine.RunPendingStarts();
     return s;
 }

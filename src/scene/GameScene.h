@@ -10,6 +10,9 @@ class GameController;
 class GameManager;
 class ModeController;
 class Pool;
+class CommonLib;
+class ScreenshotManager;
+class SoundManager;
 class UIController;
 class ViewObject;
 
@@ -38,6 +41,9 @@ struct GameScene {
     ModeController* modes = nullptr;
     CommandHandler* handler = nullptr;
     Pool* pool = nullptr;
+    SoundManager* sound = nullptr;
+    CommonLib* ads = nullptr;
+    ScreenshotManager* screenshot = nullptr;
     UIController* ui = nullptr;
 };
 
@@ -48,6 +54,9 @@ struct SceneLayout {
     static constexpr float kCellWidth = 34;
     static constexpr float kCellHeight = 38;
 };
+
+// The sound manager, the advertising service and the share card (src/scene/ServicesScene.cpp).
+void BuildServices(GameScene& scene);
 
 // Builds the game scene on the current engine and runs the first Start calls, so that the
 // board answers at once.

@@ -383,15 +383,19 @@ TEST_F(GameManagerTest, OperationsInTheWrongStateChangeNothing) {
     EXPECT_EQ(Manager().key, "Hexagon");
 }
 
-TEST_F(GameManagerTest, AFormatErrorEndsLaunchKeepingTheRecordsReadSoFar) {
+// A format error no longer ends the launch: every record that reads is kept, the damaged
+// file is moved aside before anything can write over it.
+TEST_F(GameManagerTest, AFormatErrorKeepsEveryRecordThatReads) {
     WritePrefs({{"tutorialProgress", 1}, {"coins", 7}});
     WriteFile("jsonData.txt", R"({"Square":{"score":5,"cells":[],"next":[]},"Hexagon":{"score":null},"Cross":{}})");
     LogCapture log;
     Launch();
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(GameData::gameProperties.count("Square"), 1u);
     EXPECT_EQ(GameData::gameProperties.count("Hexagon"), 1u);
-    EXPECT_EQ(GameData::gameProperties.count("Cross"), 0u);
+    EXPECT_EQ(GameData::gameProperties.count("Cross"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "jsonData.txt.bad"));
     EXPECT_EQ(GameData::coins(), 7);
 }
 

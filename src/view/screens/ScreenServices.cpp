@@ -2,16 +2,24 @@
 
 #include "platform/Platform.h"
 #include "platform/System.h"
+#include "services/CommonLib.h"
 
 namespace hexmire::screens {
 
-// The game has no advertising service in its scene yet: no ads, nothing to wait for.
-bool AdsExist() { return false; }
-bool RewardedVideoAvailable() { return false; }
-void PlayRewardedVideo() {}
-void ShowInterstitial() {}
-bool InterstitialOpen() { return false; }
-std::string PackageName() { return "com.hexmire.game"; }
+bool AdsExist() { return CommonLib::_instance != nullptr; }
+bool RewardedVideoAvailable() { return CommonLib::_instance && CommonLib::_instance->IsVideoAvailable(); }
+
+void PlayRewardedVideo() {
+    if (CommonLib::_instance) CommonLib::_instance->PlayVideo();
+}
+
+void ShowInterstitial() {
+    if (CommonLib::_instance) CommonLib::_instance->ShowInterstitial();
+}
+
+bool InterstitialOpen() { return CommonLib::_instance && CommonLib::_instance->_isInterstitialopen; }
+
+std::string PackageName() { return CommonLib::_instance ? CommonLib::_instance->packageName : std::string(); }
 
 void OpenAddress(const std::string& url) { Platform::System().OpenURL(url); }
 
