@@ -609,10 +609,16 @@ void BuildScreens(GameScene& s, const SceneData& data) {
     ui->inGame = s.inGame;
     ui->inGameUI = s.inGameUI;
     ui->blocked = nullptr;
-    // The privacy policy ships beside the scene data.
-    const std::filesystem::path doc = std::filesystem::path(data.dir) / ".." / "docs" / "privacy.md";
-    std::error_code ec;
-    if (std::filesystem::exists(doc, ec)) ui->policyLink = "file://" + std::filesystem::weakly_canonical(doc, ec).string();
+    // The privacy policy ships with the scene data: beside it once installed, in the source
+    // tree's docs otherwise.
+    for (const auto& doc : {std::filesystem::path(data.dir) / "privacy.md",
+                            std::filesystem::path(data.dir) / ".." / "docs" / "privacy.md"}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(doc, ec)) continue;
+        const auto path = std::filesystem::weakly_canonical(doc, ec);
+        ui->policyLink = "file://" + (ec ? doc : path).string();
+        break;
+    }
     BuildHud(s, ui, s.inGameUI, data);
     BuildMainScreen(s, ui, data);
     BuildGameOver(s, ui);
