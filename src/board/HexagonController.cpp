@@ -146,6 +146,13 @@ void HexagonController::OnMergeSound() {
 void HexagonController::OnMovementSound() { PlaySfx(movingSfx); }
 void HexagonController::OnBlockedPathSound() { PlaySfx(blockedPathSfx); }
 
+void HexagonController::ResetView() {
+    TransparentState(255, 0);
+    SetSkinEnabled(true);
+    if (onClickTweenScale && onClickTweenScale->RunningSequenceCount() > 0) ClickOff();
+    if (CellMergeAnimation* m = mergeAnimation()) m->Halt();
+}
+
 void HexagonController::SetTappable(bool tappable) { Object()->Button().interactable = tappable; }
 bool HexagonController::Tappable() const { return Object()->Tappable(); }
 

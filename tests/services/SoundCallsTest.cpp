@@ -48,9 +48,12 @@ TEST_F(SoundCallsTest, TheCellsSoundTheirTapTravelAndSpawn) {
 }
 
 TEST_F(SoundCallsTest, GameOverStopsTheMusicAndLeavingItStartsItAgainFromTheTop) {
-    StartGame();
+    // A full board resumed: its game is over at once (a board with room left goes on).
+    WritePrefs({{"tutorialProgress", 1}});
+    Launch();
+    GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
     const std::size_t from = Audio().Plays().size();
-    Manager().GameOver();
+    ChooseMode(Shape::Hexagon);
     EXPECT_FALSE(MusicPlaying()) << "the music stops at once";
     EXPECT_EQ(PlayedSince(from), std::vector<std::string>{"gameover"});
     Wait(1.7);
