@@ -2,6 +2,7 @@
 
 #include "headless/BoardCommands.h"
 #include "headless/FlowCommands.h"
+#include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 #include "headless/ServiceCommands.h"
 
@@ -10,6 +11,7 @@ namespace hexmire {
 void RegisterCommands(ScriptRunner& runner) {
     RegisterBoardCommands(runner);
     RegisterFlowCommands(runner);
+    RegisterScreenCommands(runner);
     RegisterServiceCommands(runner);
 }
 
