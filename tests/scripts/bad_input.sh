@@ -8,8 +8,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 run() { "$bin" --headless --data-dir "$work/data" --seed 3 "$@"; }
 
 # A saved game to keep safe through all of it.
-printf 'pref tutorialProgress 1\npref coins 4321\nchoose Hexagon\nframes 120\nfocus 0\n' | run --script - >/dev/null 2>&1 \
-  || fail "setting up a saved game"
+mkdir -p "$work/data"
+echo '{"tutorialProgress": 1, "Policy": 1, "coins": 4321}' >"$work/data/prefs.json"
+printf 'choose Hexagon\nframes 120\nfocus 0\n' | run --script - >/dev/null 2>&1 || fail "setting up a saved game"
 cp "$work/data/jsonData.txt" "$work/saved.json"
 same_save() { cmp -s "$work/data/jsonData.txt" "$work/saved.json" || fail "$1 changed the saved games"; }
 

@@ -10,13 +10,15 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 data="$work/data"
 
-# The first game: the tutorial's move, then it waits on its input.
+# The first game plays, then waits on its input.
+mkdir -p "$data"
+echo '{"tutorialProgress": 1, "Policy": 1}' >"$data/prefs.json"
 mkfifo "$work/in"
 "$bin" --headless --data-dir "$data" --seed 5 --script - <"$work/in" >"$work/out1" 2>"$work/err1" &
 first=$!
 pids+=($first)
 exec 3>"$work/in"
-printf 'pref tutorialProgress 1\npref coins 900\nchoose Square\nframes 60\nfocus 0\nstate\n' >&3
+printf 'choose Square\nframes 60\npref coins 900\nfocus 0\nstate\n' >&3
 for _ in $(seq 300); do [ -s "$work/out1" ] && break; sleep 0.05; done
 [ -s "$work/out1" ] || fail "the first game did not start: $(cat "$work/err1")"
 snapshot() { (cd "$data" && for f in jsonData.txt prefs.json tutorial.txt; do echo "$f $(md5sum <"$f")"; done); }
