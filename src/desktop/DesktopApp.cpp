@@ -19,7 +19,7 @@
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
 #include "desktop/Keyboard.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
@@ -400,6 +400,10 @@ private:
 };
 
 }  // namespace
+
+void ShowStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
+}
 
 int RunDesktop(const GameOptions& options, const std::string& script) {
     // The game takes no typed text, so the X input method's table of compose sequences (a good

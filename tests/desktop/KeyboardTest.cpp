@@ -100,7 +100,8 @@ protected:
     std::unique_ptr<KeyboardControl> keys;
     int quits = 0;
 
-    void Start() {
+    void Start(bool policyAgreed = true) {
+        agreedToPolicy = policyAgreed;
         Launch(3);
         keys = std::make_unique<KeyboardControl>(game->GetEngine(), game->Scene(), [this] { ++quits; });
     }
@@ -143,6 +144,17 @@ protected:
         }
         ASSERT_EQ(RingPlace(), (std::pair{i, j}));
     }
+    // Tab until the ring is on the button; at most 40 presses.
+    void TabTo(const ViewObject* button) {
+        for (int n = 0; n < 40; ++n) {
+            ASSERT_TRUE(keys->Act(KeyAction::NextButton));
+            const auto items = Items();
+            const Vec3 at = keys->Ring()->WorldPosition();
+            for (const DrawItem& it : items)
+                if (it.object == button && std::abs(it.center.x - at.x) < 0.5f && std::abs(it.center.y - at.y) < 0.5f) return;
+        }
+        FAIL() << "Tab never reached " << button->name;
+    }
     void Press() {
         ASSERT_TRUE(keys->Act(KeyAction::Press));
         Frames(2);
@@ -151,13 +163,29 @@ protected:
 };
 
 TEST_F(KeyboardGame, TheTutorialIsPlayedByKeysWithTheMousesTaps) {
-    Start();
-    // The first Tab rings the first button of the screen (the first mode); Enter chooses it.
+    Start(false);
+    Wait(1);  // the privacy notice has come up
+    // Tab walks only what a tap could reach: the privacy notice's buttons, not the menu behind.
     ASSERT_TRUE(keys->Act(KeyAction::NextButton));
     EXPECT_TRUE(keys->RingShown());
+    ViewObject* agree = game->GetEngine().Root()->FindDeep("PolicyAgree");
+    ASSERT_NE(agree, nullptr);
+    ViewObject* hexagon = game->Scene()->modeButtons[static_cast<std::size_t>(Shape::Hexagon)];
+    for (int n = 0; n < 6; ++n) {
+        const Vec3 at = keys->Ring()->WorldPosition();
+        EXPECT_FALSE(std::abs(at.x - hexagon->WorldPosition().x) < 1 && std::abs(at.y - hexagon->WorldPosition().y) < 1)
+            << "the ring went behind the notice";
+        keys->Act(KeyAction::NextButton);
+    }
+    TabTo(agree);
+    Press();
+    Wait(1);
+    // Then the mode cards; Enter on the Hexagon card starts the tutorial.
+    TabTo(hexagon);
     EXPECT_TRUE(keys->Act(KeyAction::Press));
     Frames(2);  // the tap is taken in the next frame
     Settle();
+    Wait(1);
     ASSERT_EQ(Now(), State::TUTORIAL);
     EXPECT_EQ(Manager().key, "Hexagon");
 
@@ -187,9 +215,10 @@ TEST_F(KeyboardGame, TheTutorialIsPlayedByKeysWithTheMousesTaps) {
 }
 
 TEST_F(KeyboardGame, ShortcutsPressTheScreensButtonsAndTheRingFollowsOrGoes) {
-    WritePrefs({{"tutorialProgress", 1}});
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
     Start();
     Choose(Shape::Hexagon);
+    Wait(1);
     ASSERT_EQ(Now(), State::IN_GAME);
     // Arrows on the board; a tap of the mouse takes the ring away.
     ASSERT_TRUE(keys->Act(KeyAction::Left));
@@ -205,11 +234,26 @@ TEST_F(KeyboardGame, ShortcutsPressTheScreensButtonsAndTheRingFollowsOrGoes) {
         keys->Act(KeyAction::NextButton);
         if (keys->Ring()->WorldPosition() == first) break;
     }
-    EXPECT_GE(n, 3) << "the mode buttons and the pause, hammer and undo buttons";
+    EXPECT_GE(n, 3) << "at least the pause, hammer and undo buttons";
     EXPECT_LT(n, 50);
     keys->Act(KeyAction::PreviousButton);
     keys->Act(KeyAction::NextButton);
     EXPECT_EQ(keys->Ring()->WorldPosition(), first);
+
+    // N in the game opens the pause menu and presses its new game once the menu shows.
+    const auto before = CellsOnBoard();
+    EXPECT_TRUE(keys->Act(KeyAction::NewGame));
+    bool paused = false;
+    for (int f = 0; f < 120 && !(paused && Now() == State::IN_GAME); ++f) {
+        Frames(1);
+        keys->BeforeDraw();
+        paused = paused || Now() == State::PAUSED;
+    }
+    EXPECT_TRUE(paused) << "the new game goes through the pause menu";
+    Settle();
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_NE(CellsOnBoard(), before) << "a new board is laid out";
+    EXPECT_EQ(game->GetEngine().Root()->FindDeep("PauseMenu")->ActiveInScene(), false);
 
     // P presses the pause button as a tap would: the game pauses. Ctrl+Q quits as the close does.
     EXPECT_TRUE(keys->Act(KeyAction::Pause));

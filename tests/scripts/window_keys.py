@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Plays with the keyboard alone: Tab and Enter choose the Hexagon mode, the arrows walk the
+"""Plays with the keyboard alone: Tab and Enter agree to the privacy notice and choose the
+Hexagon mode (each Tab checked on a screenshot until the ring is on that button), the arrows walk the
 focus ring to the tutorial's cell and place and Enter taps them; the game is closed with Ctrl+Q
 and reopened, and one more move is played the same way. The saved game must show both moves and
 a screenshot of the window must show the ring.
@@ -130,6 +131,31 @@ class Window:
             fail(f"the game exited {code}")
 
 
+def ring_on_button(png, loc):
+    """Whether the ring's box (the button's rectangle and 5 px more on each side) is drawn
+    around a located button: its top and bottom bars are white."""
+    w, h, ch, rows = read_png(png)
+    half_w, half_h = loc["w"] / 2 + 5, loc["h"] / 2 + 5
+    for y in (loc["y"] - half_h, loc["y"] + half_h):
+        for x in (loc["x"] - half_w / 2, loc["x"], loc["x"] + half_w / 2):
+            band = [rows[int(round(y)) + d][int(x) * ch:int(x) * ch + 3] for d in (-2, -1, 0, 1, 2)]
+            if max(min(p) for p in band) < 230:
+                return False
+    return True
+
+
+def tab_to(win, loc, work, what):
+    """Tab until the ring is on the button; Enter presses it."""
+    shot = os.path.join(work, "tab.png")
+    for _ in range(30):
+        win.keys("Tab")
+        win.shot(shot)
+        if ring_on_button(shot, loc):
+            win.keys("Return", settle=1.0)
+            return
+    fail(f"Tab never reached {what}")
+
+
 def ring_pixels(png, centre, size):
     """White pixels in the band where the ring around a place is drawn (between its face and its
     neighbours' digits)."""
@@ -152,17 +178,25 @@ def main():
     data = os.path.join(work, "data")
     os.makedirs(data)
 
-    # The places of the tutorial's board, as the window shows them at 540 x 960.
+    # The places of the tutorial's board, as the window shows them at 540 x 960 (a first run
+    # that has agreed to the privacy notice).
     look = os.path.join(work, "look")
+    os.makedirs(look)
+    with open(os.path.join(look, "prefs.json"), "w") as f:
+        json.dump({"Policy": 1}, f)
     s = headless(binary, look, ["choose Hexagon", "settle", "state"])[-1]
     tiles = [tuple(t) for t in s["tiles"]]
     where = headless(binary, look, ["choose Hexagon", "settle"] + [f"locate tile {i} {j}" for i, j in tiles])
     spots = {t: (loc["x"], loc["y"]) for t, loc in zip(tiles, where)}
     size = where[0]["w"]
 
-    # First run: the tutorial's guided move, by keys.
+    # Where the buttons are: the privacy notice of a first run, the Hexagon card behind it.
+    agree, hexagon = headless(binary, os.path.join(work, "look-buttons"), ["frames 60", "locate PolicyAgree", "locate Mode_Hexagon"])
+
+    # First run: the notice agreed to and the tutorial's guided move, by keys.
     win = Window(binary, data, work)
-    win.keys("Tab", "Return", settle=1.0)
+    tab_to(win, agree, work, "the notice's Agree")
+    tab_to(win, hexagon, work, "the Hexagon card")
     at = first_focus(spots)
     win.keys("Down")  # the first arrow shows the ring where it starts
     keys, column = path(spots, at, (1, 1))
@@ -196,7 +230,7 @@ def main():
     if not move:
         fail("no cell beside a free place")
     win = Window(binary, data, work)
-    win.keys("Tab", "Return", settle=1.0)
+    tab_to(win, hexagon, work, "the Hexagon card")
     win.keys("Down")
     at = first_focus(spots)
     keys, column = path(spots, at, move[0])
