@@ -59,6 +59,12 @@ namespace {
 std::uint8_t To8(float v) { return static_cast<std::uint8_t>(std::lround(Clampf(v, 0, 1) * 255.f)); }
 }  // namespace
 
+void Canvas::DrawImage(const Image& img, int x0, int y0) {
+    for (int y = std::max(0, y0); y < std::min(h_, y0 + img.height); ++y)
+        for (int x = std::max(0, x0); x < std::min(w_, x0 + img.width); ++x)
+            Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], img.At(x - x0, y - y0));
+}
+
 Image Canvas::ToImage() const {
     Image img(w_, h_);
     for (std::size_t k = 0; k < px_.size(); ++k) {
@@ -258,9 +264,11 @@ bool KnownPicture(const std::string& id) {
     return false;
 }
 
-Image GeneratePicture(const std::string& id, int width, int height) {
+bool TakesTint(const std::string& id) { return art::TakesTint(id); }
+
+Image GeneratePicture(const std::string& id, int width, int height, Color tint) {
     Canvas cv(std::max(1, width), std::max(1, height));
-    if (!PaintBoardPicture(cv, id) && !PaintPanelPicture(cv, id) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
+    if (!PaintBoardPicture(cv, id) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
         cv.Fill([](P) { return -1.f; }, kWhite);  // "white", "line" and anything unknown
     return cv.ToImage();
 }
