@@ -11,6 +11,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "services/SoundManager.h"
 
 namespace hexmire {
 
@@ -159,6 +160,12 @@ void GameManager::LoseTimer() {
     switch (CurrentState()) {
         case State::IN_GAME:
         case State::SHOP:
+            // A hammer or an undo bought since the board filled has freed places: the game
+            // goes on.
+            if (GameController::instance && !Board().CheckIfGameOver()) {
+                MusicPlay();  // stopped when the board filled
+                break;
+            }
             Lose();
             break;
         case State::PAUSED:
@@ -222,9 +229,9 @@ void GameManager::StartGame() {
 // ------------------------------------------------------------------ game over and leaving
 
 void GameManager::GameOver() {
-    // The music stops here once the game has a sound manager.
+    if (SoundManager::instance) SoundManager::instance->StopMusic();
     Board().SaveGameProgress(key);
-    // The game-over sound plays here once the game has a sound manager.
+    SoundManager::Sfx(gameOver);
     Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });
 }
 
@@ -258,7 +265,15 @@ void GameManager::Reset() {
     Fire(Trigger::Reset);
 }
 
+bool GameManager::GameOverComing() const { return _losePending || IsInvoking("Lose"); }
+
 void GameManager::SecondChance() {
+    // Only a lost game can be continued; a late reward (a video ad ending after the player
+    // went home) must not put cells on a board that is not there.
+    if (CurrentState() != State::GAME_OVER && !GameOverComing()) {
+        Log::Warning("a second chance was asked for in " + ToString(CurrentState()) + ", with no game lost; nothing changes");
+        return;
+    }
     // A second chance granted before the game-over timer ran: the board is no longer full.
     CancelLose();
     if (CurrentState() == State::GAME_OVER) Fire(Trigger::InGame);
@@ -266,13 +281,21 @@ void GameManager::SecondChance() {
     GameData::continueCounter(GameData::continueCounter() + 1);
 }
 
-// Sound effects and music play here once the game has a sound manager.
-void GameManager::ButtonsSfx() {}
-void GameManager::MusicPlay() {}
+void GameManager::ButtonsSfx() { SoundManager::Sfx(buttonSfx); }
+
+void GameManager::MusicPlay() {
+    if (SoundManager::instance) SoundManager::PlayMusic(SoundManager::instance->music, 1);
+}
 
 void GameManager::OnEnter() { Log::Info(ToString(CurrentState())); }
 
 // ------------------------------------------------------------------ saving
+
+bool GameManager::BoardInPlay() const {
+    const State s = CurrentState();
+    return GameController::instance != nullptr &&
+           (s == State::IN_GAME || s == State::PAUSED || (s == State::SHOP && _shopOver == State::IN_GAME));
+}
 
 bool GameManager::BoardHoldsGame() const {
     const State s = CurrentState();
