@@ -125,6 +125,15 @@ void PaintTile(Canvas& cv) {
     cv.Fill([&](P p) { return std::abs(hex(p) + 0.5f) - 0.6f; }, WithAlpha(Hex(0x3A4785), 0.8f));
 }
 
+// A place of a field's small preview: a plain hexagon in its tint, lighter at the top.
+void PaintTintedTile(Canvas& cv, Color base) {
+    const float W = cv.W(), H = cv.H();
+    const P c{W / 2, H / 2};
+    const float m = std::max(0.5f, W * 0.04f);
+    auto hex = [&](P p) { return Hexagon(p, c, W / 2 - m, H / 2 - m, W * 0.1f); };
+    cv.Paint(hex, [&](P p) { return Mix(Shade(base, 0.18f), Shade(base, -0.16f), p.y / H); });
+}
+
 void PaintSelect(Canvas& cv) {
     const float W = cv.W(), H = cv.H();
     const P c{W / 2, H / 2};
@@ -204,11 +213,16 @@ const std::vector<std::string_view>& BoardPictureIds() {
     return ids;
 }
 
-bool PaintBoardPicture(Canvas& cv, std::string_view id) {
+bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+
+bool PaintBoardPicture(Canvas& cv, std::string_view id, Color tint) {
     if (const int k = CellIndex(id); k >= 0) {
         PaintCell(cv, CellColor(k));
     } else if (id == images::kTile) {
-        PaintTile(cv);
+        if (IsWhite(tint))
+            PaintTile(cv);
+        else
+            PaintTintedTile(cv, tint);
     } else if (id == images::kSelect) {
         PaintSelect(cv);
     } else if (id == images::kBlocked) {
@@ -264,11 +278,11 @@ bool KnownPicture(const std::string& id) {
     return false;
 }
 
-bool TakesTint(const std::string& id) { return art::TakesTint(id); }
+bool TakesTint(const std::string& id) { return id == images::kTile || art::TakesTint(id); }
 
 Image GeneratePicture(const std::string& id, int width, int height, Color tint) {
     Canvas cv(std::max(1, width), std::max(1, height));
-    if (!PaintBoardPicture(cv, id) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
+    if (!PaintBoardPicture(cv, id, tint) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
         cv.Fill([](P) { return -1.f; }, kWhite);  // "white", "line" and anything unknown
     return cv.ToImage();
 }

@@ -95,12 +95,12 @@ void PaintHudPlate(Canvas& cv, Color base) {
     // a pill for a bar, a rounded plate for anything squarer
     const float r = H < W * 0.36f ? half.y : CornerRadius(W, H, 0.07f);
     auto body = [&](P p) { return Box(p, c, half, r); };
-    // slightly sunken: darker along the top, where the plate's own shade falls
-    cv.Paint(body, [&](P p) { return Mix(Shade(base, -0.14f), Shade(base, 0.03f), Clampf(p.y / H * 1.6f, 0, 1)); });
-    const float line = std::max(1.f, std::min(W, H) * 0.025f);
-    cv.Fill([&](P p) { return Intersect(std::abs(body(p) + line) - line * 0.5f, (H * 0.55f) - p.y); },
-            WithAlpha(Shade(base, 0.35f), 0.5f));
-    cv.Fill([&](P p) { return std::abs(body(p) + 0.6f) - 0.5f; }, WithAlpha(Shade(base, -0.45f), 0.35f));
+    // slightly sunken: its own shade along the top, a light hairline catching the lower edge
+    cv.Paint(body, [&](P p) { return Mix(Shade(base, -0.1f), Shade(base, 0.04f), Clampf(p.y / H * 1.4f, 0, 1)); });
+    const float inset = std::max(1.5f, std::min(r * 0.45f, H * 0.08f));
+    cv.Fill([&](P p) { return Intersect(body(p), -body(p - P{0, inset})); }, WithAlpha(Shade(base, -0.5f), 0.22f), inset);
+    cv.Paint([&](P p) { return std::abs(body(p) + 0.8f) - 0.55f; },
+             [&](P p) { return WithAlpha(Shade(base, 0.45f), 0.06f + 0.3f * Clampf(p.y / H, 0, 1)); });
 }
 
 void PaintHeader(Canvas& cv, Color base) {
