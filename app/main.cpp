@@ -27,6 +27,7 @@ const std::string kUsage = hexmire::usage::Text();
 struct Options {
     hexmire::GameOptions game;
     bool seedGiven = false;
+    bool verbose = false;
     std::string script;
     long botGames = -1;
     std::string shape;
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
         } else if (a == "--version") {
             std::cout << "hexmire " << HEXMIRE_VERSION << "\n";
             return 0;
+        } else if (a == "--verbose") {
+            opt.verbose = true;
         } else if (a == "--headless") {
             opt.game.headless = true;
         } else if (a == "--data-dir") {
@@ -98,6 +101,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!opt.seedGiven) opt.game.seed = std::random_device{}();
+    // A desktop game is quiet: informational lines only when asked for.
+    if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info") opt.verbose = true;
+    hexmire::Log::SetQuietInfo(!opt.verbose);
 
     bool headless = false;
     for (int k = 1; k < argc; ++k)

@@ -2,6 +2,7 @@
 
 #include "headless/BoardCommands.h"
 #include "headless/FlowCommands.h"
+#include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 
 namespace hexmire {
@@ -9,6 +10,7 @@ namespace hexmire {
 void RegisterCommands(ScriptRunner& runner) {
     RegisterBoardCommands(runner);
     RegisterFlowCommands(runner);
+    RegisterScreenCommands(runner);
 }
 
 }  // namespace hexmire
