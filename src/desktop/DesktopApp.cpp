@@ -19,7 +19,7 @@
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
@@ -406,6 +406,10 @@ FrameSteps StepsAfter(double gap, bool wasBusy) {
     if (wasBusy) return {0, std::min(gap, 0.1)};
     if (gap <= kFrame) return {0, gap};
     return {gap - kFrame, kFrame};
+}
+
+void ShowStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
 }
 
 int RunDesktop(const GameOptions& options, const std::string& script) {
