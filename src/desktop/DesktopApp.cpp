@@ -13,12 +13,13 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "desktop/AppIcon.h"
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
@@ -56,7 +57,7 @@ bool ParseWindowSize(const char* setting, int& width, int& height) {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = kFrameBudget;
 
 // A GPU the kernel drives shows up as a DRM device node; a machine without one rasterises in software.
 bool HasGpuNode() {
@@ -263,7 +264,7 @@ public:
                 }
                 if (scripted) return false;
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-                    engine_.QueueBackKey();
+                    heldBack_ = true;
                     return true;
                 }
                 return false;
@@ -278,7 +279,7 @@ public:
                 ViewObject* released = Target(ev.button.x, ev.button.y);
                 const bool tap = released && released == pressed_;
                 pressed_ = nullptr;
-                if (tap) engine_.QueueTap(released);
+                if (tap) heldTaps_.push_back(released);
                 return tap;
             }
             default:
@@ -301,8 +302,13 @@ public:
             game_.ResumeApp();
     }
 
-    // One frame of dt seconds, drawn when the picture changed.
+    // One frame of dt seconds with the input taken since the last one, drawn when the picture
+    // changed.
     void Step(double dt) {
+        for (ViewObject* tap : heldTaps_) engine_.QueueTap(tap);
+        heldTaps_.clear();
+        if (heldBack_) engine_.QueueBackKey();
+        heldBack_ = false;
         game_.Frame(dt);
         if (audio_) audio_->Update();
         SceneRenderer& scene = window_.Scene();
@@ -355,16 +361,17 @@ public:
                 while (SDL_PollEvent(&ev)) relevant |= Handle(ev, false);
             }
             if (game_.QuitRequested()) break;
-            double dt = since();
+            const double dt = since();
             if (busy) {
                 if (!relevant && dt < kFrame - 0.0015) continue;  // woken early by an event that changes nothing
-                dt = std::min(dt, 0.1);                            // a hitch does not make animations jump
             } else if (!relevant && dueIn() != 0) {
                 continue;  // idle, and nothing is due yet
             }
             if (relevant) settle_ = 2;
             last = SDL_GetPerformanceCounter();
-            Step(dt);
+            const FrameSteps steps = StepsAfter(dt, busy);
+            if (steps.catchUp > 0) game_.Frame(steps.catchUp);
+            Step(steps.step);
         }
     }
 
@@ -386,6 +393,8 @@ private:
     DesktopAudio* audio_;
     std::function<void(const SDL_Event&)> observer_;
     ViewObject* pressed_ = nullptr;
+    std::vector<ViewObject*> heldTaps_;  // taken by the next frame
+    bool heldBack_ = false;
     std::uint64_t signature_ = 0;
     int settle_ = 0;
     bool redraw_ = true;
@@ -393,6 +402,18 @@ private:
 };
 
 }  // namespace
+
+FrameSteps StepsAfter(double gap, bool wasBusy) {
+    if (gap < 0) gap = 0;
+    // A hitch while busy does not make animations jump.
+    if (wasBusy) return {0, std::min(gap, 0.1)};
+    if (gap <= kFrame) return {0, gap};
+    return {gap - kFrame, kFrame};
+}
+
+void ShowStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
+}
 
 int RunDesktop(const GameOptions& options, const std::string& script) {
     // The game takes no typed text, so the X input method's table of compose sequences (a good

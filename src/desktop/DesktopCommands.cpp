@@ -7,7 +7,7 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/DrawList.h"
 #include "engine/Engine.h"
 #include "headless/ScreenCommands.h"

@@ -113,6 +113,8 @@ void RegisterFlowCommands(ScriptRunner& runner) {
     });
     runner.AddCommand("pref", [](const ScriptRunner::Args& a) {
         ScriptRunner::ExpectArgs(a, 2, 2, "pref KEY VALUE");
+        if (!IPreferences::ValidKey(a[0]))
+            throw ScriptError("pref: a key must be 1 to 256 bytes of valid UTF-8 text without control characters");
         const int value = ScriptRunner::ParseInt(a[1], "value");
         Platform::Prefs().SetInt(a[0], value);
         Platform::Prefs().Flush();
