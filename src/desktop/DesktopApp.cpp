@@ -384,13 +384,16 @@ public:
         }
     }
 
-    // The fixed-step frame of scripts: events are served (closing still quits), input is not taken.
+    // The fixed-step frame of scripts: events are served (closing still quits); the player's input
+    // is taken only when the script lets it in (`window-input on`).
     void ScriptFrame() {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) Handle(ev, true);
+        while (SDL_PollEvent(&ev)) Handle(ev, !scriptInput);
         if (game_.QuitRequested()) return;
         Step(ScriptRunner::kStep);
     }
+
+    bool scriptInput = false;
 
 private:
     Game& game_;
@@ -495,6 +498,13 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         if (!script.empty()) {
             ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);
             RegisterCommands(runner);
+            // Clicks and keys of the window reach the game between script lines (a test that
+            // clicks real pixels).
+            runner.AddCommand("window-input", [&loop](const ScriptRunner::Args& a) {
+                ScriptRunner::ExpectArgs(a, 1, 1, "window-input on|off");
+                if (a[0] != "on" && a[0] != "off") throw ScriptError("window-input: expected on or off");
+                loop.scriptInput = a[0] == "on";
+            });
             AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
                 return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
             });

@@ -630,6 +630,8 @@ void BuildScreens(GameScene& s, const SceneData& data) {
     BuildPopups(s, ui, data);
     // The tutorial hand moves gently, so that it reads as a hint, and points at what to tap.
     if (s.board && s.board->tutorialCell) {
+        // A hint only: the tap goes to what lies under it.
+        if (s.board->tutorialCell->picture) s.board->tutorialCell->picture->raycastTarget = false;
         auto* bob = s.board->tutorialCell->AddComponent<UITweenScale>();
         ApplyTweenSettings(*bob, data.tweens.at(SceneData::kHandHint));
         auto* guide = managers->AddComponent<TutorialGuide>();
