@@ -20,6 +20,7 @@
 #include "desktop/DrawList.h"
 #include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
+#include "desktop/DesktopShare.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/WindowPlace.h"
@@ -423,6 +424,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             return 1;
         }
         GameOptions opt = options;
+        opt.makeShare = [] { return std::make_unique<DesktopShare>(); };
         opt.headless = false;
         auto system = std::make_unique<DesktopSystem>([] {
             SDL_Event quit{};
