@@ -34,6 +34,11 @@ deb: deps
 	cmake --build --preset package
 	cd build/package && cpack -G DEB
 
+# The benchmarks of bench/ against the revision before the performance work, side by side;
+# prints the table and writes it into docs/performance.md.
+bench: deps
+	python3 tools/bench.py
+
 bot: build-release
 	./build/release/hexmire --headless --bot 1000 --seed 1
 

@@ -42,6 +42,9 @@ public:
     // replaced only once the new one is complete. Returns false (after a warning line) when
     // the file could not be written; the records stay in memory either way.
     bool Save();
+    // The text Save writes: compact JSON, the records in the order of kModeKeys, the members
+    // of each in the order of the file's description.
+    std::string EncodeText() const;
     // Adds one record per member of the file's root object. A missing file, a text that is
     // not JSON or a root that is not an object loads nothing. Throws SaveFormatError or
     // DuplicateModeKeyError part way; the records added until then stay in the table.
@@ -60,7 +63,7 @@ private:
     void ParseField(const Json& field, SaveProgress& thisGame);
     std::vector<CellProperties> ParseCell(const Json& cells);
     std::vector<std::int32_t> ParseNextCells(const Json& next);
-    bool Write(const Json& data);
+    bool Write(const std::string& text);
     std::optional<std::string> Read(const std::string& pathToRead);
 
     GameProperties& table_;
