@@ -15,6 +15,8 @@
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "flow/UndoTurnCommand.h"
+#include "services/SoundManager.h"
+#include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
 #include "view/tween/UITweenScale.h"
@@ -53,6 +55,7 @@ HexagonController* GameController::PasteFromPool() {
 }
 
 void GameController::PasteToPool(HexagonController* haxCell) {
+    haxCell->ResetView();
     haxCell->Object()->SetActive(false);
     Pool::cells.push_back(haxCell);
 }
@@ -678,6 +681,7 @@ void GameController::Exit() {
     _movesRunning = 0;
     isMoving = isCombining = isSpawning = false;
     if (inGameButtons) inGameButtons->Group().interactable = true;
+    HideBoardMarks();
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
             if (HexagonController* c = cells(i, j)) {
@@ -700,6 +704,33 @@ void GameController::Exit() {
     cellsOnField = 0;
 }
 
+void GameController::HideBoardMarks() {
+    for (ViewObject* mark : {blockedCell, blockedLine, blockedImage, lockedImage, tutorialCell})
+        if (mark) mark->SetActive(false);
+    CancelInvoke("UnlockField");
+    // Cells shrinking away after a hammer or an explosion, effects and dust go with the board.
+    if (Pool::instance) {
+        for (HexagonController* c : Pool::instance->AllCells()) {
+            if (!c->isClear) continue;
+            c->isClear = false;
+            if (c->onSpawnTweenScale) {
+                c->onSpawnTweenScale->OnFinished.Remove(c, &HexagonController::OnStopAnim);
+                c->onSpawnTweenScale->Stop();
+            }
+            PasteToPool(c);
+        }
+        Pool::instance->HideDusts();
+    }
+    if (holder) {
+        std::vector<CellExplosionAnimation*> effects;
+        holder->GetComponentsInChildren<CellExplosionAnimation>(effects, true);
+        for (CellExplosionAnimation* e : effects) {
+            e->Object()->SetActive(false);
+            Engine::Get().Destroy(e->Object());
+        }
+    }
+}
+
 void GameController::ResetCells() {
     GameData::ResetDataPropperties(GameManager::instance->key);
     Exit();
@@ -708,6 +739,7 @@ void GameController::ResetCells() {
 // ------------------------------------------------------------------ undo
 
 void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
+    SoundManager::Sfx(undoTurn);
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
             const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;

@@ -168,6 +168,8 @@ public:
 private:
     Sequence ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
     void ShowNextCells(bool shown);
+    // Leaving the board: the marks, effects and shrinking cells it showed go.
+    void HideBoardMarks();
     // Whether a saved cell can be laid out: on the grid, on a tile and on a free place.
     bool RestorablePlace(const std::string& key, const CellProperties& saved) const;
     ViewObject* CreateExplosion(bool first, std::int32_t i, std::int32_t j);

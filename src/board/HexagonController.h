@@ -68,6 +68,10 @@ public:
     void OnMovementSound();
     void OnBlockedPathSound();
 
+    // Puts back what a move, a tap or a merge changed on the cell's view (trail, skin, pulse,
+    // face), so that it comes out of the pool as it went in the first time.
+    void ResetView();
+
     void SetTappable(bool tappable);
     bool Tappable() const;
     // Spawning, shrinking or sliding: the cell is not at rest.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
+#include "desktop/WindowPlace.h"
 #include "board/Field.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
@@ -166,7 +168,8 @@ private:
     bool TryOpen(int w, int h, bool accelerated) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // Shown once the game is built and the window is back where the player left it.
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         if (accelerated) flags |= SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow("Hexmire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
@@ -207,8 +210,12 @@ public:
     Loop(Game& game, Window& window, DesktopAudio* audio)
         : game_(game), window_(window), engine_(game.GetEngine()), audio_(audio) {}
 
+    // Sees every event first (the window's place keeper).
+    void Observe(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
+
     // Handles one event; returns whether it may change the game or the picture.
     bool Handle(const SDL_Event& ev, bool scripted) {
+        if (observer_) observer_(ev);
         switch (ev.type) {
             case SDL_QUIT:
                 game_.Quit();
@@ -374,6 +381,7 @@ private:
     Window& window_;
     Engine& engine_;
     DesktopAudio* audio_;
+    std::function<void(const SDL_Event&)> observer_;
     ViewObject* pressed_ = nullptr;
     std::uint64_t signature_ = 0;
     int settle_ = 0;
@@ -435,6 +443,9 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         }
         Game& game = *made;
         Loop loop(game, window, sound);
+        WindowPlaceKeeper place(window.Handle(), game.Prefs());
+        if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
+        loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.

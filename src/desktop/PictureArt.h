@@ -33,10 +33,13 @@ Color LetterboxColor();
 
 // Whether `id` is a picture the front end knows how to make.
 bool KnownPicture(const std::string& id);
+// Every id the front end draws (cells as "cell.0" ... "cell.9"), for contact sheets and tests.
+std::vector<std::string> AllPictureIds();
 
 // Paints picture `id` at width × height pixels. Pictures meant to be tinted (icons, lines, dots,
-// rings) are white; cells, tiles, panels, buttons, coin and crown carry their own colours. An
-// unknown id gives a plain white rectangle.
+// rings, rays) are white; cells, tiles, panels, buttons, switches, coin, crown, words and the logo
+// carry their own colours. An unknown id gives a plain white rectangle. The same id and size give
+// the same pixels every time.
 Image GeneratePicture(const std::string& id, int width, int height);
 
 // The canvas background, a soft vertical gradient with a faint hexagon pattern.

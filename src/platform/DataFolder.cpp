@@ -21,6 +21,15 @@ bool IDataFolder::ValidName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+std::optional<std::string> IDataFolder::KeepAside(const std::string& name) {
+    for (int k = 1; k < 100; ++k) {
+        const std::string aside = name + ".bad" + (k == 1 ? std::string() : "." + std::to_string(k));
+        if (Exists(aside)) continue;
+        if (Rename(name, aside)) return aside;
+    }
+    return std::nullopt;
+}
+
 FileDataFolder::FileDataFolder(std::string path) : path_(std::move(path)) {
     while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
 }
@@ -47,6 +56,15 @@ std::optional<std::string> FileDataFolder::ReadText(const std::string& name) con
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+std::optional<std::uintmax_t> FileDataFolder::Size(const std::string& name) const {
+    if (!ValidName(name)) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(PathOf(name), ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(PathOf(name), ec);
+    if (ec) return std::nullopt;
+    return size;
 }
 
 void FileDataFolder::ReportFailure(const std::string& what) {
@@ -128,6 +146,12 @@ std::optional<std::string> MemoryDataFolder::ReadText(const std::string& name) c
     auto it = files_.find(name);
     if (it == files_.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::uintmax_t> MemoryDataFolder::Size(const std::string& name) const {
+    auto it = files_.find(name);
+    if (it == files_.end()) return std::nullopt;
+    return it->second.size();
 }
 
 bool MemoryDataFolder::WriteText(const std::string& name, const std::string& text) {

@@ -20,6 +20,8 @@ public:
 
     virtual bool Exists(const std::string& name) const = 0;
     virtual std::optional<std::string> ReadText(const std::string& name) const = 0;
+    // The size in bytes of a file of the folder; nothing when it is missing or no plain file.
+    virtual std::optional<std::uintmax_t> Size(const std::string& name) const = 0;
     virtual bool WriteText(const std::string& name, const std::string& text) = 0;
     virtual bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
     virtual bool Delete(const std::string& name) = 0;
@@ -29,6 +31,11 @@ public:
     virtual bool Writable() const = 0;
 
     static bool ValidName(const std::string& name);
+
+    // Moves a damaged file out of the way under the first free name of NAME.bad, NAME.bad.2,
+    // ..., NAME.bad.99, so no later damaged file replaces an earlier one. Returns the name it
+    // got, or nothing when it could not be moved (the file is then still in place).
+    std::optional<std::string> KeepAside(const std::string& name);
 };
 
 // Real files on disk.
@@ -41,6 +48,7 @@ public:
     std::string Path() const override { return path_; }
     bool Exists(const std::string& name) const override;
     std::optional<std::string> ReadText(const std::string& name) const override;
+    std::optional<std::uintmax_t> Size(const std::string& name) const override;
     bool WriteText(const std::string& name, const std::string& text) override;
     bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
     bool Delete(const std::string& name) override;
@@ -62,6 +70,7 @@ public:
     std::string Path() const override { return path_; }
     bool Exists(const std::string& name) const override { return files_.count(name) > 0; }
     std::optional<std::string> ReadText(const std::string& name) const override;
+    std::optional<std::uintmax_t> Size(const std::string& name) const override;
     bool WriteText(const std::string& name, const std::string& text) override;
     bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
     bool Delete(const std::string& name) override;

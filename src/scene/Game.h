@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ struct GameOptions {
     bool memoryData = false;   // keep files in memory (tests)
     bool buildScene = true;    // build the game scene from the scene data
     std::string assetDir;      // empty: found next to the executable, else the built-in folder
+    // Back ends in place of the headless ones, made before the scene is built (tests, --demo-ads).
+    std::function<std::unique_ptr<IAdSdk>(MainThreadQueue&)> makeAds;
+    std::function<std::unique_ptr<IAdNetwork>(MainThreadQueue&)> makeAdNetwork;
+    std::function<std::unique_ptr<IShare>()> makeShare;
 };
 
 struct GameScene;

@@ -285,6 +285,7 @@ GameScene BuildGameScene(const SceneData& data) {
     s.manager->tutorial = data.tutorial;
     BuildInGameButtons(s);
     BuildMainScreen(s);
+    BuildServices(s);
     engine.RunPendingStarts();
     return s;
 }

@@ -10,6 +10,9 @@ class GameController;
 class GameManager;
 class ModeController;
 class Pool;
+class CommonLib;
+class ScreenshotManager;
+class SoundManager;
 class ViewObject;
 
 // The handles of a built game scene. The view tree belongs to the engine.
@@ -34,6 +37,9 @@ struct GameScene {
     ModeController* modes = nullptr;
     CommandHandler* handler = nullptr;
     Pool* pool = nullptr;
+    SoundManager* sound = nullptr;
+    CommonLib* ads = nullptr;
+    ScreenshotManager* screenshot = nullptr;
 };
 
 // Where the scene puts what, in canvas pixels.
@@ -46,6 +52,9 @@ struct SceneLayout {
     static constexpr float kModeRowY = 445;
     static constexpr float kModeButtonWidth = 44;
 };
+
+// The sound manager, the advertising service and the share card (src/scene/ServicesScene.cpp).
+void BuildServices(GameScene& scene);
 
 // Builds the game scene on the current engine and runs the first Start calls, so that the
 // board answers at once.

@@ -94,11 +94,13 @@ void CheckRecord(const SaveProgress& record, const FieldType& layout, const std:
 std::string LoadTutorial(const std::string& text, const std::string& file, const Field& catalogue) {
     GameProperties records;
     SaveProgressManager reader(records);
+    DecodeReport report;
     try {
-        reader.DecodeText(text);
+        report = reader.DecodeText(text);
     } catch (const std::exception& e) {
         Fail(file, "document", e.what());
     }
+    if (!report.Whole()) Fail(file, "document", report.problems.front());
     for (std::string_view name : kShapeNames) {
         const std::string key(name);
         auto it = records.find(key);

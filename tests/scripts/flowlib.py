@@ -53,7 +53,8 @@ class Run:
         """Quits and checks that the run logged no error line."""
         code, err = self.quit()
         check(code == 0, f"exit code {code}: {err}")
-        errors = [l for l in err.splitlines() if "error" in l.lower()]
+        # Error-level lines only: the advertising lines name errors the SDKs report at other levels.
+        errors = [l for l in err.splitlines() if l.startswith("error:")]
         check(not errors, "error lines: " + "\n".join(errors))
         return err
 
