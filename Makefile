@@ -4,7 +4,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool \
 	desktop-file-utils appstream dpkg-dev file
 
-.PHONY: play test deps build-release build-ci bot install deb clean
+.PHONY: play test deps build-release build-ci bot bench install deb clean
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -40,7 +40,7 @@ bench: deps
 	python3 tools/bench.py
 
 bot: build-release
-	./build/release/hexmire --headless --bot 1000 --seed 1
+	./build/release/hexmire-headless --headless --bot 1000 --seed 1
 
 clean:
 	rm -rf build

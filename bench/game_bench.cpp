@@ -329,7 +329,9 @@ BENCHMARK(BM_FrameWithAPreferenceChangeOnDisk)->UseRealTime();
 
 // ------------------------------------------------------------------ whole runs of the program
 
-// The executable to measure: HEXMIRE_EXE, else the one built beside the benchmarks.
+// The executables to measure: HEXMIRE_EXE (the program with its window) and
+// HEXMIRE_HEADLESS_EXE (the one without), else those built beside the benchmarks. A revision
+// without a headless executable of its own is measured with the other one.
 std::string Executable() {
     if (const char* e = std::getenv("HEXMIRE_EXE")) return e;
 #ifdef HEXMIRE_EXE_PATH
@@ -337,6 +339,14 @@ std::string Executable() {
 #else
     return "";
 #endif
+}
+
+std::string HeadlessExecutable() {
+    if (const char* e = std::getenv("HEXMIRE_HEADLESS_EXE")) return e;
+#ifdef HEXMIRE_HEADLESS_EXE_PATH
+    if (!std::getenv("HEXMIRE_EXE")) return HEXMIRE_HEADLESS_EXE_PATH;
+#endif
+    return Executable();
 }
 
 // Runs the program with `args`, `input` on its standard input; returns the seconds until the
@@ -378,26 +388,33 @@ std::pair<double, std::string> FirstLine(const std::vector<std::string>& args, c
     return {first, text.substr(0, text.find('\n'))};
 }
 
-void BM_HeadlessStartToFirstStateLine(benchmark::State& state) {
-    const std::string exe = Executable();
+void StartToFirstStateLine(benchmark::State& state, const std::string& exe) {
     if (exe.empty()) {
         state.SkipWithError("set HEXMIRE_EXE");
         return;
     }
     DiskFolder dir;
-    FirstLine({exe, "--headless", "--data-dir", dir.path.string(), "--script", "-"}, "state\n");  // warm-up
+    const std::vector<std::string> args{exe, "--headless", "--data-dir", dir.path.string(), "--script", "-"};
+    FirstLine(args, "state\n");  // warm-up
     for (auto _ : state) {
-        const auto [seconds, line] = FirstLine({exe, "--headless", "--data-dir", dir.path.string(), "--script", "-"}, "state\n");
+        const auto [seconds, line] = FirstLine(args, "state\n");
         if (seconds < 0 || line.rfind("{", 0) != 0) state.SkipWithError("no state line");
         state.SetIterationTime(seconds);
     }
+    state.SetLabel(fs::path(exe).filename().string());
 }
-BENCHMARK(BM_HeadlessStartToFirstStateLine)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessStartToFirstStateLine(benchmark::State& state) { StartToFirstStateLine(state, HeadlessExecutable()); }
+BENCHMARK(BM_HeadlessStartToFirstStateLine)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// `hexmire --headless`: the program that can also open a window, its libraries loaded.
+void BM_HeadlessStartOfTheWindowedProgram(benchmark::State& state) { StartToFirstStateLine(state, Executable()); }
+BENCHMARK(BM_HeadlessStartOfTheWindowedProgram)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The bot's 200 games of seed 1: its moves per second, and its totals as the label (they
 // must not change from one revision to the next).
 void BM_BotMovesPerSecond(benchmark::State& state) {
-    const std::string exe = Executable();
+    const std::string exe = HeadlessExecutable();
     if (exe.empty()) {
         state.SkipWithError("set HEXMIRE_EXE");
         return;

@@ -47,6 +47,8 @@ ROWS = [
      lambda v: v >= 4000),
     ("start", "headless start to the first state line", "BM_HeadlessStartToFirstStateLine", "time_ms", "< 8 ms",
      lambda v: v < 8),
+    ("start_window", "the same with the window's libraries (`hexmire --headless`)", "BM_HeadlessStartOfTheWindowedProgram",
+     "time_ms", "", None),
 ]
 
 
@@ -58,7 +60,7 @@ def run(cmd, **kw):
 def build(src: pathlib.Path, out: pathlib.Path):
     run(["cmake", "-S", src, "-B", out, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
          "-DHEXMIRE_TESTS=OFF"], stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", out, "--target", "hexmire", "hexmire_bench", "-j", str(min(6, os.cpu_count() or 2))],
+    run(["cmake", "--build", out, "--target", "hexmire_bench", "-j", str(min(6, os.cpu_count() or 2))],
         stdout=subprocess.DEVNULL)
 
 
@@ -81,6 +83,9 @@ def prepare_base(rev: str) -> pathlib.Path:
 def measure(build_dir: pathlib.Path) -> dict:
     out = build_dir / "bench.json"
     env = dict(os.environ, HEXMIRE_EXE=str(build_dir / "hexmire"))
+    env.pop("HEXMIRE_HEADLESS_EXE", None)
+    if (build_dir / "hexmire-headless").exists():
+        env["HEXMIRE_HEADLESS_EXE"] = str(build_dir / "hexmire-headless")
     run([build_dir / "bench" / "hexmire_bench", "--benchmark_format=console", f"--benchmark_out={out}",
          "--benchmark_out_format=json"], env=env, cwd=build_dir, stdout=sys.stderr)
     data = json.loads(out.read_text())
