@@ -18,7 +18,7 @@
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
@@ -390,6 +390,10 @@ private:
 };
 
 }  // namespace
+
+void ShowStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
+}
 
 int RunDesktop(const GameOptions& options, const std::string& script) {
     // The game takes no typed text, so the X input method's table of compose sequences (a good

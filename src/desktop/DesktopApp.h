@@ -10,6 +10,9 @@ namespace hexmire {
 // unless the script quits.
 int RunDesktop(const GameOptions& options, const std::string& script);
 
+// A reason the game cannot start, in a message box for a player who started it from a menu.
+void ShowStartError(const std::string& text);
+
 // How the window draws. Auto takes the accelerated renderer where a real GPU is present and SDL's
 // software renderer otherwise; HEXMIRE_RENDERER=software|accelerated forces one.
 enum class RendererChoice { Auto, Software, Accelerated };

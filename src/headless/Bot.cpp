@@ -25,6 +25,7 @@
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
+#include "view/screens/UIController.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
 
@@ -207,6 +208,8 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
         std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
+    // The bot's player agrees to the privacy notice of a first start, which covers the modes.
+    if (UIController* ui = UIController::instance; ui && ui->policy && ui->policy->ActiveSelf()) ui->AgreePolicy();
     ScriptRunner runner(*game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
     RegisterCommands(runner);
     const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };

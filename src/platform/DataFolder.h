@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,26 @@ private:
     std::string path_;
     bool writable_ = true;
     bool reported_ = false;
+};
+
+// One data folder, one game: a second game writing the same files would overwrite the first
+// one's progress. The lock is an advisory lock on "hexmire.lock" in the folder, which the
+// system drops when the process ends in any way, a kill included.
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "hexmire.lock";
+    // Takes the folder (made when missing) for this process and removes the temporary files
+    // a killed game left there. Nothing, with `error` saying so, when another game holds it.
+    // A folder where no lock file can be made (read-only) is taken without one: nothing can
+    // be written there, so nothing can be overwritten either.
+    static std::unique_ptr<DataFolderLock> Acquire(const std::string& folder, std::string* error);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_;
 };
 
 // Files in memory, for tests and for runs that must not touch the disk.

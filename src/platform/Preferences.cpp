@@ -35,6 +35,41 @@ std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
 
 }  // namespace
 
+bool IPreferences::ValidKey(const std::string& key) {
+    if (key.empty() || key.size() > 256) return false;
+    for (std::size_t k = 0; k < key.size();) {
+        const auto c = static_cast<unsigned char>(key[k]);
+        if (c < 0x20 || c == 0x7F) return false;
+        int extra = 0;
+        std::uint32_t code = c;
+        if (c < 0x80) {
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (k + static_cast<std::size_t>(extra) >= key.size() && extra > 0) return false;
+        for (int e = 1; e <= extra; ++e) {
+            const auto d = static_cast<unsigned char>(key[k + static_cast<std::size_t>(e)]);
+            if ((d & 0xC0) != 0x80) return false;
+            code = (code << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and values past the last code point.
+        static constexpr std::uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        k += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
 void JsonPreferences::Load() {
     if (!folder_.Exists(kFileName)) {
         // A first run, or a file that was deleted: nothing to read. A name taken by something
@@ -107,6 +142,11 @@ std::int32_t JsonPreferences::GetInt(const std::string& key, std::int32_t def) c
 }
 
 void JsonPreferences::SetInt(const std::string& key, std::int32_t value) {
+    if (!ValidKey(key)) {
+        // The file could not hold it (and writing it would fail every time after).
+        Log::Warning("preference key refused: not 1 to 256 bytes of valid UTF-8 text");
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = value;

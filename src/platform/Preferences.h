@@ -25,6 +25,8 @@ public:
         (void)key;
         return false;
     }
+    // A key the store can keep: 1 to 256 bytes of valid UTF-8 without control characters.
+    static bool ValidKey(const std::string& key);
 };
 
 // Kept in "prefs.json" of the data folder: one JSON object, key to integer. Writes update

@@ -58,10 +58,14 @@ TEST_F(BoardTest, ARaisedCentreThatCompletesAnotherGroupChainsACombo) {
     GameData::onScoresChanged.Add(&token, "scores", [&scores] {
         if (scores.empty() || scores.back() != GameData::Score()) scores.push_back(GameData::Score());
     });
+    // The combo banner of the screens listens: each combo is announced once, then counted anew.
+    std::vector<int> combos;
+    GameData::onCombo.Add(&token, "combos", [&combos] { combos.push_back(GameData::ComboCounter()); });
     Move(0, 5, 2, 2);
     GameData::onScoresChanged.RemoveAll(&token);
+    GameData::onCombo.RemoveAll(&token);
     EXPECT_EQ(Cells(), (Cells3{{2, 2, 4}}));
-    EXPECT_EQ(GameData::ComboCounter(), 1);
+    EXPECT_EQ(combos, (std::vector<int>{1}));
     ASSERT_FALSE(scores.empty());
     EXPECT_EQ(scores.back(), 5);
     EXPECT_NE(std::find(scores.begin(), scores.end(), 2), scores.end());  // 2 first, then 3 more

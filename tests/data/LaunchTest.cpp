@@ -11,7 +11,11 @@ constexpr const char* kSaved =
     R"({"Square":{"score":40,"topScore":900,"undo":0,"hummer":0,"cells":[{"i":0,"j":0,"v":1}],"next":[2,1]},)"
     R"("Cross":{"score":5,"topScore":777,"undo":1,"hummer":0,"cells":[{"i":2,"j":2,"v":3}],"next":[1]}})";
 
-class LaunchTest : public FlowTest {};
+// Only the launch matters here: the preferences are exactly as each case leaves them.
+class LaunchTest : public FlowTest {
+protected:
+    LaunchTest() { agreedToPolicy = false; }
+};
 
 TEST_F(LaunchTest, LostPreferencesNeverTurnSavedGamesIntoTheTutorial) {
     struct Case {

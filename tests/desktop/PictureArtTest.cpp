@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/PictureArt.h"
 #include "desktop/SceneRenderer.h"
 #include "platform/Render.h"

@@ -7,7 +7,7 @@
 #include "DemoScene.h"
 #include "desktop/Offscreen.h"
 #include "platform/Render.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
 

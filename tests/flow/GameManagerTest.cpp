@@ -64,10 +64,11 @@ TEST_F(GameManagerTest, TransitionTableInOrder) {
             EXPECT_EQ(actual[k].state, transitions[k].second);
         }
     }
-    // The manager's own actions: MAIN_MENU's log line, PLAY's StartGame, GAME_OVER's music.
-    EXPECT_EQ(configs.at(S::MAIN_MENU).onEnter.Count(), 1u);
-    EXPECT_EQ(configs.at(S::PLAY).onEnter.Count(), 1u);
-    EXPECT_EQ(configs.at(S::GAME_OVER).onExit.Count(), 1u);
+    // The manager's own actions (MAIN_MENU's log line, PLAY's StartGame, GAME_OVER's music),
+    // then one each of the screens.
+    EXPECT_EQ(configs.at(S::MAIN_MENU).onEnter.Count(), 2u);
+    EXPECT_EQ(configs.at(S::PLAY).onEnter.Count(), 2u);
+    EXPECT_EQ(configs.at(S::GAME_OVER).onExit.Count(), 2u);
     EXPECT_EQ(Now(), S::MAIN_MENU);
     try {
         Manager().Fire(T::Lose);

@@ -13,6 +13,8 @@ if command -v ldd >/dev/null; then
   ! ldd "$headless" | grep -qi 'libSDL' || fail "hexmire-headless links SDL: $(ldd "$headless" | grep -i sdl)"
 fi
 script='choose Hexagon\nmove 1 1 1 4\nstate\n'
+mkdir -p "$data/a" "$data/b"
+for d in a b; do echo '{"Policy": 1}' > "$data/$d/prefs.json"; done
 a=$(printf "$script" | "$headless" --headless --data-dir "$data/a" --seed 3 --script - 2>/dev/null) || fail "hexmire-headless exited $?"
 b=$(printf "$script" | "$bin" --headless --data-dir "$data/b" --seed 3 --script - 2>/dev/null) || fail "hexmire exited $?"
 [ -n "$a" ] && [ "$a" = "$b" ] || fail "the two programs differ: $a / $b"

@@ -55,7 +55,8 @@ TEST_F(SoundCallsTest, GameOverStopsTheMusicAndLeavingItStartsItAgainFromTheTop)
     const std::size_t from = Audio().Plays().size();
     ChooseMode(Shape::Hexagon);
     EXPECT_FALSE(MusicPlaying()) << "the music stops at once";
-    EXPECT_EQ(PlayedSince(from), std::vector<std::string>{"gameover"});
+    // The game-over sound, then the mode button's own click (every button sounds its click).
+    EXPECT_EQ(PlayedSince(from), (std::vector<std::string>{"gameover", "button"}));
     Wait(1.7);
     ASSERT_EQ(Now(), State::GAME_OVER);
     EXPECT_FALSE(MusicPlaying());

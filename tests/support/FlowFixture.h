@@ -39,7 +39,11 @@ protected:
 
     ~FlowTest() override { game.reset(); }
 
+    // The player has agreed to the privacy notice, unless a test is about that notice.
+    bool agreedToPolicy = true;
+
     void Launch(std::uint64_t seed = 1) {
+        if (agreedToPolicy) AgreePolicyInPrefs();
         GameOptions o;
         o.dataDir = dir.Str();
         o.seed = seed;
@@ -50,6 +54,17 @@ protected:
         if (game) game->Quit();
         game.reset();
         Launch(seed);
+    }
+    void AgreePolicyInPrefs() {
+        nlohmann::json j = nlohmann::json::object();
+        if (std::filesystem::exists(dir.Path() / "prefs.json")) {
+            j = nlohmann::json::parse(ReadFile("prefs.json"), nullptr, false);
+            if (!j.is_object()) return;  // a broken store stays as the test made it
+        }
+        if (!j.contains("Policy")) {
+            j["Policy"] = 1;
+            WriteFile("prefs.json", j.dump());
+        }
     }
     // Preferences as a previous run left them.
     void WritePrefs(const std::map<std::string, int>& prefs) {
