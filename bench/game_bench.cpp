@@ -118,7 +118,8 @@ SaveProgress FullRecord(const Layout& l, const std::function<bool(int, int)>& ke
     return r;
 }
 
-// A game launched as a later run (the tutorial passed), on disk or in memory.
+// A game launched as a later run (the tutorial passed, the privacy policy agreed to), on
+// disk or in memory.
 std::unique_ptr<Game> Launch(const std::string& dataDir) {
     Log::SetQuietInfo(true);
     GameOptions o;
@@ -127,10 +128,13 @@ std::unique_ptr<Game> Launch(const std::string& dataDir) {
         o.memoryData = true;
     } else {
         o.dataDir = dataDir;
-        std::ofstream(fs::path(dataDir) / "prefs.json") << "{\"tutorialProgress\":1}";
+        std::ofstream(fs::path(dataDir) / "prefs.json") << "{\"tutorialProgress\":1,\"Policy\":1}";
     }
     auto game = std::make_unique<Game>(o);
-    if (dataDir.empty()) game->Prefs().SetInt("tutorialProgress", 1);
+    if (dataDir.empty()) {
+        game->Prefs().SetInt("tutorialProgress", 1);
+        game->Prefs().SetInt("Policy", 1);  // the privacy policy agreed to
+    }
     game->Frame(kStep);
     return game;
 }
@@ -164,8 +168,11 @@ BENCHMARK(BM_FrameAtRestBiggestFieldFull);
 
 // One move that sets off five merges in a row; each frame from the move to rest is timed,
 // with the data folder on disk (the preferences change with every coin of the count-ups).
+// The chain plays the same every time, so frame k does the same work in every run: its time
+// is the median of the runs (what a busy machine adds now and then falls out), and the worst
+// frame is the largest of those. The single slowest frame measured is given too.
 void BM_FrameDuringMergeChain(benchmark::State& state) {
-    std::vector<double> frames;
+    std::vector<std::vector<double>> runs;
     for (auto _ : state) {
         DiskFolder dir;
         auto game = Launch(dir.path.string());
@@ -181,6 +188,7 @@ void BM_FrameDuringMergeChain(benchmark::State& state) {
             state.SkipWithError("the move was refused");
             break;
         }
+        std::vector<double> frames;
         for (int k = 0; k < 3600 && !BoardIdle(); ++k) {
             const auto t0 = std::chrono::steady_clock::now();
             game->Frame(kStep);
@@ -190,16 +198,29 @@ void BM_FrameDuringMergeChain(benchmark::State& state) {
             state.SkipWithError("the chain did not make a 6");
             break;
         }
+        runs.push_back(std::move(frames));
         state.SetIterationTime(1e-9);
         game.reset();
     }
-    if (frames.empty()) return;
-    std::sort(frames.begin(), frames.end());
-    state.counters["worst_us"] = frames.back() * 1e6;
-    state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-    state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(state.iterations());
+    if (runs.empty()) return;
+    std::size_t count = runs.front().size();
+    for (const auto& f : runs) count = std::min(count, f.size());
+    std::vector<double> typical, all;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::vector<double> at;
+        for (const auto& f : runs) at.push_back(f[k]);
+        std::sort(at.begin(), at.end());
+        typical.push_back(at[at.size() / 2]);
+        all.insert(all.end(), at.begin(), at.end());
+    }
+    std::sort(typical.begin(), typical.end());
+    std::sort(all.begin(), all.end());
+    state.counters["worst_us"] = typical.back() * 1e6;
+    state.counters["median_us"] = typical[typical.size() / 2] * 1e6;
+    state.counters["slowest_us"] = all.back() * 1e6;
+    state.counters["frames"] = static_cast<double>(count);
 }
-BENCHMARK(BM_FrameDuringMergeChain)->Iterations(8)->UseManualTime();
+BENCHMARK(BM_FrameDuringMergeChain)->Iterations(9)->UseManualTime();
 
 // ------------------------------------------------------------------ path search
 

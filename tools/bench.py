@@ -31,6 +31,8 @@ ROWS = [
     ("chain_worst", "worst frame of a five-merge chain, data on disk", "BM_FrameDuringMergeChain", "worst_us",
      "< 83 µs (0.5 % of a frame)", lambda v: v < 83),
     ("chain_median", "median frame of that chain", "BM_FrameDuringMergeChain", "median_us", "", None),
+    ("chain_slowest", "the single slowest frame measured in its nine runs", "BM_FrameDuringMergeChain", "slowest_us", "",
+     None),
     ("rest", "frame at rest, biggest field full", "BM_FrameAtRestBiggestFieldFull", "time_us",
      "< 1.7 µs (0.01 % of a frame)", lambda v: v < 1.7),
     ("pref", "frame with a preference change, data on disk", "BM_FrameWithAPreferenceChangeOnDisk", "time_us", "", None),
@@ -116,7 +118,7 @@ def fmt(v):
 
 
 def unit(reader):
-    return {"worst_us": "µs", "median_us": "µs", "time_us": "µs", "cpu_us": "µs", "moves_per_s": "moves/s",
+    return {"worst_us": "µs", "slowest_us": "µs", "median_us": "µs", "time_us": "µs", "cpu_us": "µs", "moves_per_s": "moves/s",
             "time_ms": "ms"}[reader]
 
 

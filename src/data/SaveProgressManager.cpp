@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
 
 namespace hexmire {
 namespace {
@@ -124,7 +125,12 @@ std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size
 
 std::string SaveProgressManager::SavePath() { return Platform::Data().PathOf(kSaveFile); }
 
-bool SaveProgressManager::Save() { return Write(EncodeText()); }
+bool SaveProgressManager::Save() {
+    const bool saved = Write(EncodeText());
+    // A save is a save point: the preferences the game changed go to the disk with it.
+    if (IPreferences* prefs = Platform::Get().prefs) prefs->Flush();
+    return saved;
+}
 
 std::string SaveProgressManager::EncodeText() const {
     // Written straight to text, in the very bytes of a compact JSON dump with the members in
