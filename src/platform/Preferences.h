@@ -25,6 +25,9 @@ public:
         (void)now;
         Flush();
     }
+    // The real time at which FlushSoon wants to be called again for what is pending, or a
+    // negative time when nothing waits.
+    virtual double NextFlushTime() const { return -1; }
     virtual std::map<std::string, std::int32_t> All() const = 0;
     // True when the stored value of `key` may have been lost: the store could not be read
     // whole at start (missing, unreadable, not a document) or this key's value was bad.
@@ -66,6 +69,9 @@ public:
     void DeleteKey(const std::string& key) override;
     void Flush() override;
     void FlushSoon(double now) override;
+    double NextFlushTime() const override {
+        return changes_ != handed_ && pendingSince_ >= 0 ? pendingSince_ + kCoalesceSeconds : -1;
+    }
     std::map<std::string, std::int32_t> All() const override { return values_; }
     bool MayHaveLost(const std::string& key) const override { return !readWhole_ || badKeys_.count(key) > 0; }
 

@@ -59,6 +59,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     // The application events are save points: what is pending is written before they end.
     engine_->onEndOfFrame.Add(this, "FlushPrefs", [this] { prefs_->FlushSoon(engine_->GetClock().unscaledTime); });
     engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
+    engine_->realTimeWakeUp = [this] { return prefs_->NextFlushTime(); };
 
     // The player data store and the selection are process-wide; a new game starts them afresh.
     GameData::ResetMemory();

@@ -139,6 +139,30 @@ TEST(Preferences, ManyChangesMakeOneBackgroundWriteAfterTheWindow) {
     EXPECT_EQ(prefs.FileWrites(), before + 1);
 }
 
+// A front end that waits for input while nothing moves still wakes for the pending write:
+// it is one of the engine's timed events until it is handed over.
+TEST(Preferences, APendingWriteIsATimedEventOfTheEngine) {
+    test::TempDir dir;
+    GameOptions options;
+    options.dataDir = dir.Str();
+    options.buildScene = false;
+    Game game(options);
+    Engine& engine = game.GetEngine();
+    game.Frame(1.0 / 60);
+    EXPECT_LT(engine.NextTimedEventTime(), 0);
+    game.Prefs().SetInt("coins", 5);
+    game.Frame(1.0 / 60);
+    const double changed = engine.GetClock().unscaledTime;
+    EXPECT_NEAR(engine.NextTimedEventTime(), changed + JsonPreferences::kCoalesceSeconds, 1e-9);
+    engine.GetClock().timeScale = 0.5;  // on the game clock, at its pace
+    EXPECT_NEAR(engine.NextTimedEventTime(), engine.GetClock().time + JsonPreferences::kCoalesceSeconds * 0.5, 1e-9);
+    engine.GetClock().timeScale = 1;
+    while (engine.GetClock().unscaledTime < changed + JsonPreferences::kCoalesceSeconds) game.Frame(1.0 / 60);
+    EXPECT_LT(engine.NextTimedEventTime(), 0);  // handed over
+    dynamic_cast<JsonPreferences&>(game.Prefs()).WaitForWriter();
+    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"coins\": 5"), std::string::npos);
+}
+
 // A kill of the game loses at most the changes of the last window: what was handed to the
 // writer before is on disk, whole.
 TEST(Preferences, AKillLosesAtMostTheChangesOfTheWindow) {
