@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/PictureArt.h"
+#include "view/Palette.h"
 
 namespace hexmire::art {
 
@@ -77,14 +78,23 @@ inline Color Hex(unsigned v, float a = 1) {
 inline const Color kWhite{1, 1, 1, 1};
 inline const Color kShadow{0.02f, 0.03f, 0.08f, 1};
 
-// The faces of the three kinds of buttons and of the cards, from the light top to the darker lip.
+// A raised face, from its light top to the darker lip under it.
 struct Face {
     Color top, bottom, lip;
 };
-inline Face PrimaryFace() { return {Hex(0x5BEAB0), Hex(0x1EB17E), Hex(0x10805A)}; }
-inline Face SecondaryFace() { return {Hex(0x93A2FF), Hex(0x5E6BEA), Hex(0x3D46B3)}; }
-inline Face DangerFace() { return {Hex(0xFF8C7C), Hex(0xEC4C58), Hex(0xAC2E3D)}; }
-inline Face GoldFace() { return {Hex(0xFFE27A), Hex(0xF0A81C), Hex(0xB9780F)}; }
+
+// The screens' colours of each kind of panel and button, taken when a picture has no tint.
+namespace colors {
+inline const Color& kPrimary = palette::kPrimary;
+inline const Color& kSecondary = palette::kSecondary;
+inline const Color& kDanger = palette::kDanger;
+inline const Color& kRound = palette::kRound;
+inline const Color& kCard = palette::kCard;
+inline const Color& kHeader = palette::kHeader;
+inline const Color& kHud = palette::kHud;
+inline const Color& kModeCard = palette::kModeCard;
+inline const Color& kDim = palette::kDim;
+}  // namespace colors
 
 // A float canvas, straight alpha, painted back to front.
 class Canvas {
@@ -96,17 +106,28 @@ public:
     int Height() const { return h_; }
 
     // Paints where dist(p) < 0 with colour(p); `soft` widens the anti-aliased edge (blur, glow).
+    // The canvas is walked in tiles: a tile whose centre lies far enough from the edge is wholly
+    // outside (skipped) or wholly inside (no distance per pixel), as the distances here grow no
+    // faster than the distance itself.
     template <class D, class C>
     void Paint(D dist, C colour, float soft = 1.f) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                const float d = dist(p);
-                const float cov = Clampf(0.5f - d / soft, 0, 1);
-                if (cov <= 0) continue;
-                Color c = colour(p);
-                c.a *= cov;
-                Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], c);
+        constexpr int kTile = 8;
+        const float reach = 1.5f * 0.7072f * kTile + 0.5f * soft + 0.5f;
+        for (int ty = 0; ty < h_; ty += kTile)
+            for (int tx = 0; tx < w_; tx += kTile) {
+                const int x1 = std::min(w_, tx + kTile), y1 = std::min(h_, ty + kTile);
+                const float dc = dist(P{(static_cast<float>(tx + x1)) * 0.5f, (static_cast<float>(ty + y1)) * 0.5f});
+                if (dc > reach) continue;
+                const bool inside = dc < -reach;
+                for (int y = ty; y < y1; ++y)
+                    for (int x = tx; x < x1; ++x) {
+                        const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                        const float cov = inside ? 1.f : Clampf(0.5f - dist(p) / soft, 0, 1);
+                        if (cov <= 0) continue;
+                        Color c = colour(p);
+                        c.a *= cov;
+                        Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], c);
+                    }
             }
     }
     template <class D>
@@ -128,10 +149,17 @@ public:
             }
     }
 
+    // Draws a picture over the canvas with its top left corner at (x, y).
+    void DrawImage(const Image& img, int x, int y);
+
     Image ToImage() const;
 
 private:
     static void Over(Color& d, Color s) {
+        if (s.a >= 1.f || d.a <= 0.f) {
+            d = s;
+            return;
+        }
         const float a = s.a + d.a * (1 - s.a);
         if (a <= 0) return;
         d.r = (s.r * s.a + d.r * d.a * (1 - s.a)) / a;
@@ -159,9 +187,12 @@ inline Square SquareOf(const Canvas& cv) {
 std::vector<P> Star(P c, int points, float R, float r);
 
 // The painters, one family a file. Each returns false when `id` is not one of its own.
-bool PaintPanelPicture(Canvas& cv, std::string_view id);
+bool PaintPanelPicture(Canvas& cv, std::string_view id, Color tint);
 bool PaintIconPicture(Canvas& cv, std::string_view id);
 bool PaintWordPicture(Canvas& cv, std::string_view id);
+
+// Whether a panel picture is shaded from its tint.
+bool TakesTint(std::string_view id);
 
 // Ids of each family, for the list of every known picture.
 const std::vector<std::string_view>& PanelPictureIds();
