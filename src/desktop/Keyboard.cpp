@@ -21,6 +21,8 @@ constexpr int kRingLayer = 100000;
 constexpr float kRingThickness = 3.f;
 // White: no cell face is, and the ring must stand out on all of them.
 const Color kRingColor = Color::Rgb(255, 255, 255, 255);
+const Color kRingEdgeColor = Color::Rgb(0x0B, 0x10, 0x30, 0xE6);
+constexpr float kRingEdge = 2.f;
 // How long N waits for the pause menu to show its new game button after opening it.
 constexpr int kNewGameWaitFrames = 90;
 constexpr const char* kNewGameButton = "NewGame";
@@ -85,6 +87,14 @@ KeyboardControl::KeyboardControl(Engine& engine, GameScene* scene, std::function
     hexRing_->picture->color = kRingColor;
     hexRing_->picture->raycastTarget = false;
     boxRing_ = ring_->CreateChild("Button");
+    // A dark edge under the white bars, so the ring shows on a light card too.
+    for (const char* side : {"TopEdge", "BottomEdge", "LeftEdge", "RightEdge"}) {
+        ViewObject* bar = boxRing_->CreateChild(side);
+        bar->Picture().image = images::kLine;
+        bar->picture->color = kRingEdgeColor;
+        bar->picture->raycastTarget = false;
+        edge_.push_back(bar);
+    }
     for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
         ViewObject* bar = boxRing_->CreateChild(side);
         bar->Picture().image = images::kLine;
@@ -186,6 +196,8 @@ void KeyboardControl::ShowRing(Vec2 center, Vec2 size, bool hexagon) {
     for (std::size_t k = 0; k < box_.size(); ++k) {
         box_[k]->localPosition = {sides[k].at.x, sides[k].at.y, 0};
         box_[k]->Rect().size = sides[k].size;
+        edge_[k]->localPosition = box_[k]->localPosition;
+        edge_[k]->Rect().size = {sides[k].size.x + 2 * kRingEdge, sides[k].size.y + 2 * kRingEdge};
     }
 }
 

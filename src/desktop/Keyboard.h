@@ -70,6 +70,7 @@ private:
     ViewObject* hexRing_ = nullptr;
     ViewObject* boxRing_ = nullptr;
     std::vector<ViewObject*> box_;  // top, bottom, left, right
+    std::vector<ViewObject*> edge_;  // their dark edges, drawn first
 
     enum class Mode { None, Board, Buttons };
     Mode mode_ = Mode::None;

@@ -133,13 +133,17 @@ class Window:
 
 def ring_on_button(png, loc):
     """Whether the ring's box (the button's rectangle and 5 px more on each side) is drawn
-    around a located button: its top and bottom bars are white."""
+    around a located button: its top and bottom bars are white with a dark edge outside them
+    (so a light card under the bars does not pass for the ring)."""
     w, h, ch, rows = read_png(png)
     half_w, half_h = loc["w"] / 2 + 5, loc["h"] / 2 + 5
-    for y in (loc["y"] - half_h, loc["y"] + half_h):
+    for y, out in ((loc["y"] - half_h, -1), (loc["y"] + half_h, 1)):
         for x in (loc["x"] - half_w / 2, loc["x"], loc["x"] + half_w / 2):
             band = [rows[int(round(y)) + d][int(x) * ch:int(x) * ch + 3] for d in (-2, -1, 0, 1, 2)]
             if max(min(p) for p in band) < 230:
+                return False
+            edge = [rows[int(round(y)) + out * d][int(x) * ch:int(x) * ch + 3] for d in range(1, 6)]
+            if min(max(p) for p in edge) > 120:
                 return False
     return True
 
