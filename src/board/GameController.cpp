@@ -177,8 +177,12 @@ Sequence GameController::SpawningCells() {
         --count;
         _spawnsLeft = count;
         const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->duration : 0.0;
+        _untested = Coords(i, j);
+        _placedUntested = true;
         co_await WaitGameSeconds(grow);
-        const bool merged = CombineCells(i, j);
+        // A save while the cell grew has already tested it (and finished what it merged).
+        const bool merged = _placedUntested && CombineCells(i, j);
+        _placedUntested = false;
         if (merged) {
             co_await WaitWhile([this] { return isCombining; });
             co_await NextFixedStep{};
@@ -464,6 +468,11 @@ void GameController::SettleCountUps() {
 }
 
 void GameController::FinishMerges() {
+    // A cell just placed by the spawning and not yet tested: its merge would be lost.
+    if (!isCombining && _placedUntested) {
+        _placedUntested = false;
+        if (CellAt(_untested.i, _untested.j)) CombineCells(_untested.i, _untested.j);
+    }
     if (isCombining && !sameCells.empty()) {
         HexagonController* centre = sameCells.front();
         if (_combineSeq != 0 && IsRunning(_combineSeq)) {
@@ -691,6 +700,7 @@ void GameController::Exit() {
     _combineSeq = 0;
     _moveStart = nullptr;
     _spawnsLeft = 0;
+    _placedUntested = false;
     _rowReserved = false;
     _reservedRow.clear();
     _travels = 0;
