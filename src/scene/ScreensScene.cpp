@@ -3,6 +3,7 @@
 // controller. Laid out on the 540 x 960 portrait canvas, origin at the centre, y up.
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "board/GameController.h"
 #include "board/ModeController.h"
@@ -15,7 +16,9 @@
 #include "view/Palette.h"
 #include "view/screens/GameOverUI.h"
 #include "view/screens/Hud.h"
+#include "view/Motion.h"
 #include "view/screens/ModeCard.h"
+#include "view/widgets/PrefSwitch.h"
 #include "view/screens/UIController.h"
 #include "view/tween/TweenSettings.h"
 #include "view/tween/UITweenPosition.h"
@@ -42,6 +45,7 @@ constexpr const char* kRound = "button.round";
 constexpr const char* kSwitchOn = "switch.on";
 constexpr const char* kSwitchOff = "switch.off";
 constexpr const char* kPlay = "icon.play";
+constexpr const char* kNext = "icon.next";
 constexpr const char* kClose = "icon.close";
 constexpr const char* kRestart = "icon.restart";
 constexpr const char* kHelp = "icon.help";
@@ -443,9 +447,9 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
        &UIController::Home);
 
     // Settings
-    ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 540});
+    ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});
     ui->settingsMenu = settings;
-    On(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 270, pal::kDanger), ui, "HideSettings",
+    On(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger), ui, "HideSettings",
        &UIController::HideSettings);
     auto row = [&](const char* name, const char* label, const char* icon, float y) {
         Deco(settings, std::string(name) + "Icon", icon, {36, 36}, pal::kSecondary, -160, y);
@@ -453,17 +457,27 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         ViewObject* sw = Btn(settings, name, pic::kSwitchOn, pal::kPrimary, {86, 44}, 140, y);
         return sw;
     };
-    row("Sound", "Sound", images::kIconSpeaker, 170);
-    row("Music", "Music", images::kIconMusic, 100);
-    Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 56);
-    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, 4, "Tutorial", pic::kBook),
+    row("Sound", "Sound", images::kIconSpeaker, 260);
+    row("Music", "Music", images::kIconMusic, 190);
+    // The two switches of the motion, kept in the preferences.
+    for (const auto& [name, label, icon, key, y] :
+         {std::tuple{"FastMoves", "Fast moves", pic::kNext, motion::kFastMovesKey, 120.f},
+          std::tuple{"ReduceMotion", "Reduce motion", pic::kPlay, motion::kReduceMotionKey, 50.f}}) {
+        ViewObject* sw = row(name, label, icon, y);
+        auto* pref = sw->AddComponent<PrefSwitch>(key);
+        pref->imageTarget = sw;
+        pref->onSprite = pic::kSwitchOn;
+        pref->offSprite = pic::kSwitchOff;
+    }
+    Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 6);
+    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -46, "Tutorial", pic::kBook),
        ui, "ShowTutorialMenu", &UIController::ShowTutorialMenu);
-    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -68, "How to play", pic::kHelp), ui,
+    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -118, "How to play", pic::kHelp), ui,
        "ShowHelp", &UIController::ShowHelp);
-    WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -140, "Feedback", pic::kMail)
+    WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190, "Feedback", pic::kMail)
         ->AddComponent<MailButton>();
     ViewObject* games =
-        WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -212, "More games", pic::kGames);
+        WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -262, "More games", pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
     gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, bw / 2 - 14, 22);
     // With no games page to open there is no games button.
