@@ -16,7 +16,7 @@ inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal 
 
 inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N] [--script FILE|-]\n"
-    "        [--bot GAMES [--shape SHAPE]] [--verbose] [--help] [--version]";
+    "        [--demo-ads] [--bot GAMES [--shape SHAPE]] [--verbose] [--help] [--version]";
 
 inline constexpr const char* kDescription =
     "Move one of your cells along a free way to another place; when four or more equal cells "
@@ -30,6 +30,7 @@ inline constexpr Entry kOptions[] = {
     {"--asset-dir DIR", "read the scene data from DIR"},
     {"--seed N", "seed the game's source of chance (repeatable runs)"},
     {"--script FILE", "run the commands of FILE, or of standard input for '-'"},
+    {"--demo-ads", "show the built-in demonstration ads (no network; off by default)"},
     {"--bot GAMES", "play GAMES whole games headless and print a summary"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
     {"--verbose", "write the informational log lines to standard error too"},
@@ -38,8 +39,16 @@ inline constexpr Entry kOptions[] = {
 };
 
 inline constexpr Entry kKeys[] = {
-    {"Escape", "back (closes a window, pauses the game)"},
+    {"arrows, h j k l", "move the focus ring over the places of the board"},
+    {"Enter, Space", "tap the place or button under the ring"},
+    {"Tab, Shift+Tab", "walk the ring over the buttons of the screen"},
+    {"U", "undo the last move (its window)"},
+    {"Shift+H", "the hammer (its window)"},
+    {"P", "pause"},
+    {"N", "new game (the pause menu's)"},
+    {"Escape", "back: closes a window, pauses the game"},
     {"F11", "full screen on and off"},
+    {"Ctrl+Q", "quit, as closing the window does"},
 };
 
 inline constexpr Entry kEnvironment[] = {

@@ -17,6 +17,7 @@
 #include "scene/SceneData.h"
 
 #ifdef HEXMIRE_HAS_DESKTOP
+#include "desktop/DemoAds.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopCommands.h"
 #include "desktop/Offscreen.h"
@@ -107,6 +108,14 @@ int main(int argc, char** argv) {
             const char* v = value("--script");
             if (!v || !*v) return Fail("--script needs a file or -");
             opt.script = v;
+        } else if (a == "--demo-ads") {
+#ifdef HEXMIRE_HAS_DESKTOP
+            opt.game.makeAdNetwork = [](hexmire::MainThreadQueue& queue) {
+                return std::make_unique<hexmire::DemoAdNetwork>(queue);
+            };
+#else
+            return Fail("this build has no demo ads");
+#endif
         } else if (a == "--bot") {
             const char* v = value("--bot");
             unsigned long long n = 0;

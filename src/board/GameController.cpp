@@ -27,7 +27,23 @@ GameController* GameController::instance = nullptr;
 
 void GameController::Awake() { instance = this; }
 
-void GameController::Start() { GameData::onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue); }
+namespace {
+// Pictures that only show something over the board: a tap on them reaches what lies under.
+void NeverCatchTaps(ViewObject* node) {
+    if (!node) return;
+    if (node->picture) node->picture->raycastTarget = false;
+    for (const auto& child : node->Children()) NeverCatchTaps(child.get());
+}
+}  // namespace
+
+void GameController::Start() {
+    GameData::onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue);
+    // The tutorial's hand lies over the very tile it points at, the blocked-path marker over
+    // a tile that may be tapped again at once, the explosions over their places. The hammer's
+    // lock is the one picture of the board meant to hold taps back.
+    for (ViewObject* mark : {tutorialCell, blockedCell, blockedLine, blockedImage, explosion, explosion_simple})
+        NeverCatchTaps(mark);
+}
 
 void GameController::OnDestroy() {
     GameData::onMaxValueChanged.Remove(this, &GameController::ChoiceMaxValue);

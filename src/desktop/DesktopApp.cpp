@@ -13,11 +13,13 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "desktop/AppIcon.h"
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
+#include "desktop/Keyboard.h"
 #include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
@@ -56,7 +58,7 @@ bool ParseWindowSize(const char* setting, int& width, int& height) {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = kFrameBudget;
 
 // A GPU the kernel drives shows up as a DRM device node; a machine without one rasterises in software.
 bool HasGpuNode() {
@@ -210,6 +212,9 @@ public:
     Loop(Game& game, Window& window, DesktopAudio* audio)
         : game_(game), window_(window), engine_(game.GetEngine()), audio_(audio) {}
 
+    // The keyboard's focus ring and keys.
+    void SetKeyboard(KeyboardControl* keys) { keys_ = keys; }
+
     // Sees every event first (the window's place keeper).
     void Observe(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
 
@@ -256,21 +261,25 @@ public:
                 redraw_ = true;
                 return true;
             case SDL_KEYDOWN:
-                if (ev.key.repeat) return false;
+                if (ev.key.repeat && !(keys_ && !scripted && KeyRepeats(ev.key))) return false;
                 if (ev.key.keysym.sym == SDLK_F11) {
                     window_.ToggleFullscreen();
                     return true;
                 }
                 if (scripted) return false;
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-                    engine_.QueueBackKey();
+                    heldBack_ = true;
                     return true;
                 }
-                return false;
+                return keys_ && keys_->Act(ActionForKey(ev.key.keysym.sym, ev.key.keysym.mod));
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive as mouse events too (SDL's default), so a finger taps like the mouse.
                 if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
                 pressed_ = Target(ev.button.x, ev.button.y);
+                if (keys_ && keys_->RingShown()) {
+                    keys_->OnPointer();
+                    return true;
+                }
                 return false;
             case SDL_MOUSEBUTTONUP: {
                 if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
@@ -278,7 +287,7 @@ public:
                 ViewObject* released = Target(ev.button.x, ev.button.y);
                 const bool tap = released && released == pressed_;
                 pressed_ = nullptr;
-                if (tap) engine_.QueueTap(released);
+                if (tap) heldTaps_.push_back(released);
                 return tap;
             }
             default:
@@ -301,9 +310,15 @@ public:
             game_.ResumeApp();
     }
 
-    // One frame of dt seconds, drawn when the picture changed.
+    // One frame of dt seconds with the input taken since the last one, drawn when the picture
+    // changed.
     void Step(double dt) {
+        for (ViewObject* tap : heldTaps_) engine_.QueueTap(tap);
+        heldTaps_.clear();
+        if (heldBack_) engine_.QueueBackKey();
+        heldBack_ = false;
         game_.Frame(dt);
+        if (keys_) keys_->BeforeDraw();
         if (audio_) audio_->Update();
         SceneRenderer& scene = window_.Scene();
         scene.Prepare(*engine_.Root(), engine_.GetClock().time);
@@ -355,26 +370,30 @@ public:
                 while (SDL_PollEvent(&ev)) relevant |= Handle(ev, false);
             }
             if (game_.QuitRequested()) break;
-            double dt = since();
+            const double dt = since();
             if (busy) {
                 if (!relevant && dt < kFrame - 0.0015) continue;  // woken early by an event that changes nothing
-                dt = std::min(dt, 0.1);                            // a hitch does not make animations jump
             } else if (!relevant && dueIn() != 0) {
                 continue;  // idle, and nothing is due yet
             }
             if (relevant) settle_ = 2;
             last = SDL_GetPerformanceCounter();
-            Step(dt);
+            const FrameSteps steps = StepsAfter(dt, busy);
+            if (steps.catchUp > 0) game_.Frame(steps.catchUp);
+            Step(steps.step);
         }
     }
 
-    // The fixed-step frame of scripts: events are served (closing still quits), input is not taken.
+    // The fixed-step frame of scripts: events are served (closing still quits); the player's input
+    // is taken only when the script lets it in (`window-input on`).
     void ScriptFrame() {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) Handle(ev, true);
+        while (SDL_PollEvent(&ev)) Handle(ev, !scriptInput);
         if (game_.QuitRequested()) return;
         Step(ScriptRunner::kStep);
     }
+
+    bool scriptInput = false;
 
 private:
     Game& game_;
@@ -382,7 +401,10 @@ private:
     Engine& engine_;
     DesktopAudio* audio_;
     std::function<void(const SDL_Event&)> observer_;
+    KeyboardControl* keys_ = nullptr;
     ViewObject* pressed_ = nullptr;
+    std::vector<ViewObject*> heldTaps_;  // taken by the next frame
+    bool heldBack_ = false;
     std::uint64_t signature_ = 0;
     int settle_ = 0;
     bool redraw_ = true;
@@ -390,6 +412,14 @@ private:
 };
 
 }  // namespace
+
+FrameSteps StepsAfter(double gap, bool wasBusy) {
+    if (gap < 0) gap = 0;
+    // A hitch while busy does not make animations jump.
+    if (wasBusy) return {0, std::min(gap, 0.1)};
+    if (gap <= kFrame) return {0, gap};
+    return {gap - kFrame, kFrame};
+}
 
 void ShowStartError(const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
@@ -450,6 +480,12 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         WindowPlaceKeeper place(window.Handle(), game.Prefs());
         if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
         loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
+        KeyboardControl keys(game.GetEngine(), game.Scene(), [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        loop.SetKeyboard(&keys);
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.
@@ -462,6 +498,13 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         if (!script.empty()) {
             ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);
             RegisterCommands(runner);
+            // Clicks and keys of the window reach the game between script lines (a test that
+            // clicks real pixels).
+            runner.AddCommand("window-input", [&loop](const ScriptRunner::Args& a) {
+                ScriptRunner::ExpectArgs(a, 1, 1, "window-input on|off");
+                if (a[0] != "on" && a[0] != "off") throw ScriptError("window-input: expected on or off");
+                loop.scriptInput = a[0] == "on";
+            });
             AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
                 return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
             });

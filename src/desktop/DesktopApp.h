@@ -18,6 +18,17 @@ void ShowStartError(const std::string& text);
 enum class RendererChoice { Auto, Software, Accelerated };
 RendererChoice RendererChoiceFrom(const char* setting);
 
+// The game-time steps of the loop turn that follows `gap` seconds of real time. After the window
+// slept (nothing moved, no timed event fell due) the slept time is crossed first in a frame that
+// takes no input; the frame with the input then steps at most one frame, as a busy loop does,
+// so that what the input starts (a move, the blocked-path marker) begins on a normal step.
+struct FrameSteps {
+    double catchUp = 0;  // a frame of this length first, without input (0: none)
+    double step = 0;     // then the frame with the input
+};
+inline constexpr double kFrameBudget = 1.0 / 60.0;
+FrameSteps StepsAfter(double gap, bool wasBusy);
+
 // The window size: HEXMIRE_WINDOW=WIDTHxHEIGHT, else 540 × 960 shrunk to fit the display.
 bool ParseWindowSize(const char* setting, int& width, int& height);
 

@@ -59,6 +59,12 @@ namespace {
 std::uint8_t To8(float v) { return static_cast<std::uint8_t>(std::lround(Clampf(v, 0, 1) * 255.f)); }
 }  // namespace
 
+void Canvas::DrawImage(const Image& img, int x0, int y0) {
+    for (int y = std::max(0, y0); y < std::min(h_, y0 + img.height); ++y)
+        for (int x = std::max(0, x0); x < std::min(w_, x0 + img.width); ++x)
+            Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], img.At(x - x0, y - y0));
+}
+
 Image Canvas::ToImage() const {
     Image img(w_, h_);
     for (std::size_t k = 0; k < px_.size(); ++k) {
@@ -117,6 +123,15 @@ void PaintTile(Canvas& cv) {
              },
              1.5f);
     cv.Fill([&](P p) { return std::abs(hex(p) + 0.5f) - 0.6f; }, WithAlpha(Hex(0x3A4785), 0.8f));
+}
+
+// A place of a field's small preview: a plain hexagon in its tint, lighter at the top.
+void PaintTintedTile(Canvas& cv, Color base) {
+    const float W = cv.W(), H = cv.H();
+    const P c{W / 2, H / 2};
+    const float m = std::max(0.5f, W * 0.04f);
+    auto hex = [&](P p) { return Hexagon(p, c, W / 2 - m, H / 2 - m, W * 0.1f); };
+    cv.Paint(hex, [&](P p) { return Mix(Shade(base, 0.18f), Shade(base, -0.16f), p.y / H); });
 }
 
 void PaintSelect(Canvas& cv) {
@@ -198,11 +213,16 @@ const std::vector<std::string_view>& BoardPictureIds() {
     return ids;
 }
 
-bool PaintBoardPicture(Canvas& cv, std::string_view id) {
+bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+
+bool PaintBoardPicture(Canvas& cv, std::string_view id, Color tint) {
     if (const int k = CellIndex(id); k >= 0) {
         PaintCell(cv, CellColor(k));
     } else if (id == images::kTile) {
-        PaintTile(cv);
+        if (IsWhite(tint))
+            PaintTile(cv);
+        else
+            PaintTintedTile(cv, tint);
     } else if (id == images::kSelect) {
         PaintSelect(cv);
     } else if (id == images::kBlocked) {
@@ -258,9 +278,11 @@ bool KnownPicture(const std::string& id) {
     return false;
 }
 
-Image GeneratePicture(const std::string& id, int width, int height) {
+bool TakesTint(const std::string& id) { return id == images::kTile || art::TakesTint(id); }
+
+Image GeneratePicture(const std::string& id, int width, int height, Color tint) {
     Canvas cv(std::max(1, width), std::max(1, height));
-    if (!PaintBoardPicture(cv, id) && !PaintPanelPicture(cv, id) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
+    if (!PaintBoardPicture(cv, id, tint) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
         cv.Fill([](P) { return -1.f; }, kWhite);  // "white", "line" and anything unknown
     return cv.ToImage();
 }

@@ -77,14 +77,23 @@ inline Color Hex(unsigned v, float a = 1) {
 inline const Color kWhite{1, 1, 1, 1};
 inline const Color kShadow{0.02f, 0.03f, 0.08f, 1};
 
-// The faces of the three kinds of buttons and of the cards, from the light top to the darker lip.
+// A raised face, from its light top to the darker lip under it.
 struct Face {
     Color top, bottom, lip;
 };
-inline Face PrimaryFace() { return {Hex(0x5BEAB0), Hex(0x1EB17E), Hex(0x10805A)}; }
-inline Face SecondaryFace() { return {Hex(0x93A2FF), Hex(0x5E6BEA), Hex(0x3D46B3)}; }
-inline Face DangerFace() { return {Hex(0xFF8C7C), Hex(0xEC4C58), Hex(0xAC2E3D)}; }
-inline Face GoldFace() { return {Hex(0xFFE27A), Hex(0xF0A81C), Hex(0xB9780F)}; }
+
+// The screens' colours of each kind of panel and button, taken when a picture has no tint.
+namespace colors {
+inline const Color kPrimary = Color::Rgb(0x2E, 0xC4, 0x7A);
+inline const Color kSecondary = Color::Rgb(0x4C, 0x6E, 0xF5);
+inline const Color kDanger = Color::Rgb(0xEE, 0x5A, 0x52);
+inline const Color kRound = Color::Rgb(0x2A, 0x37, 0x6E);
+inline const Color kCard = Color::Rgb(0xF4, 0xF6, 0xFC);
+inline const Color kHeader = Color::Rgb(0x4C, 0x6E, 0xF5);
+inline const Color kHud = Color::Rgb(0x1E, 0x28, 0x50, 0xE6);
+inline const Color kModeCard = Color::Rgb(0x22, 0x2E, 0x5C);
+inline const Color kDim = Color::Rgb(0x05, 0x08, 0x14, 0xB8);
+}  // namespace colors
 
 // A float canvas, straight alpha, painted back to front.
 class Canvas {
@@ -128,6 +137,9 @@ public:
             }
     }
 
+    // Draws a picture over the canvas with its top left corner at (x, y).
+    void DrawImage(const Image& img, int x, int y);
+
     Image ToImage() const;
 
 private:
@@ -159,9 +171,12 @@ inline Square SquareOf(const Canvas& cv) {
 std::vector<P> Star(P c, int points, float R, float r);
 
 // The painters, one family a file. Each returns false when `id` is not one of its own.
-bool PaintPanelPicture(Canvas& cv, std::string_view id);
+bool PaintPanelPicture(Canvas& cv, std::string_view id, Color tint);
 bool PaintIconPicture(Canvas& cv, std::string_view id);
 bool PaintWordPicture(Canvas& cv, std::string_view id);
+
+// Whether a panel picture is shaded from its tint.
+bool TakesTint(std::string_view id);
 
 // Ids of each family, for the list of every known picture.
 const std::vector<std::string_view>& PanelPictureIds();

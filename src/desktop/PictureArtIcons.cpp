@@ -68,11 +68,11 @@ Dist IconShape(std::string_view id, const Square& q) {
     }
     if (id == images::kIconRestart) {
         // a circle nearly closed, its arrow head at the top pointing on clockwise
-        const P c = q.At(0.5f, 0.53f);
-        const float R = q.L(0.27f), t = q.L(0.068f);
+        const P c = q.At(0.5f, 0.54f);
+        const float R = q.L(0.28f), t = q.L(0.07f);
         const P tip = c + P{0, -R};
-        const std::vector<P> head{tip + P{-q.L(0.02f), -q.L(0.17f)}, tip + P{q.L(0.17f), 0}, tip + P{-q.L(0.02f), q.L(0.17f)}};
-        return [=](P p) { return Union(Arc(p, c, R, t, kPi / 2 + 0.5f, kPi / 2 - 0.05f), Polygon(p, head) - q.L(0.01f)); };
+        const std::vector<P> head{tip + P{-q.L(0.04f), -q.L(0.2f)}, tip + P{q.L(0.2f), 0}, tip + P{-q.L(0.04f), q.L(0.2f)}};
+        return [=](P p) { return Union(Arc(p, c, R, t, kPi / 2 + 0.95f, kPi / 2 - 0.02f), Polygon(p, head) - q.L(0.015f)); };
     }
     if (id == images::kIconSpeaker || id == images::kIconSpeakerOff) {
         const std::vector<P> body{q.At(0.12f, 0.38f), q.At(0.28f, 0.38f), q.At(0.5f, 0.18f), q.At(0.5f, 0.82f),

@@ -6,6 +6,9 @@ namespace hexmire::art {
 
 namespace {
 
+// The light top, darker bottom and lip of a raised face of colour `base`.
+Face FaceOf(Color base) { return {Shade(base, 0.24f), Shade(base, -0.07f), Shade(base, -0.42f)}; }
+
 // Room kept around a body for its soft shadow, in pixels.
 float ShadowRoom(float W, float H, float k) { return std::max(1.5f, std::min(W, H) * k); }
 
@@ -38,62 +41,69 @@ void PaintButtonFace(Canvas& cv, const Face& f) {
     PaintRaised(cv, [&](P p) { return Box(p, c, half, r); }, f, lip, room, c.y - h, c.y + h, 0.16f);
 }
 
-void PaintRoundButton(Canvas& cv) {
+void PaintRoundButton(Canvas& cv, Color base) {
     const Square q = SquareOf(cv);
     const float room = std::max(1.5f, q.s * 0.05f);
     const float lip = std::max(2.f, q.s * 0.07f);
     const float R = (q.s - lip - room * 1.4f) / 2;
     const P c = q.At(0.5f, 0) + P{0, room * 0.4f + R};
-    PaintRaised(cv, [&](P p) { return Circle(p, c, R); }, SecondaryFace(), lip, room, c.y - R, c.y + R, 0.16f);
+    PaintRaised(cv, [&](P p) { return Circle(p, c, R); }, FaceOf(base), lip, room, c.y - R, c.y + R, 0.16f);
 }
 
-void PaintCard(Canvas& cv) {
+// Corners that look the same on a big card and a thin strip: a part of the short side, at most
+// a part of the long one.
+float CornerRadius(float W, float H, float ofLong) { return std::min(std::min(W, H) * 0.3f, std::max(W, H) * ofLong); }
+
+void PaintCard(Canvas& cv, Color base) {
     const float W = cv.W(), H = cv.H();
-    const float room = ShadowRoom(W, H, 0.035f);
-    const float lip = std::max(2.f, std::min(W, H) * 0.018f);
+    const float room = std::max(1.5f, std::min({W, H * 1.6f, 0.045f * std::max(W, H)}) * 0.07f);
+    const float lip = std::max(1.5f, std::min(W, H) * 0.02f);
     const P half{W / 2 - room, (H - lip - room * 1.6f) / 2};
     const P c{W / 2, room * 0.5f + half.y};
-    const float r = std::min(W, H) * 0.075f;
+    const float r = CornerRadius(2 * half.x, 2 * half.y, 0.06f);
     auto body = [&](P p) { return Box(p, c, half, r); };
     cv.Fill([&](P p) { return body(p - P{0, lip + room * 0.3f}); }, WithAlpha(kShadow, 0.5f), room * 1.8f);
-    cv.Fill([&](P p) { return body(p - P{0, lip}); }, Hex(0xB9C1DC));
-    cv.Paint(body, [&](P p) { return Mix(Hex(0xFDFDFF), Hex(0xE7EBF7), (p.y - (c.y - half.y)) / (2 * half.y)); });
+    cv.Fill([&](P p) { return body(p - P{0, lip}); }, Shade(base, -0.24f));
+    cv.Paint(body, [&](P p) { return Mix(Shade(base, 0.6f), Shade(base, -0.025f), (p.y - (c.y - half.y)) / (2 * half.y)); });
     // a faint inner edge, so the card reads as a surface and not a hole
     cv.Fill([&](P p) { return std::abs(body(p) + 1.5f) - 0.6f; }, WithAlpha(Hex(0xFFFFFF), 0.9f));
 }
 
-void PaintModeCard(Canvas& cv) {
+void PaintModeCard(Canvas& cv, Color base) {
     const float W = cv.W(), H = cv.H();
     const float room = ShadowRoom(W, H, 0.04f);
     const float lip = std::max(2.f, std::min(W, H) * 0.04f);
     const P half{W / 2 - room, (H - lip - room * 1.5f) / 2};
     const P c{W / 2, room * 0.4f + half.y};
-    const float r = std::min(half.x, half.y) * 0.22f;
-    const Face f{Hex(0x4A58A8), Hex(0x313C82), Hex(0x1E2660)};
+    const float r = CornerRadius(2 * half.x, 2 * half.y, 0.12f);
+    const Face f{Shade(base, 0.16f), Shade(base, -0.1f), Shade(base, -0.4f)};
     auto body = [&](P p) { return Box(p, c, half, r); };
     PaintRaised(cv, body, f, lip, room, c.y - half.y, c.y + half.y, 0.0f);
-    cv.Fill([&](P p) { return std::abs(body(p) + 0.8f) - 0.7f; }, WithAlpha(Hex(0x8D9BE6), 0.55f));
+    cv.Fill([&](P p) { return std::abs(body(p) + 0.8f) - 0.7f; }, WithAlpha(Shade(base, 0.5f), 0.55f));
     // a soft light at the top, where the field's preview sits
     cv.Paint([&](P p) { return body(p) + 2; },
              [&](P p) {
                  const float d = Len({(p.x - c.x) / half.x, (p.y - (c.y - half.y * 0.35f)) / half.y});
-                 return WithAlpha(Hex(0x9AA8FF), 0.18f * Clampf(1 - d, 0, 1));
+                 return WithAlpha(Shade(base, 0.6f), 0.16f * Clampf(1 - d, 0, 1));
              });
 }
 
-void PaintHudPlate(Canvas& cv) {
+void PaintHudPlate(Canvas& cv, Color base) {
     const float W = cv.W(), H = cv.H();
     const P c{W / 2, H / 2};
     const P half{W / 2 - 1, H / 2 - 1};
-    const float r = std::min(half.x, half.y);
+    // a pill for a bar, a rounded plate for anything squarer
+    const float r = H < W * 0.36f ? half.y : CornerRadius(W, H, 0.07f);
     auto body = [&](P p) { return Box(p, c, half, r); };
-    cv.Paint(body, [&](P p) { return Mix(Hex(0x070B24, 0.62f), Hex(0x04061A, 0.70f), p.y / H); });
-    // a lighter line along the top edge and a hairline all round
-    cv.Fill([&](P p) { return Intersect(std::abs(body(p) + 0.6f) - 0.55f, p.y - H * 0.5f); }, WithAlpha(kWhite, 0.16f));
-    cv.Fill([&](P p) { return std::abs(body(p) + 0.6f) - 0.5f; }, WithAlpha(kWhite, 0.07f));
+    // slightly sunken: its own shade along the top, a light hairline catching the lower edge
+    cv.Paint(body, [&](P p) { return Mix(Shade(base, -0.1f), Shade(base, 0.04f), Clampf(p.y / H * 1.4f, 0, 1)); });
+    const float inset = std::max(1.5f, std::min(r * 0.45f, H * 0.08f));
+    cv.Fill([&](P p) { return Intersect(body(p), -body(p - P{0, inset})); }, WithAlpha(Shade(base, -0.5f), 0.22f), inset);
+    cv.Paint([&](P p) { return std::abs(body(p) + 0.8f) - 0.55f; },
+             [&](P p) { return WithAlpha(Shade(base, 0.45f), 0.06f + 0.3f * Clampf(p.y / H, 0, 1)); });
 }
 
-void PaintHeader(Canvas& cv) {
+void PaintHeader(Canvas& cv, Color base) {
     const float W = cv.W(), H = cv.H();
     const float tail = std::min(H * 0.75f, W * 0.14f);
     const float bandTop = H * 0.04f, bandBottom = H * 0.78f;
@@ -107,29 +117,30 @@ void PaintHeader(Canvas& cv) {
                                {notch, (tailTop + tailBottom) / 2}};
         cv.Fill([&](P p) { return Polygon(flip(p) - P{0, H * 0.02f}, t) - 0.5f; }, WithAlpha(kShadow, 0.3f), H * 0.05f);
         cv.Paint([&](P p) { return Polygon(flip(p), t); },
-                 [&](P p) { return Mix(Hex(0x5560D8), Hex(0x3A40A6), (p.y - tailTop) / (tailBottom - tailTop)); });
+                 [&](P p) { return Mix(Shade(base, -0.12f), Shade(base, -0.3f), (p.y - tailTop) / (tailBottom - tailTop)); });
         const std::vector<P> fold{{tail, bandBottom - 1}, {tail * 1.35f, bandBottom - 1}, {tail * 1.35f, tailBottom}};
-        cv.Fill([&](P p) { return Polygon(flip(p), fold); }, Hex(0x262B7A));
+        cv.Fill([&](P p) { return Polygon(flip(p), fold); }, Shade(base, -0.55f));
     }
     const P c{W / 2, (bandTop + bandBottom) / 2};
     const P half{W / 2 - tail, (bandBottom - bandTop) / 2};
     auto band = [&](P p) { return Box(p, c, half, r); };
     cv.Fill([&](P p) { return band(p - P{0, H * 0.05f}); }, WithAlpha(kShadow, 0.35f), H * 0.08f);
-    cv.Paint(band, [&](P p) { return Mix(Hex(0x8C98FF), Hex(0x5A63E4), (p.y - bandTop) / (bandBottom - bandTop)); });
-    cv.Fill([&](P p) { return Intersect(band(p), -(band(p - P{0, -H * 0.06f}))); }, Hex(0x3E45B5));
+    cv.Paint(band, [&](P p) { return Mix(Shade(base, 0.28f), Shade(base, -0.04f), (p.y - bandTop) / (bandBottom - bandTop)); });
+    cv.Fill([&](P p) { return Intersect(band(p), -(band(p - P{0, -H * 0.06f}))); }, Shade(base, -0.3f));
     cv.Paint([&](P p) { return Intersect(band(p) + 1.5f, p.y - (bandTop + (bandBottom - bandTop) * 0.45f)); },
              [&](P p) { return WithAlpha(kWhite, 0.22f * Clampf(1 - (p.y - bandTop) / ((bandBottom - bandTop) * 0.45f), 0.3f, 1)); });
 }
 
-void PaintSwitch(Canvas& cv, bool on) {
+void PaintSwitch(Canvas& cv, bool on, Color base) {
     const float W = cv.W(), H = cv.H();
     const float room = ShadowRoom(W, H, 0.06f);
     const float h = (H - room * 2) / 2;
     const P c{W / 2, H / 2 - room * 0.3f};
     const P half{W / 2 - room, h};
     auto track = [&](P p) { return Box(p, c, half, h); };
-    const Color lo = on ? Hex(0x15956A) : Hex(0x8A93B3);
-    const Color hi = on ? Hex(0x3FD89C) : Hex(0xB9C0D8);
+    // off is grey whatever the tint, so the two states differ at a glance
+    const Color lo = on ? Shade(base, -0.3f) : Hex(0x8A93B3);
+    const Color hi = on ? Shade(base, 0.12f) : Hex(0xB9C0D8);
     cv.Fill([&](P p) { return track(p - P{0, room * 0.5f}); }, WithAlpha(kShadow, 0.3f), room * 1.5f);
     // a sunken track: darker at the top where its shade falls
     cv.Paint(track, [&](P p) { return Mix(lo, hi, (p.y - (c.y - h)) / (2 * h)); });
@@ -165,12 +176,13 @@ void PaintBurst(Canvas& cv) {
              });
 }
 
-void PaintDim(Canvas& cv) {
+// The darkening behind pop-ups: its colour, a little lighter in the middle and darker at the edges.
+void PaintDim(Canvas& cv, Color base) {
     const P c{cv.W() / 2, cv.H() * 0.45f};
     cv.Paint([](P) { return -1.f; },
              [&](P p) {
                  const float r = Len({(p.x - c.x) / cv.W(), (p.y - c.y) / cv.H()});
-                 return WithAlpha(Hex(0x03051A), 0.62f + 0.22f * Clampf(r * r * 3.2f, 0, 1));
+                 return WithAlpha(base, base.a * (0.8f + 0.2f * Clampf(r * r * 3.2f, 0, 1)));
              });
 }
 
@@ -185,29 +197,54 @@ const std::vector<std::string_view>& PanelPictureIds() {
     return ids;
 }
 
-bool PaintPanelPicture(Canvas& cv, std::string_view id) {
+namespace {
+
+bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+
+// The colour a panel or button is shaded from: its tint, or without one (white) the screens' own
+// colour for that kind.
+Color BaseOf(std::string_view id, Color tint) {
+    if (!IsWhite(tint)) return {tint.r, tint.g, tint.b, 1};
+    if (id == images::kPanelCard) return colors::kCard;
+    if (id == images::kPanelHeader) return colors::kHeader;
+    if (id == images::kPanelHud) return colors::kHud;
+    if (id == images::kPanel || id == images::kPanelMode) return colors::kModeCard;
+    if (id == images::kButtonSecondary) return colors::kSecondary;
+    if (id == images::kButtonDanger) return colors::kDanger;
+    if (id == images::kButtonRound) return colors::kRound;
+    if (id == images::kDim) return colors::kDim;
+    return colors::kPrimary;
+}
+
+}  // namespace
+
+bool TakesTint(std::string_view id) {
+    return id == images::kPanel || id == images::kButton || id == images::kPanelCard || id == images::kPanelHeader ||
+           id == images::kPanelHud || id == images::kPanelMode || id == images::kButtonPrimary ||
+           id == images::kButtonSecondary || id == images::kButtonDanger || id == images::kButtonRound ||
+           id == images::kSwitchOn || id == images::kSwitchOff || id == images::kDim;
+}
+
+bool PaintPanelPicture(Canvas& cv, std::string_view id, Color tint) {
+    const Color base = BaseOf(id, tint);
     if (id == images::kPanelCard)
-        PaintCard(cv);
+        PaintCard(cv, base);
     else if (id == images::kPanel || id == images::kPanelMode)
-        PaintModeCard(cv);
-    else if (id == images::kButton || id == images::kButtonPrimary)
-        PaintButtonFace(cv, PrimaryFace());
-    else if (id == images::kButtonSecondary)
-        PaintButtonFace(cv, SecondaryFace());
-    else if (id == images::kButtonDanger)
-        PaintButtonFace(cv, DangerFace());
+        PaintModeCard(cv, base);
+    else if (id == images::kButton || id == images::kButtonPrimary || id == images::kButtonSecondary || id == images::kButtonDanger)
+        PaintButtonFace(cv, FaceOf(base));
     else if (id == images::kButtonRound)
-        PaintRoundButton(cv);
+        PaintRoundButton(cv, base);
     else if (id == images::kPanelHeader)
-        PaintHeader(cv);
+        PaintHeader(cv, base);
     else if (id == images::kPanelHud)
-        PaintHudPlate(cv);
+        PaintHudPlate(cv, base);
     else if (id == images::kSwitchOn || id == images::kSwitchOff)
-        PaintSwitch(cv, id == images::kSwitchOn);
+        PaintSwitch(cv, id == images::kSwitchOn, base);
     else if (id == images::kBurst)
         PaintBurst(cv);
     else if (id == images::kDim)
-        PaintDim(cv);
+        PaintDim(cv, base);
     else
         return false;
     return true;

@@ -4,6 +4,7 @@
 #include "headless/FlowCommands.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
+#include "headless/ServiceCommands.h"
 
 namespace hexmire {
 
@@ -11,6 +12,7 @@ void RegisterCommands(ScriptRunner& runner) {
     RegisterBoardCommands(runner);
     RegisterFlowCommands(runner);
     RegisterScreenCommands(runner);
+    RegisterServiceCommands(runner);
 }
 
 }  // namespace hexmire

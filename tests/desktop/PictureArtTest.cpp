@@ -33,7 +33,7 @@ Size TypicalSize(const std::string& id) {
     if (StartsWith(id, "button.") || id == images::kButton) return id == images::kButtonRound ? Size{72, 72} : Size{180, 64};
     if (StartsWith(id, "switch.")) return {92, 48};
     if (StartsWith(id, images::kPraisePrefix)) return {260, 90};
-    if (id == images::kLogo) return {300, 180};
+    if (id == images::kLogo) return {120, 120};
     if (id == images::kBurst) return {200, 200};
     if (id == images::kLine) return {6, 60};
     return {64, 64};

@@ -56,13 +56,13 @@ TEST_F(CommonLibTest, StartUpCountsTheStartSetsTheFrameRateAndRequestsInOrder) {
     EXPECT_EQ(asked, (std::vector<std::string>{"banner", "load banner", "load interstitial", "load rewarded"}));
     EXPECT_EQ(network->initializeCalls, 1);
     EXPECT_FALSE(network->testMode);
-    EXPECT_EQ(network->loads, (std::vector<std::string>{"Android_Interstitial", "Android_Rewarded"}));
+    EXPECT_EQ(network->loads, (std::vector<std::string>{"Android_Interstitial", "Android_Rewarded", "Android_Banner"}));
     // Failed loads are logged once each and never retried.
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Interstitial ad failed to load an ad with error : "));
     EXPECT_TRUE(log.Contains("Error showing Ad Unit Android_Rewarded: NO_FILL - No fill."));
     Frames(30);
     EXPECT_EQ(sdk->CountCalls("load interstitial"), 1);
-    EXPECT_EQ(network->loads.size(), 2u);
+    EXPECT_EQ(network->loads.size(), 3u);
     EXPECT_FALSE(Ads().IsVideoAvailable());
 
     Relaunch();
