@@ -42,6 +42,8 @@ public:
     static constexpr std::uintmax_t kMaxFileSize = 1u << 20;
     // Keys the game does not know are kept up to this many; the rest are dropped.
     static constexpr std::size_t kMaxUnknownKeys = 64;
+    // The game's own values read from the file lie in [0, kMaxValue].
+    static constexpr std::int32_t kMaxValue = 1'000'000'000;
     explicit JsonPreferences(IDataFolder& folder);
 
     std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const override;
