@@ -4,7 +4,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
 	desktop-file-utils appstream dpkg-dev file python3 clang libclang-rt-14-dev
 
-.PHONY: play test deps build-release build-ci bot install deb clean fuzz soak soak-sample
+.PHONY: play test deps build-release build-ci bot bench install deb clean fuzz soak soak-sample
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -51,8 +51,13 @@ soak: build-ci
 soak-sample: build-ci
 	bash tools/soak.sh 15 $$(nproc) 5
 
+# The benchmarks of bench/ against the revision before the performance work, side by side;
+# prints the table and writes it into docs/performance.md.
+bench: deps
+	python3 tools/bench.py
+
 bot: build-release
-	./build/release/hexmire --headless --bot 1000 --seed 1
+	./build/release/hexmire-headless --headless --bot 1000 --seed 1
 
 clean:
 	rm -rf build
