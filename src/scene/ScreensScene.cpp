@@ -127,7 +127,9 @@ ViewObject* WideBtn(ViewObject* parent, const std::string& name, const std::stri
     ViewObject* b = Btn(parent, name, image, color, size, x, y);
     const float iconSize = size.y * 0.5f;
     if (!icon.empty()) Deco(b, "Icon", icon, {iconSize, iconSize}, pal::kTextLight, -size.x * 0.5f + size.y * 0.55f, 0);
-    Txt(b, "Label", label, {size.x - size.y, size.y}, {size.y * 0.36f, pal::kTextLight, true}, size.y * 0.22f, 0);
+    // With an icon the label keeps clear of it; without, it stands in the middle.
+    const float shift = icon.empty() ? 0.f : size.y * 0.22f;
+    Txt(b, "Label", label, {size.x - size.y, size.y}, {size.y * 0.36f, pal::kTextLight, true}, shift, 0);
     return b;
 }
 
@@ -232,7 +234,7 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             ViewObject* shop = Btn(s.buttonsGrid, "Shop", pic::kMode, pal::kModeCard, {cw, ch}, x, y);
             Deco(shop, "Icon", pic::kShop, {64, 64}, pal::kAccent, 0, 20);
             Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
-            Txt(shop, "What", "Hammer, undo and more", {cw - 16, 22}, {13, pal::kTextMuted}, 0, -58);
+            Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kTextMuted}, 0, -58);
             ui->lockedInTutorial.push_back(shop);
             On(shop, ui, "ShowShop", &UIController::ShowShop);
             continue;
@@ -355,7 +357,7 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* title = Txt(go, "GameOverTitle", "AWESOME!", {500, 80}, {56, pal::kGold, true, 0, true}, 0, 270);
     ViewObject* crown = Deco(go, "Crown", images::kIconCrown, {84, 84}, pal::kAccent, 0, 360);
     crown->SetActive(false);
-    ViewObject* card = Pic(go, "Card", pic::kHud, {420, 250}, pal::kHud, 0, 80);
+    ViewObject* card = Pic(go, "Card", pic::kHud, {420, 250}, pal::kModeCard, 0, 80);
     Txt(card, "Caption", "SCORE", {380, 26}, {18, pal::kTextMuted, true}, 0, 90);
     ViewObject* score = Txt(card, "GameOverScore", "0", {380, 76}, {64, pal::kTextLight, true, 0, true}, 0, 38);
     ViewObject* bestRow = At(card->CreateChild("Best"), -100, -62);
@@ -394,10 +396,10 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* restart = WideBtn(group, "Restart", pic::kPrimary, pal::kSecondary, {360, 72}, 0, 30, "Play again",
                                   pic::kRestart);
     On(restart, ui, "RestartGameOver", &UIController::RestartGameOver);
-    ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, -55, -62, "Home",
+    ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62, "Home",
                                images::kIconHome);
     On(home, ui, "HomeGameOver", &UIController::HomeGameOver);
-    ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 64, 125, -62);
+    ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 60, 182, -62);
     share->SetActive(false);  // until the game can share a picture
 
     auto* g = go->AddComponent<GameOverUI>();
@@ -419,7 +421,7 @@ void BuildGameOver(GameScene& s, UIController* ui) {
 // ------------------------------------------------------------------ pop-ups
 
 void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
-    ViewObject* lock = Pic(s.canvas, "LockImage", images::kWhite, {kW, kH}, pal::kDim);
+    ViewObject* lock = Pic(s.canvas, "LockImage", images::kDim, {kW, kH}, pal::kDim);
     lock->SetActive(false);
     ui->lockImage = lock;
 
