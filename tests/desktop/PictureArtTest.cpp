@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -299,12 +300,15 @@ RgbImage Sheet(const std::vector<std::string>& ids, TTF_Font* font, float scale)
 TEST(PictureArt, ContactSheet) {
     // Every picture at about the size it is used, on the game's dark background and on a pop-up's
     // light card, at the reference size and at twice it (a 1080-pixel-wide screen): written as
-    // picture-sheet.png and picture-sheet-2x.png (into HEXMIRE_TEST_SHOTS when set), to look at.
+    // picture-sheet.png and picture-sheet-2x.png, to look at.
     const std::vector<std::string> ids = AllPictureIds();
     ASSERT_EQ(TTF_Init(), 0);
     TTF_Font* font = TTF_OpenFont(FontPaths::FromEnvironment().regular.c_str(), 11);
+    // Beside the test program (in the build tree) unless a folder is asked for.
     const char* dir = std::getenv("HEXMIRE_TEST_SHOTS");
-    const std::string folder = dir && *dir ? dir : ".";
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string folder = dir && *dir ? dir : (ec ? std::string(".") : self.parent_path().string());
     EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet.png", EncodePng(Sheet(ids, font, 1))));
     EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet-2x.png", EncodePng(Sheet(ids, font, 2))));
     if (font) TTF_CloseFont(font);
