@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "Usage.h"
 #include "engine/Log.h"
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"
@@ -21,18 +22,7 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: hexmire [--headless] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
-    "               [--bot GAMES [--shape SHAPE]] [--help] [--version]\n"
-    "\n"
-    "  --headless        run without a window (scripts, tests, bots)\n"
-    "  --data-dir DIR    keep saved games and preferences in DIR\n"
-    "  --seed N          seed the game's source of chance (repeatable runs)\n"
-    "  --script FILE     run the commands of FILE, or of standard input for '-'\n"
-    "  --bot GAMES       play GAMES whole games headless and print a summary\n"
-    "  --shape SHAPE     the field shape the bot plays (default: every shape in turn)\n"
-    "  --help            show this text\n"
-    "  --version         show the version\n";
+const std::string kUsage = hexmire::usage::Text();
 
 struct Options {
     hexmire::GameOptions game;
@@ -80,6 +70,10 @@ int main(int argc, char** argv) {
             const char* v = value("--data-dir");
             if (!v || !*v) return Fail("--data-dir needs a folder");
             opt.game.dataDir = v;
+        } else if (a == "--asset-dir") {
+            const char* v = value("--asset-dir");
+            if (!v || !*v) return Fail("--asset-dir needs a folder");
+            opt.game.assetDir = v;
         } else if (a == "--seed") {
             const char* v = value("--seed");
             unsigned long long n = 0;

@@ -91,24 +91,38 @@ void GameController::ChoiceMaxValue(std::int32_t val) {
 
 std::deque<HexagonController*> GameController::GenerateNextField(const std::vector<std::int32_t>& availableVal,
                                                                  const std::vector<float>& availableProb) {
-    std::deque<HexagonController*> queue;
-    std::vector<std::int32_t> drawn;
+    return RowOf(DrawRow(availableVal, availableProb));
+}
+
+std::vector<std::int32_t> GameController::DrawRow(const std::vector<std::int32_t>& availableVal,
+                                                  const std::vector<float>& availableProb) const {
     if (availableVal.empty()) {
         // No range yet (a resumed board of only the smallest values): draw from the range a
         // new game starts with.
         const auto n = std::min<std::size_t>(2, std::min(values.size(), probabilities.size()));
-        drawn = Probabilities::GetRandomValues(std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
-                                               std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
-                                               currentCellCount);
-    } else {
-        drawn = Probabilities::GetRandomValues(availableVal, availableProb, currentCellCount);
+        return Probabilities::GetRandomValues(std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
+                                              std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
+                                              currentCellCount);
     }
-    for (std::int32_t k = 0; k < currentCellCount; ++k) {
-        HexagonController* cell = SetUpNextCell(k);
-        cell->CellValue(drawn[static_cast<std::size_t>(k)]);
+    return Probabilities::GetRandomValues(availableVal, availableProb, currentCellCount);
+}
+
+std::deque<HexagonController*> GameController::RowOf(const std::vector<std::int32_t>& drawn) {
+    std::deque<HexagonController*> queue;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        HexagonController* cell = SetUpNextCell(static_cast<std::int32_t>(k));
+        cell->CellValue(drawn[k]);
         queue.push_back(cell);
     }
     return queue;
+}
+
+const std::vector<std::int32_t>& GameController::ReserveNextRow() {
+    if (!_rowReserved) {
+        _reservedRow = DrawRow(availableValues, availableProbabilities);
+        _rowReserved = true;
+    }
+    return _reservedRow;
 }
 
 HexagonController* GameController::SetUpNextCell(std::int32_t xPos) {
@@ -128,6 +142,7 @@ Sequence GameController::SpawningCells() {
     if (inGameButtons) inGameButtons->Group().interactable = false;
     GameData::ComboCounter(0);
     auto count = static_cast<std::int32_t>(nextCells.size());
+    _spawnsLeft = count;
     while (count > 0) {
         while (!nextCells.empty()) {
             HexagonController* next = nextCells.front();
@@ -151,6 +166,7 @@ Sequence GameController::SpawningCells() {
         cell->j = j;
         ++cellsOnField;
         --count;
+        _spawnsLeft = count;
         const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->duration : 0.0;
         co_await WaitGameSeconds(grow);
         const bool merged = CombineCells(i, j);
@@ -159,8 +175,10 @@ Sequence GameController::SpawningCells() {
             co_await NextFixedStep{};
         }
         if (cellsOnField >= fieldCells) {
-            GameManager::instance->GameOver();
+            // The cells left over are never placed: a save from here on does not count them.
             count = 0;
+            _spawnsLeft = 0;
+            GameManager::instance->GameOver();
         }
     }
     // A crowded board: time to point at the bonuses.
@@ -171,7 +189,10 @@ Sequence GameController::SpawningCells() {
             GameData::bonusTipShowAfterUse(GameData::bonusTipShowAfterUse() + 1);
         }
     }
-    nextCells = GenerateNextField(availableValues, availableProbabilities);
+    // A save during this spawning has already drawn the row (and written it): show that one.
+    nextCells = _rowReserved ? RowOf(_reservedRow) : GenerateNextField(availableValues, availableProbabilities);
+    _rowReserved = false;
+    _reservedRow.clear();
     if (inGameButtons) inGameButtons->Group().interactable = true;
     isSpawning = false;
 }
@@ -205,7 +226,9 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
         ~Running() { --count; }
     } running(_movesRunning);
 
-    commands.push_back(std::make_unique<UndoTurnCommand>(cells, nextCells));
+    auto snapshot = std::make_unique<UndoTurnCommand>(cells, nextCells);
+    _moveStart = snapshot.get();
+    commands.push_back(std::move(snapshot));
     StartSequence(MovingCell(cell->Object(), way, cell));
     cells(iTo, jTo) = cell;
     cells(iFrom, jFrom) = nullptr;
@@ -213,8 +236,11 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
     cell->j = way.back().j;
     co_await WaitWhile([this] { return isMoving; });
     const bool merged = CombineCells(cell->i, cell->j);
-    if (!merged) {
+    if (merged) {
+        _moveStart = nullptr;
+    } else {
         co_await WaitGameSeconds(0.1);
+        _moveStart = nullptr;
         SpawnCells();
     }
     co_await WaitWhile([this] { return isSpawning; });
@@ -312,7 +338,7 @@ void GameController::DrawLockedLine(ButtonController* cellTo, HexagonController*
 // ------------------------------------------------------------------ merging
 
 bool GameController::CombineCells(std::int32_t i, std::int32_t j) {
-    StartSequence(CombiningCells(i, j));
+    _combineSeq = StartSequence(CombiningCells(i, j));
     return isCombining;
 }
 
@@ -329,6 +355,7 @@ Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
     isCombining = true;
     cellsOnField -= size - 1;
     co_await EndOfFrame{};
+    _combineSeq = 0;
     CombiningAnim(sameCells.front()->i, sameCells.front()->j);
     GameData::CoinsUp(size - identicCells + 1);
     CountCoinsUp(GameData::CoinsUp());
@@ -337,12 +364,13 @@ Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
 void GameController::CountCoinsUp(std::int32_t amount) {
     auto handed = std::make_shared<std::int32_t>(0);
     _coinsPending += amount;
-    StartSequence(NumberAnim(0, amount, scoreTime, [this, handed](std::int32_t total) {
+    std::erase_if(_coinCountUps, [this](SequenceId id) { return !IsRunning(id); });
+    _coinCountUps.push_back(StartSequence(NumberAnim(0, amount, scoreTime, [this, handed](std::int32_t total) {
         const std::int32_t step = total - *handed;
         *handed = total;
         _coinsPending -= step;
         if (step != 0) GameData::coins(GameData::coins() + step);
-    }));
+    })));
 }
 
 std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
@@ -410,7 +438,93 @@ void GameController::OnMergeAnimationFinished() {
         CombineCells(centre->i, centre->j);
         if (isCombining) GameData::ComboCounter(GameData::ComboCounter() + 1);
     }
-    StartSequence(NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); }));
+    _scoreTarget = s + v;
+    std::erase_if(_scoreCountUps, [this](SequenceId id) { return !IsRunning(id); });
+    _scoreCountUps.push_back(
+        StartSequence(NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); })));
+}
+
+// ------------------------------------------------------------------ a merge ended at once
+
+void GameController::PayMerge(std::int32_t groupSize) {
+    GameData::CoinsUp(groupSize - identicCells + 1);
+    GameData::coins(GameData::coins() + GameData::CoinsUp());
+}
+
+void GameController::AddScore(std::int32_t points) {
+    bool counting = false;
+    for (SequenceId id : _scoreCountUps) {
+        if (!IsRunning(id)) continue;
+        StopSequence(id);
+        counting = true;
+    }
+    _scoreCountUps.clear();
+    if (counting) GameData::Score(_scoreTarget);
+    _scoreTarget = GameData::Score() + points;
+    if (points != 0) GameData::Score(_scoreTarget);
+}
+
+void GameController::SettleCountUps() {
+    AddScore(0);
+    for (SequenceId id : _coinCountUps) StopSequence(id);
+    _coinCountUps.clear();
+    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    _coinsPending = 0;
+}
+
+void GameController::FinishMerges() {
+    if (isCombining && !sameCells.empty()) {
+        HexagonController* centre = sameCells.front();
+        if (_combineSeq != 0 && IsRunning(_combineSeq)) {
+            // Found but not yet sliding: its coins are still to be paid.
+            StopSequence(_combineSeq);
+            PayMerge(static_cast<std::int32_t>(sameCells.size()));
+        } else {
+            centre->mergeAnimation()->OnMergeFinished.Remove(this, &GameController::OnMergeAnimationFinished);
+            for (HexagonController* c : sameCells) c->mergeAnimation()->Halt();
+        }
+        _combineSeq = 0;
+        // The chain as the ends of its animations would have run it.
+        while (true) {
+            for (std::size_t k = 1; k < sameCells.size(); ++k) {
+                HexagonController* c = sameCells[k];
+                cells(c->i, c->j) = nullptr;
+                PasteToPool(c);
+            }
+            const std::int32_t v = centre->CellValue();
+            if (v == maxValue) {
+                ClearNearCell(centre);
+                AddScore(v);
+                break;
+            }
+            centre->CellValue(v + 1);
+            if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL) PassedTutorial();
+            AddScore(v);
+            std::vector<HexagonController*> used;
+            sameCells = IdenticCells(centre->i, centre->j, centre->CellValue(), used);
+            const auto size = static_cast<std::int32_t>(sameCells.size());
+            if (size < identicCells) break;
+            cellsOnField -= size - 1;
+            GameData::ComboCounter(GameData::ComboCounter() + 1);
+            PayMerge(size);
+        }
+        isCombining = false;
+    }
+    SettleCountUps();
+}
+
+std::vector<std::int32_t> GameController::PendingNextValues() {
+    std::vector<std::int32_t> out;
+    if (isSpawning) {
+        const auto left = std::min(static_cast<std::size_t>(std::max(0, _spawnsLeft)), cellsToSpawn.size());
+        for (std::size_t k = 0; k < left; ++k) out.push_back(cellsToSpawn[k]->CellValue());
+    }
+    for (HexagonController* c : nextCells) out.push_back(c->CellValue());
+    if (isSpawning) {
+        const std::vector<std::int32_t>& row = ReserveNextRow();
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
 }
 
 Sequence GameController::NumberAnim(std::int32_t valueFrom, std::int32_t valueTo, float animTime,
@@ -551,14 +665,24 @@ void GameController::PassedTutorial() {
 
 void GameController::SaveGameProgress(const std::string& key) {
     SaveProgress& record = GameData::gameProperties.at(key);
+    FinishMerges();
     record.score = GameData::score;
     record.topScore = GameData::topScore;
     record.cells.clear();
     record.nextCells.clear();
-    for (std::int32_t i = 0; i < width; ++i)
-        for (std::int32_t j = 0; j < height; ++j)
-            if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
-    for (HexagonController* c : nextCells) record.nextCells.push_back(c->CellValue());
+    if (_moveStart) {
+        // Nothing of the move is paid or placed yet: the board before it is a whole game.
+        const Grid<std::int32_t>& before = _moveStart->currentCellsValues;
+        for (std::int32_t i = 0; i < before.Width(); ++i)
+            for (std::int32_t j = 0; j < before.Height(); ++j)
+                if (const std::int32_t v = before(i, j); v != 0) record.cells.emplace_back(i, j, v);
+        record.nextCells = _moveStart->nextCellsValues;
+    } else {
+        for (std::int32_t i = 0; i < width; ++i)
+            for (std::int32_t j = 0; j < height; ++j)
+                if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
+        record.nextCells = PendingNextValues();
+    }
     record.undoLevel = GameData::UndoBonusLevel();
     record.hummerLevel = GameData::HummerBonusLevel();
 }
@@ -571,6 +695,13 @@ void GameController::Exit() {
     // still to add is added now.
     if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
     _coinsPending = 0;
+    _coinCountUps.clear();
+    _scoreCountUps.clear();
+    _combineSeq = 0;
+    _moveStart = nullptr;
+    _spawnsLeft = 0;
+    _rowReserved = false;
+    _reservedRow.clear();
     _travels = 0;
     _movesRunning = 0;
     isMoving = isCombining = isSpawning = false;

@@ -18,6 +18,7 @@ namespace hexmire {
 
 class ButtonController;
 class HexagonController;
+class UndoTurnCommand;
 class ViewObject;
 
 // The board: the two grids, the next cells, the rules of spawning, moving and merging.
@@ -133,6 +134,10 @@ public:
     void InGameContinue(const std::string& key);
     void Tutorial(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
     void PassedTutorial();
+    // A save at any moment describes a game that resumes whole: a running merge chain and
+    // the count-ups are brought to their end first (FinishMerges), a move that has not yet
+    // reached its merge test is saved as it was before it, and the cells a running spawning
+    // has still to place are next cells, ahead of the row it will show.
     void SaveGameProgress(const std::string& key);
     void Exit();
     void ResetCells();
@@ -145,6 +150,17 @@ public:
     void ClearCell(std::int32_t count);
     void UnlockField();
     void SecondChance();
+
+    // Ends a running merge chain at once, as its animations would have ended it (cells
+    // merged, coins paid, score added, the chain followed to its end), and brings every
+    // count-up to its final value.
+    void FinishMerges();
+    // The next values as a save writes them: the cells a running spawning has still to
+    // place, in order, then the queue, then (while spawning) the row it will show.
+    std::vector<std::int32_t> PendingNextValues();
+    // The snapshot of the move under way while it has not reached its merge test (a save
+    // then describes the board before it); null otherwise.
+    const UndoTurnCommand* MoveBeforeMergeTest() const { return _moveStart; }
 
     // A move, a merge chain or a spawning is under way.
     bool Busy() const { return isMoving || isCombining || isSpawning || _movesRunning > 0; }
@@ -160,10 +176,26 @@ private:
     ViewObject* CreateExplosion(bool first, std::int32_t i, std::int32_t j);
     // An explosion on each place (the first from `explosion`) and every cell there cleared.
     void ExplodePlaces(const std::vector<Coords>& places);
+    std::vector<std::int32_t> DrawRow(const std::vector<std::int32_t>& availableVal,
+                                      const std::vector<float>& availableProb) const;
+    std::deque<HexagonController*> RowOf(const std::vector<std::int32_t>& drawn);
+    // The values of the row the running spawning will show, drawn now if not yet.
+    const std::vector<std::int32_t>& ReserveNextRow();
+    void PayMerge(std::int32_t groupSize);
+    void AddScore(std::int32_t points);
+    void SettleCountUps();
 
     int _travels = 0;
     int _movesRunning = 0;
     std::int32_t _coinsPending = 0;  // coins that running count-ups have still to add
+    std::vector<SequenceId> _coinCountUps;
+    std::vector<SequenceId> _scoreCountUps;
+    std::int32_t _scoreTarget = 0;
+    SequenceId _combineSeq = 0;          // the merge step waiting for the end of its frame
+    const UndoTurnCommand* _moveStart = nullptr;
+    std::int32_t _spawnsLeft = 0;        // cells the running spawning has still to place
+    bool _rowReserved = false;           // the row it will show is drawn already
+    std::vector<std::int32_t> _reservedRow;
 };
 
 }  // namespace hexmire

@@ -126,6 +126,7 @@ void GameController::SecondChance() {
     cellsToSpawn.clear();
     nextCells.clear();
     commands.clear();
+    _moveStart = nullptr;
     nextCells = GenerateNextField(availableValues, availableProbabilities);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "desktop/AppIcon.h"
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
@@ -173,6 +174,7 @@ private:
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
+        SetWindowIcon(window_);
         renderer_ = SDL_CreateRenderer(window_, -1,
                                        accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
         if (!renderer_) {

@@ -14,9 +14,6 @@ namespace hexmire {
 
 namespace {
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 // Textures not used for this many frames may go.
 constexpr std::int64_t kKeepFrames = 180;
 
@@ -41,18 +38,6 @@ float Jitter(unsigned seed, std::int64_t k, unsigned salt) {
 }
 
 }  // namespace
-
-FontPaths FontPaths::FromEnvironment() {
-    FontPaths p;
-    const char* regular = std::getenv("HEXMIRE_FONT");
-    const char* bold = std::getenv("HEXMIRE_FONT_BOLD");
-    p.regular = regular && *regular ? regular : kDejaVu;
-    if (bold && *bold)
-        p.bold = bold;
-    else if (!(regular && *regular))
-        p.bold = kDejaVuBold;
-    return p;
-}
 
 int SceneRenderer::PictureBucket(float pixels) { return Bucket(pixels, std::pow(2.0, 0.25)); }
 int SceneRenderer::TextBucket(float pixels) { return Bucket(pixels, std::pow(2.0, 0.125)); }

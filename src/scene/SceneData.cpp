@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -69,31 +70,54 @@ std::vector<std::pair<int, int>> Around(int i, int j) {
 
 }  // namespace
 
-std::string FindAssetDir(const std::string& exeDir, const std::string& builtIn) {
+std::string FindAssetDir(const AssetSearch& search) {
     namespace fs = std::filesystem;
-    std::vector<std::string> candidates;
-    if (!exeDir.empty()) {
-        candidates.push_back(exeDir + "/../assets");
-        candidates.push_back(exeDir + "/../../assets");
-    }
-    if (!builtIn.empty()) candidates.push_back(builtIn);
-    for (const auto& c : candidates) {
+    if (!search.given.empty()) return search.given;
+    if (!search.environment.empty()) return search.environment;
+    auto holds = [](const fs::path& dir) {
         std::error_code ec;
-        if (fs::is_regular_file(fs::path(c) / SceneData::kFieldsFile, ec)) return fs::weakly_canonical(c, ec).string();
+        return fs::is_regular_file(dir / SceneData::kFieldsFile, ec);
+    };
+    auto canonical = [](const fs::path& p) {
+        std::error_code ec;
+        const fs::path c = fs::weakly_canonical(p, ec);
+        return ec ? p.lexically_normal() : c;
+    };
+    if (search.exeDir.empty()) return {};
+    const fs::path exe = canonical(search.exeDir);
+    if (!search.buildDir.empty() && !search.sourceAssets.empty()) {
+        // Inside the build tree: the path of the build folder is a prefix of the executable's.
+        const fs::path build = canonical(search.buildDir);
+        auto e = exe.begin();
+        bool inside = true;
+        for (auto b = build.begin(); b != build.end() && inside; ++b, ++e)
+            inside = e != exe.end() && *e == *b;
+        if (inside && holds(search.sourceAssets)) return canonical(search.sourceAssets).string();
+    }
+    if (!search.fromBin.empty()) {
+        const fs::path installed = exe / search.fromBin;
+        if (holds(installed)) return canonical(installed).string();
     }
     return {};
 }
 
-std::string FindAssetDir() {
-    std::string exeDir;
+std::string FindAssetDir(const std::string& given) {
+    AssetSearch s;
+    s.given = given;
+    if (const char* env = std::getenv("HEXMIRE_ASSET_DIR")) s.environment = env;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) exeDir = exe.parent_path().string();
-#ifdef HEXMIRE_ASSET_DIR
-    return FindAssetDir(exeDir, HEXMIRE_ASSET_DIR);
-#else
-    return FindAssetDir(exeDir, "");
+    if (!ec) s.exeDir = exe.parent_path().string();
+#ifdef HEXMIRE_BUILD_DIR
+    s.buildDir = HEXMIRE_BUILD_DIR;
 #endif
+#ifdef HEXMIRE_ASSET_DIR
+    s.sourceAssets = HEXMIRE_ASSET_DIR;
+#endif
+#ifdef HEXMIRE_DATA_FROM_BIN
+    s.fromBin = HEXMIRE_DATA_FROM_BIN;
+#endif
+    return FindAssetDir(s);
 }
 
 std::string CheckLayout(const FieldType& f) {
@@ -311,7 +335,9 @@ void CheckTweens(const json& doc, const std::string& file, float scoreTime) {
 }
 
 SceneData LoadSceneData(const std::string& dir) {
-    if (dir.empty()) throw SceneDataError("no scene data folder found (looked for " + std::string(SceneData::kFieldsFile) + ")");
+    if (dir.empty())
+        throw SceneDataError("no scene data folder found (looked for " + std::string(SceneData::kFieldsFile) +
+                             " in <prefix>/share/hexmire); name one with --asset-dir DIR or HEXMIRE_ASSET_DIR");
     SceneData out;
     out.dir = dir;
     const std::string fields = dir + "/" + SceneData::kFieldsFile;

@@ -45,13 +45,26 @@ struct PlayArea {
     static constexpr float kMinFill = 0.8f;
 };
 
-// The first candidate that holds the catalogue: `exeDir`/../assets, `exeDir`/../../assets,
-// then `builtIn`. Empty when none does.
-std::string FindAssetDir(const std::string& exeDir, const std::string& builtIn);
-// The same for the running executable and the folder compiled in.
-std::string FindAssetDir();
+// Where scene data is looked for, first to last: the folder given on the command line, the
+// environment's HEXMIRE_ASSET_DIR (both taken as they are, so a wrong one is reported, not passed
+// over), the source tree's folder when the executable runs from its build tree, then
+// <prefix>/share/hexmire beside the installed executable's <prefix>/bin.
+struct AssetSearch {
+    std::string given;         // --asset-dir
+    std::string environment;   // $HEXMIRE_ASSET_DIR
+    std::string exeDir;        // the folder of the running executable
+    std::string buildDir;      // the build tree the executable was built in
+    std::string sourceAssets;  // the scene data of that build's source tree
+    std::string fromBin;       // <prefix>/share/hexmire relative to <prefix>/bin, e.g. ../share/hexmire
+};
 
-// Reads and checks the three files; throws SceneDataError naming the file and the entry.
+// The folder to read; empty when no candidate holds the catalogue.
+std::string FindAssetDir(const AssetSearch& search);
+// The same for the running executable, its environment and the folders compiled in.
+std::string FindAssetDir(const std::string& given = {});
+
+// Reads and checks the three files; throws SceneDataError naming the file and the entry (an
+// empty `dir`: no scene data was found).
 SceneData LoadSceneData(const std::string& dir);
 
 // Reading the parts from already parsed documents (the file name goes into messages).

@@ -58,7 +58,7 @@ protected:
         Platform::Get() = saved;
     }
 
-    static SceneData Shipped() { return LoadSceneData(FindAssetDir("", HEXMIRE_ASSET_DIR)); }
+    static SceneData Shipped() { return LoadSceneData(HEXMIRE_ASSET_DIR); }
 
     static FieldType Layout(const std::vector<std::string>& columns, int cellsToSpawn = 3) {
         FieldType f;

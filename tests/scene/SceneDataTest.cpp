@@ -142,16 +142,56 @@ TEST(SceneData, AGameWithBrokenSceneDataRefusesToStart) {
               std::string::npos);
 }
 
-TEST(SceneData, TheAssetFolderIsFoundNextToTheExecutableFirst) {
+TEST(SceneData, TheAssetFolderIsLookedForInItsOrder) {
+    // A build tree with its source's scene data, and an installed prefix with its own copy.
     TempDir dir;
-    const fs::path exe = dir.path / "a" / "b" / "bin";
-    fs::create_directories(exe);
-    const fs::path builtIn = dir.path / "built-in";
-    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), "");
-    dir.Write("built-in/fields.json", json::object());
-    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), fs::weakly_canonical(builtIn).string());
-    dir.Write("a/assets/fields.json", json::object());
-    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), fs::weakly_canonical(dir.path / "a/assets").string());
-    dir.Write("a/b/assets/fields.json", json::object());
-    EXPECT_EQ(FindAssetDir(exe.string(), builtIn.string()), fs::weakly_canonical(dir.path / "a/b/assets").string());
+    const fs::path build = dir.path / "src" / "build";
+    const fs::path source = dir.path / "src" / "assets";
+    const fs::path prefix = dir.path / "opt" / "hexmire";
+    fs::create_directories(build / "tests");
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(dir.path / "src" / "build-other");
+    dir.Write("src/assets/fields.json", json::object());
+    dir.Write("opt/hexmire/share/hexmire/fields.json", json::object());
+    const std::string shared = fs::weakly_canonical(prefix / "share" / "hexmire").string();
+    const std::string sourced = fs::weakly_canonical(source).string();
+    struct Case {
+        const char* what;
+        std::string given, environment, exeDir;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"the folder given wins, even when it holds nothing", "/nowhere", "/env", build.string(), "/nowhere"},
+        {"then the environment's, as it is", "", "/env", build.string(), "/env"},
+        {"the build tree reads the source's folder", "", "", build.string(), sourced},
+        {"so do programs in its subfolders", "", "", (build / "tests").string(), sourced},
+        {"a folder whose name only starts like the build tree's is not in it", "", "",
+         (dir.path / "src" / "build-other").string(), ""},
+        {"an installed program reads <prefix>/share/hexmire", "", "", (prefix / "bin").string(), shared},
+        {"with the path written with dots", "", "", (prefix / "bin" / ".." / "bin").string(), shared},
+        {"a program anywhere else finds nothing", "", "", (dir.path / "elsewhere").string(), ""},
+        {"nor does one whose folder is unknown", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        AssetSearch s;
+        s.given = c.given;
+        s.environment = c.environment;
+        s.exeDir = c.exeDir;
+        s.buildDir = build.string();
+        s.sourceAssets = source.string();
+        s.fromBin = "../share/hexmire";
+        EXPECT_EQ(FindAssetDir(s), c.want) << c.what;
+    }
+    // The build tree without its source's scene data falls through to the installed place.
+    fs::remove(source / "fields.json");
+    AssetSearch s;
+    s.exeDir = (prefix / "bin").string();
+    s.buildDir = (prefix).string();
+    s.sourceAssets = source.string();
+    s.fromBin = "../share/hexmire";
+    EXPECT_EQ(FindAssetDir(s), shared);
+}
+
+TEST(SceneData, NoFolderFoundSaysHowToNameOne) {
+    EXPECT_NE(ErrorOf([] { LoadSceneData(""); }).find("--asset-dir"), std::string::npos);
 }

@@ -108,10 +108,10 @@ b=$(printf 'new Square\nsettle\nstate\n' | "$bin" --headless --seed 9 --data-dir
 [ "$a" = "$b" ] || fail "two runs with one seed differ: $a / $b"
 # Scene data that cannot be used: the game refuses to start and names the file and entry.
 assets_src="$(dirname "$0")/../../assets"
-mkdir -p "$data/broken/bin" "$data/broken/assets"
-cp "$bin" "$data/broken/bin/hexmire" && cp "$assets_src"/*.json "$data/broken/assets/"
+mkdir -p "$data/broken/assets"
+cp "$assets_src"/*.json "$data/broken/assets/"
 python3 -c 'import json,sys; p=sys.argv[1]; d=json.load(open(p)); d["probabilities"][1]=-3; json.dump(d,open(p,"w"))' "$data/broken/assets/values.json"
-err=$(printf 'state\n' | "$data/broken/bin/hexmire" --headless --data-dir "$data" --script - 2>&1 >/dev/null)
+err=$(printf 'state\n' | "$bin" --headless --asset-dir "$data/broken/assets" --data-dir "$data" --script - 2>&1 >/dev/null)
 code=$?
 [ $code -eq 1 ] || fail "broken scene data exited $code"
 echo "$err" | grep -q 'values.json: probabilities\[1\]: ' || fail "broken scene data: $err"

@@ -50,7 +50,11 @@ void CellMergeAnimation::Awake() {
     if (FX) FX->SetActive(false);
 }
 
-void CellMergeAnimation::OnEnable() {
+void CellMergeAnimation::OnEnable() { Halt(); }
+
+void CellMergeAnimation::Halt() {
+    CancelInvoke("DisableSmooth");
+    if (_tweenPos && _tweenPos->RunningSequenceCount() > 0) _tweenPos->Stop();
     ShowPart(main, true);
     ShowPart(text, true);
     ShowPart(pattern, true);

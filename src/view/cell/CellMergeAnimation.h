@@ -38,6 +38,9 @@ public:
     void Link();
     void OnMergeEnd();
     void DisableSmooth();
+    // Ends a slide where it is, with no end call, and leaves the face whole and the links
+    // empty (the merge is finished by the board at once).
+    void Halt();
 
     UITweenRectPosition* SlideTween() const { return _tweenPos; }
     bool Sliding() const;

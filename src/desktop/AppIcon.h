@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop/PictureArt.h"
+
+namespace hexmire {
+
+// The application's icon at size × size pixels, painted by the game's own picture code: the
+// picture "icon.app" when the art knows it, else a cluster of cells of rising values.
+Image AppIcon(int size);
+
+// PNG bytes of an RGBA picture, alpha kept; empty on failure.
+std::vector<std::uint8_t> EncodePngRgba(const Image& image);
+
+// A scalable icon: an SVG document that shows `image` (embedded as PNG) over its whole area.
+std::string WrapInSvg(const Image& image);
+
+}  // namespace hexmire
+
+struct SDL_Window;
+
+namespace hexmire {
+
+// Gives the window the application's icon (for window lists and task bars).
+void SetWindowIcon(SDL_Window* window);
+
+}  // namespace hexmire

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Installs this build into a temporary prefix and plays the installed game headless from a folder
+# outside the source tree: it must find its scene data and its font there, the desktop entry and
+# metainfo must validate, the icons and the manual page must be in place. Then the prefix moves
+# (the game follows it) and loses its scene data (the game says so instead of reading the source).
+set -u
+bin="$1"
+build=$(cd "$(dirname "$bin")" && pwd)
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+[ -f "$build/CMakeCache.txt" ] || fail "$build is not a build tree"
+for tool in desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (make deps installs desktop-file-utils and appstream)"
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+
+id=io.hexmire.Hexmire
+share="$prefix/share"
+for f in bin/hexmire share/hexmire/fields.json share/hexmire/tutorial.json "share/applications/$id.desktop" \
+  "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man6/hexmire.6; do
+  [ -s "$prefix/$f" ] || fail "$f is not installed"
+done
+[ -e "$share/hexmire/README.md" ] && fail "the scene data's README is installed"
+desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+
+# Each icon is a PNG of its size, with an alpha channel (colour type 6).
+for size in 48 128 256; do
+  png="$share/icons/hicolor/${size}x$size/apps/$id.png"
+  [ -s "$png" ] || fail "no $size px icon"
+  got=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(33); print(*struct.unpack(">II", d[16:24]), d[25])' "$png")
+  [ "$got" = "$size $size 6" ] || fail "the $size px icon is $got (width height colour type)"
+done
+grep -q '<image[^>]*href="data:image/png;base64,' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon holds no picture"
+
+# The manual page tells every option --help tells.
+installed="$prefix/bin/hexmire"
+options=$("$installed" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
+[ -n "$options" ] || fail "--help lists no option"
+if command -v man >/dev/null 2>&1; then
+  page=$(MANWIDTH=200 man -l "$share/man/man6/hexmire.6" 2>/dev/null)
+else
+  page=$(sed 's/\\-/-/g' "$share/man/man6/hexmire.6")
+fi
+for o in $options; do
+  grep -q -- "$o" <<<"$page" || fail "the manual page does not tell $o"
+done
+
+# Play from elsewhere: the tutorial's guided move, a screenshot, quit.
+mkdir -p "$work/elsewhere" "$work/scripts" "$work/out"
+cat >"$work/scripts/play.txt" <<EOF
+choose Hexagon
+settle
+move 1 1 1 4
+state
+screenshot $work/out/played.png
+quit
+EOF
+run() {
+  (cd "$work/elsewhere" && env -u HEXMIRE_ASSET_DIR -u HEXMIRE_FONT -u HEXMIRE_FONT_BOLD "$@")
+}
+run "$installed" --headless --seed 3 --data-dir "$work/data" --script "$work/scripts/play.txt" \
+  >"$work/out/state.json" 2>"$work/out/err.txt" || { cat "$work/out/err.txt"; fail "the installed game failed"; }
+grep -q "cannot open the font" "$work/out/err.txt" && { cat "$work/out/err.txt"; fail "the installed game found no font"; }
+python3 - "$work/out/state.json" <<'PY' || fail "the tutorial move did not play"
+import json, sys
+s = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
+assert s["gameState"] == "IN_GAME", s["gameState"]
+assert [1, 4, 2] in s["cells"], s["cells"]
+PY
+[ -s "$work/out/played.png" ] || fail "no screenshot"
+# Texts are drawn: the same run with a font that does not exist gives another picture.
+mkdir -p "$work/nofont"
+sed "s#$work/out/played.png#$work/nofont/played.png#" "$work/scripts/play.txt" >"$work/scripts/nofont.txt"
+(cd "$work/elsewhere" && env -u HEXMIRE_ASSET_DIR HEXMIRE_FONT="$work/no-such-font.ttf" "$installed" --headless --seed 3 \
+  --data-dir "$work/data-nofont" --script "$work/scripts/nofont.txt" >/dev/null 2>"$work/nofont/err.txt")
+grep -q "cannot open the font" "$work/nofont/err.txt" || fail "a missing font was not reported"
+cmp -s "$work/out/played.png" "$work/nofont/played.png" && fail "the installed game drew no text"
+
+# The prefix moves; the game follows its scene data. Then the lookup order, case by case:
+# expected exit code | text the error output must hold | arguments (and environment).
+mv "$prefix" "$work/moved"
+cp -r "$work/moved/share/hexmire" "$work/copy"
+moved="$work/moved/bin/hexmire"
+printf 'state\nquit\n' >"$work/scripts/state.txt"
+check() {
+  local want="$1" text="$2"
+  shift 2
+  run "$@" >"$work/out/case.txt" 2>&1
+  local code=$?
+  [ "$code" = "$want" ] || { cat "$work/out/case.txt"; fail "'$*' exited $code, expected $want"; }
+  [ -z "$text" ] || grep -q -- "$text" "$work/out/case.txt" || { cat "$work/out/case.txt"; fail "'$*' did not say '$text'"; }
+}
+s=(--headless --data-dir "$work/data2" --script "$work/scripts/state.txt")
+check 0 '"state"' "$moved" "${s[@]}"
+rm "$work/moved/share/hexmire/fields.json"
+check 1 "no scene data folder found" "$moved" "${s[@]}"
+check 0 '"state"' env HEXMIRE_ASSET_DIR="$work/copy" "$moved" "${s[@]}"
+check 0 '"state"' "$moved" --asset-dir "$work/copy" "${s[@]}"
+check 1 "$work/nowhere/fields.json" env HEXMIRE_ASSET_DIR="$work/copy" "$moved" --asset-dir "$work/nowhere" "${s[@]}"
+check 1 "$work/nowhere/fields.json" env HEXMIRE_ASSET_DIR="$work/nowhere" "$moved" "${s[@]}"
+check 2 "--asset-dir needs a folder" "$moved" --asset-dir
+echo ok
