@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <dirent.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 #include "desktop/AppIcon.h"
@@ -58,6 +62,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // A GPU the kernel drives shows up as a DRM device node; a machine without one rasterises in software.
 bool HasGpuNode() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser draws with WebGL
+#endif
     DIR* d = opendir("/dev/dri");
     if (!d) return false;
     bool found = false;
@@ -361,6 +368,71 @@ public:
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // One pass of Run for the browser's frame callback, which never waits: idle, it pauses the
+    // callback until input arrives (Wake) or the game's next timed event is due.
+    void Tick() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (last_ == 0) last_ = now;
+        double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const bool busy = Busy();
+        SDL_Event ev;
+        bool relevant = false;
+        while (SDL_PollEvent(&ev)) relevant |= Handle(ev, false);
+        if (game_.QuitRequested()) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+        if (busy) {
+            dt = std::min(dt, 0.1);  // a hitch (or a hidden tab) does not make animations jump
+        } else if (!relevant) {
+            const int due = MillisToNextTimedEvent();
+            const int left = due < 0 ? -1 : std::max(0, due - static_cast<int>(dt * 1000.0));
+            if (left != 0) {
+                Sleep(left);
+                return;
+            }
+        }
+        if (relevant) settle_ = 2;
+        last_ = now;
+        Step(dt);
+    }
+
+    void Sleep(int millis) {
+        if (sleeping_) return;
+        sleeping_ = true;
+        emscripten_pause_main_loop();
+        if (millis > 0) emscripten_async_call([](void* self) { static_cast<Loop*>(self)->Wake(); }, this, millis);
+    }
+
+    void Wake() {
+        if (!sleeping_) return;
+        sleeping_ = false;
+        emscripten_resume_main_loop();
+    }
+
+    // Hiding or closing the page gets no later frame: the game hears of it at once.
+    static int Watch(void* self, SDL_Event* ev) {
+        Loop& loop = *static_cast<Loop*>(self);
+        if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_HIDDEN) {
+            loop.Pause(true);
+        } else if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_SHOWN) {
+            loop.Pause(false);
+        } else if (ev->type == SDL_APP_TERMINATING) {
+            loop.game_.Quit();
+        }
+        loop.Wake();
+        return 1;
+    }
+
+    // Hands the frames to the browser; does not return.
+    void RunInBrowser() {
+        settle_ = 2;
+        SDL_AddEventWatch(&Loop::Watch, this);
+        emscripten_set_main_loop_arg([](void* self) { static_cast<Loop*>(self)->Tick(); }, this, 0, 1);
+    }
+#endif
+
     // The fixed-step frame of scripts: events are served (closing still quits), input is not taken.
     void ScriptFrame() {
         SDL_Event ev;
@@ -376,10 +448,36 @@ private:
     DesktopAudio* audio_;
     ViewObject* pressed_ = nullptr;
     std::uint64_t signature_ = 0;
+#ifdef __EMSCRIPTEN__
+    Uint64 last_ = 0;
+    bool sleeping_ = false;
+#endif
     int settle_ = 0;
     bool redraw_ = true;
     bool paused_ = false;
 };
+
+#ifdef __EMSCRIPTEN__
+// The page's questions for its tests: `state` and `locate ...`, answered as the script commands
+// answer them (one JSON line; `locate` in pixels of the canvas). Nothing that changes the game.
+ScriptRunner* browserQueries = nullptr;
+
+std::string AnswerQuery(const std::string& line) {
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    if (!browserQueries) return nlohmann::json{{"error", "the game has not started"}}.dump();
+    if (name != "state" && name != "locate") return nlohmann::json{{"error", "only state and locate"}}.dump();
+    std::ostringstream out, err;
+    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+    browserQueries->RunLine(line);
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    if (!err.str().empty()) return nlohmann::json{{"error", err.str()}}.dump();
+    return out.str();
+}
+#endif
 
 }  // namespace
 
@@ -402,7 +500,9 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
     }
     int code = 0;
     {
-        Window window;
+        // Held on the heap: in the browser the frames go on after this function has returned.
+        auto windowHeld = std::make_unique<Window>();
+        Window& window = *windowHeld;
         auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
         if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
             std::cerr << "error: cannot open the game window\n";
@@ -434,15 +534,20 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             return 1;
         }
         Game& game = *made;
-        Loop loop(game, window, sound);
+        auto loopHeld = std::make_unique<Loop>(game, window, sound);
+        Loop& loop = *loopHeld;
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.
+#ifdef __EMSCRIPTEN__
+        ProbeDataFolder(game.Data());  // the page's storage reports itself, once, under the title
+#else
         if (!ProbeDataFolder(game.Data()) && script.empty()) {
             const std::string text = "Your progress cannot be saved: the folder " + game.Data().Path() +
                                      " cannot be written.\nThe game runs, but nothing is kept when you close it.";
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
         }
+#endif
 
         if (!script.empty()) {
             ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);
@@ -467,7 +572,24 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
                 }
             }
         }
+#ifdef __EMSCRIPTEN__
+        if (code == 0 && !game.QuitRequested()) {
+            // The page keeps the window, the game and the loop for its whole life.
+            windowHeld.release();
+            made.release();
+            loopHeld.release();
+            browserQueries = new ScriptRunner(game, [] {}, std::cout);
+            RegisterCommands(*browserQueries);
+            AddLocateCommand(*browserQueries, [&window] {
+                int w = 0, h = 0;
+                window.OutputSize(w, h);
+                return Viewport::Fit(w, h);
+            });
+            loop.RunInBrowser();
+        }
+#else
         if (code == 0 && !game.QuitRequested()) loop.Run();
+#endif
         game.Quit();  // closing the window: the game's quit handlers save
     }
     TTF_Quit();
@@ -476,3 +598,11 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
 }
 
 }  // namespace hexmire
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexmire_query(const char* line) {
+    static std::string answer;
+    answer = hexmire::AnswerQuery(line ? line : "");
+    return answer.c_str();
+}
+#endif

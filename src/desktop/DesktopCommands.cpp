@@ -9,6 +9,8 @@
 #include "board/HexagonController.h"
 #include "desktop/AtomicFile.h"
 #include "desktop/DrawList.h"
+#include "headless/BoardCommands.h"
+#include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
 #include "platform/Render.h"
 #include "scene/Game.h"
@@ -24,19 +26,29 @@ void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture) {
 
 void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
     runner.AddCommand("locate", [view = std::move(view)](const ScriptRunner::Args& a) {
-        ScriptRunner::ExpectArgs(a, 3, 3, "locate cell|tile I J");
-        const int i = ScriptRunner::ParseInt(a[1], "I"), j = ScriptRunner::ParseInt(a[2], "J");
-        GameController* board = GameController::instance;
-        if (!board) throw ScriptError("locate: there is no board");
+        const char* usage = "locate cell|tile I J, or locate mode SHAPE";
         const ViewObject* target = nullptr;
-        if (a[0] == "cell") {
-            if (HexagonController* c = board->CellAt(i, j)) target = c->Object();
-        } else if (a[0] == "tile") {
-            if (ButtonController* t = board->TileAt(i, j)) target = t->Object();
+        if (!a.empty() && a[0] == "mode") {
+            // A mode button of the main screen, by shape name.
+            ScriptRunner::ExpectArgs(a, 2, 2, usage);
+            Shape shape{};
+            if (!ShapeByName(a[1], shape)) throw ScriptError("locate: unknown shape '" + a[1] + "'");
+            target = ModeButtonOf(shape);
+            if (!target) throw ScriptError("locate: the main screen has no button for " + a[1]);
         } else {
-            throw ScriptError("locate: expected cell or tile, got '" + a[0] + "'");
+            ScriptRunner::ExpectArgs(a, 3, 3, usage);
+            const int i = ScriptRunner::ParseInt(a[1], "I"), j = ScriptRunner::ParseInt(a[2], "J");
+            GameController* board = GameController::instance;
+            if (!board) throw ScriptError("locate: there is no board");
+            if (a[0] == "cell") {
+                if (HexagonController* c = board->CellAt(i, j)) target = c->Object();
+            } else if (a[0] == "tile") {
+                if (ButtonController* t = board->TileAt(i, j)) target = t->Object();
+            } else {
+                throw ScriptError("locate: expected cell, tile or mode, got '" + a[0] + "'");
+            }
+            if (!target) throw ScriptError("locate: there is no " + a[0] + " at (" + a[1] + ", " + a[2] + ")");
         }
-        if (!target) throw ScriptError("locate: there is no " + a[0] + " at (" + a[1] + ", " + a[2] + ")");
         std::vector<DrawItem> items;
         BuildDrawList(*target, items);
         const DrawItem* item = nullptr;

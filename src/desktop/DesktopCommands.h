@@ -15,8 +15,9 @@ void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture);
 struct Viewport;
 using ViewportFn = std::function<Viewport()>;
 
-// Adds `locate cell|tile I J`: prints where the cell or tile of place (I, J) is drawn, as one JSON
-// line {"x", "y", "w", "h"} in pixels of the picture `screenshot` writes (centre and size).
+// Adds `locate cell|tile I J` and `locate mode SHAPE`: prints where the cell or tile of place
+// (I, J), or the main screen's button of the shape, is drawn, as one JSON line {"x", "y", "w", "h"}
+// in pixels of the picture `screenshot` writes (centre and size).
 void AddLocateCommand(ScriptRunner& runner, ViewportFn view);
 
 // For --headless runs: `screenshot FILE` renders the whole scene off screen at the reference size

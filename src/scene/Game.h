@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ struct GameOptions {
     bool memoryData = false;   // keep files in memory (tests)
     bool buildScene = true;    // build the game scene from the scene data
     std::string assetDir;      // empty: found next to the executable, else the built-in folder
+    // A front end's own store for the data folder (the browser's local storage); empty: files.
+    std::function<std::unique_ptr<IDataFolder>()> dataFolder;
 };
 
 struct GameScene;

@@ -246,6 +246,7 @@ GameScene BuildGameScene(const SceneData& data) {
     s.inGameButtons->Rect().size = {500, 90};
     s.inGameButtons->Group();
     ViewObject* pointer = Picture(s.canvas, "TutorialPointer", images::kPointer, {44, 44});
+    pointer->Picture().raycastTarget = false;  // the hand shows the place; the tap goes to the place
     pointer->SetActive(false);
     ViewObject* locked = Picture(s.canvas, "Locked", images::kWhite, {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight});
     locked->Picture().color = {0, 0, 0, 0};
