@@ -16,7 +16,7 @@ inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal 
 
 inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N] [--script FILE|-]\n"
-    "        [--bot GAMES [--shape SHAPE]] [--help] [--version]";
+    "        [--demo-ads] [--bot GAMES [--shape SHAPE]] [--verbose] [--help] [--version]";
 
 inline constexpr const char* kDescription =
     "Move one of your cells along a free way to another place; when four or more equal cells "
@@ -30,8 +30,10 @@ inline constexpr Entry kOptions[] = {
     {"--asset-dir DIR", "read the scene data from DIR"},
     {"--seed N", "seed the game's source of chance (repeatable runs)"},
     {"--script FILE", "run the commands of FILE, or of standard input for '-'"},
+    {"--demo-ads", "show the built-in demonstration ads (no network; off by default)"},
     {"--bot GAMES", "play GAMES whole games headless and print a summary"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
+    {"--verbose", "write the informational log lines to standard error too"},
     {"--help", "show this text"},
     {"--version", "show the version"},
 };
@@ -45,6 +47,7 @@ inline constexpr Entry kEnvironment[] = {
     {"HEXMIRE_ASSET_DIR", "the scene data folder when --asset-dir is not given"},
     {"HEXMIRE_FONT", "TrueType font for texts (default: DejaVu Sans, found through fontconfig)"},
     {"HEXMIRE_FONT_BOLD", "font for bold texts"},
+    {"HEXMIRE_LOG", "info: write the informational log lines to standard error, as --verbose does"},
     {"HEXMIRE_RENDERER", "software, accelerated or auto (default)"},
     {"HEXMIRE_WINDOW", "the window's size, as WIDTHxHEIGHT"},
 };

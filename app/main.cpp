@@ -1,4 +1,5 @@
 // The hexmire executable: the game in a window, or headless for scripts, tests and bots.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,10 +12,12 @@
 #include "engine/Log.h"
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"
+#include "platform/DataFolder.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
 
 #ifdef HEXMIRE_HAS_DESKTOP
+#include "desktop/DemoAds.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopCommands.h"
 #include "desktop/Offscreen.h"
@@ -27,6 +30,7 @@ const std::string kUsage = hexmire::usage::Text();
 struct Options {
     hexmire::GameOptions game;
     bool seedGiven = false;
+    bool verbose = false;
     std::string script;
     long botGames = -1;
     std::string shape;
@@ -41,6 +45,24 @@ bool ParseUnsigned(const std::string& s, unsigned long long& out) {
     }
     return true;
 }
+
+constexpr unsigned long long kMaxBotGames = 1'000'000'000;
+
+// A stop asked by a signal: the runner stops at the next frame and the game quits, which saves.
+void StopOnSignal(int signal) { hexmire::ScriptRunner::RequestStop(signal); }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a blocked read of the script returns at once
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+#ifdef HEXMIRE_HAS_DESKTOP
+// The window turns SIGTERM and SIGINT into its own close, which saves; a hang-up goes the same way.
+void HangUpClosesTheWindow(int) { std::raise(SIGTERM); }
+#endif
 
 int Fail(const std::string& message) {
     std::cerr << "error: " << message << "\n" << kUsage;
@@ -64,6 +86,8 @@ int main(int argc, char** argv) {
         } else if (a == "--version") {
             std::cout << "hexmire " << HEXMIRE_VERSION << "\n";
             return 0;
+        } else if (a == "--verbose") {
+            opt.verbose = true;
         } else if (a == "--headless") {
             opt.game.headless = true;
         } else if (a == "--data-dir") {
@@ -84,10 +108,19 @@ int main(int argc, char** argv) {
             const char* v = value("--script");
             if (!v || !*v) return Fail("--script needs a file or -");
             opt.script = v;
+        } else if (a == "--demo-ads") {
+#ifdef HEXMIRE_HAS_DESKTOP
+            opt.game.makeAdNetwork = [](hexmire::MainThreadQueue& queue) {
+                return std::make_unique<hexmire::DemoAdNetwork>(queue);
+            };
+#else
+            return Fail("this build has no demo ads");
+#endif
         } else if (a == "--bot") {
             const char* v = value("--bot");
             unsigned long long n = 0;
-            if (!v || !ParseUnsigned(v, n)) return Fail("--bot needs a number of games");
+            if (!v || !ParseUnsigned(v, n) || n > kMaxBotGames)
+                return Fail("--bot needs a number of games from 0 to " + std::to_string(kMaxBotGames));
             opt.botGames = static_cast<long>(n);
         } else if (a == "--shape") {
             const char* v = value("--shape");
@@ -98,11 +131,31 @@ int main(int argc, char** argv) {
         }
     }
     if (!opt.seedGiven) opt.game.seed = std::random_device{}();
+    // A desktop game is quiet: informational lines only when asked for.
+    if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info") opt.verbose = true;
+    hexmire::Log::SetQuietInfo(!opt.verbose);
 
     bool headless = false;
     for (int k = 1; k < argc; ++k)
         if (std::string(argv[k]) == "--headless") headless = true;
     opt.game.headless = headless;
+
+    // One data folder, one game: a second game on the same folder would write over the
+    // first one's progress, so it says so and ends. A bot without a folder uses none.
+    std::unique_ptr<hexmire::DataFolderLock> lock;
+    if (!opt.game.memoryData && (opt.botGames < 0 || !opt.game.dataDir.empty())) {
+        const std::string folder =
+            opt.game.dataDir.empty() ? hexmire::FileDataFolder::DefaultPath() : opt.game.dataDir;
+        std::string busy;
+        lock = hexmire::DataFolderLock::Acquire(folder, &busy);
+        if (!lock) {
+            std::cerr << "error: " << busy << "\n";
+#ifdef HEXMIRE_HAS_DESKTOP
+            if (!headless && opt.script.empty()) hexmire::ShowStartError("Hexmire cannot start:\n" + busy);
+#endif
+            return 1;
+        }
+    }
 
     if (opt.botGames >= 0) {
         if (!headless) return Fail("--bot runs headless only; add --headless");
@@ -112,6 +165,7 @@ int main(int argc, char** argv) {
 
     if (!headless) {
 #ifdef HEXMIRE_HAS_DESKTOP
+        std::signal(SIGHUP, HangUpClosesTheWindow);
         return hexmire::RunDesktop(opt.game, opt.script);
 #else
         return Fail("this build has no window; use --headless");
@@ -132,6 +186,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     hexmire::Game& game = *started;
+    CatchStopSignals();
     hexmire::ScriptRunner runner(
         game, [&game] { game.Frame(hexmire::ScriptRunner::kStep); }, std::cout);
     hexmire::RegisterCommands(runner);
@@ -148,6 +203,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         code = runner.Run(in);
+    }
+    if (const int signal = hexmire::ScriptRunner::StopSignal()) {
+        // Stopped from outside: the game quits as a closed window does, and saves.
+        game.Quit();
+        std::cerr << "stopped by signal " << signal << "\n";
+        return 128 + signal;
     }
     // The end of a headless script quits the game as `quit` does.
     if (code == 0 && !runner.EndedByQuit()) game.Quit();

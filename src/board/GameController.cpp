@@ -15,6 +15,8 @@
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "flow/UndoTurnCommand.h"
+#include "services/SoundManager.h"
+#include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
 #include "view/tween/UITweenScale.h"
@@ -25,7 +27,23 @@ GameController* GameController::instance = nullptr;
 
 void GameController::Awake() { instance = this; }
 
-void GameController::Start() { GameData::onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue); }
+namespace {
+// Pictures that only show something over the board: a tap on them reaches what lies under.
+void NeverCatchTaps(ViewObject* node) {
+    if (!node) return;
+    if (node->picture) node->picture->raycastTarget = false;
+    for (const auto& child : node->Children()) NeverCatchTaps(child.get());
+}
+}  // namespace
+
+void GameController::Start() {
+    GameData::onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue);
+    // The tutorial's hand lies over the very tile it points at, the blocked-path marker over
+    // a tile that may be tapped again at once, the explosions over their places. The hammer's
+    // lock is the one picture of the board meant to hold taps back.
+    for (ViewObject* mark : {tutorialCell, blockedCell, blockedLine, blockedImage, explosion, explosion_simple})
+        NeverCatchTaps(mark);
+}
 
 void GameController::OnDestroy() {
     GameData::onMaxValueChanged.Remove(this, &GameController::ChoiceMaxValue);
@@ -53,27 +71,18 @@ HexagonController* GameController::PasteFromPool() {
 }
 
 void GameController::PasteToPool(HexagonController* haxCell) {
+    haxCell->ResetView();
     haxCell->Object()->SetActive(false);
     Pool::cells.push_back(haxCell);
 }
 
-std::vector<GameController::Coords> GameController::Neighbours(std::int32_t i, std::int32_t j) const {
-    const bool even = j % 2 == 0;
-    const Coords all[6] = {{i + 1, j},
-                           {i - 1, j},
-                           {i, j + 1},
-                           {i, j - 1},
-                           even ? Coords{i + 1, j + 1} : Coords{i - 1, j - 1},
-                           even ? Coords{i + 1, j - 1} : Coords{i - 1, j + 1}};
-    std::vector<Coords> out;
-    out.reserve(6);
-    for (const Coords& c : all)
-        if (c.i >= 0 && c.j >= 0 && c.i < width && c.j < height) out.push_back(c);
-    return out;
-}
-
 HexagonController* GameController::CellAt(std::int32_t i, std::int32_t j) const {
     return cells.InRange(i, j) ? cells(i, j) : nullptr;
+}
+
+std::int32_t GameController::ValueAt(std::int32_t i, std::int32_t j) const {
+    const HexagonController* c = cells(i, j);
+    return c ? c->CellValue() : 0;
 }
 
 ButtonController* GameController::TileAt(std::int32_t i, std::int32_t j) const {
@@ -248,36 +257,10 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
 
 std::vector<GameController::Coords> GameController::FindShortcut(std::int32_t iStart, std::int32_t jStart,
                                                                  std::int32_t iTarget, std::int32_t jTarget) const {
-    struct Parent {
-        bool set = false;
-        Coords from;
-    };
-    if (!cells.InRange(iStart, jStart) || !cells.InRange(iTarget, jTarget)) return {};
-    Grid<Parent> parents(width, height);
-    std::deque<Coords> queue{Coords(iStart, jStart)};
-    const Coords start(iStart, jStart);
-    while (!queue.empty()) {
-        const Coords d = queue.front();
-        queue.pop_front();
-        const bool passable = (d == start) || (backField(d.i, d.j) && !cells(d.i, d.j));
-        if (!passable) continue;
-        for (const Coords& n : Neighbours(d.i, d.j)) {
-            Parent& p = parents(n.i, n.j);
-            if (p.set) continue;
-            p.set = true;
-            p.from = d;
-            queue.push_back(n);
-        }
-    }
-    if (!parents(iTarget, jTarget).set) return {};
-    std::vector<Coords> way;
-    Coords cur(iTarget, jTarget);
-    while (!(cur == start)) {
-        way.push_back(cur);
-        cur = parents(cur.i, cur.j).from;
-    }
-    std::reverse(way.begin(), way.end());
-    return way;
+    HexGrid::PlaceList way;
+    HexGrid::FindWay(width, height, Coords(iStart, jStart), Coords(iTarget, jTarget),
+                     [this](std::int32_t i, std::int32_t j) { return backField(i, j) && !cells(i, j); }, way);
+    return std::vector<Coords>(way.begin(), way.end());
 }
 
 Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, HexagonController* cell) {
@@ -345,8 +328,13 @@ bool GameController::CombineCells(std::int32_t i, std::int32_t j) {
 Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
     const std::int32_t v = cells(i, j)->CellValue();
     sameCells.clear();
-    std::vector<HexagonController*> used;
-    sameCells = IdenticCells(i, j, v, used);
+    {
+        HexGrid::PlaceMarks used(width, height);
+        HexGrid::PlaceList group;
+        HexGrid::Group(width, height, Coords(i, j), v, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+                       used, group);
+        for (const Coords& c : group) sameCells.push_back(cells(c.i, c.j));
+    }
     const auto size = static_cast<std::int32_t>(sameCells.size());
     if (size < identicCells) {
         isCombining = false;
@@ -375,18 +363,21 @@ void GameController::CountCoinsUp(std::int32_t amount) {
 
 std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
                                                              std::vector<HexagonController*>& used) const {
-    if (!cells.InRange(i, j)) return {};
-    HexagonController* cell = cells(i, j);
-    if (!cell || std::find(used.begin(), used.end(), cell) != used.end()) return {};
-    used.push_back(cell);
-    if (cell->CellValue() != value) return {};
-    std::vector<HexagonController*> group{cell};
-    // Places outside the grid would end their branch at once; skipping them gives the same group.
-    for (const Coords& n : Neighbours(i, j)) {
-        auto part = IdenticCells(n.i, n.j, value, used);
-        group.insert(group.end(), part.begin(), part.end());
-    }
-    return group;
+    HexGrid::PlaceMarks marks(width, height);
+    for (const HexagonController* c : used)
+        if (cells.InRange(c->i, c->j) && cells(c->i, c->j) == c) marks.Set(Coords(c->i, c->j));
+    const HexGrid::PlaceMarks before = marks;
+    HexGrid::PlaceList group;
+    HexGrid::Group(width, height, Coords(i, j), value, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+                   marks, group);
+    // The shared list holds every cell the search looked at, whatever its value.
+    for (std::int32_t a = 0; a < width; ++a)
+        for (std::int32_t b = 0; b < height; ++b)
+            if (marks.Test(Coords(a, b)) && !before.Test(Coords(a, b))) used.push_back(cells(a, b));
+    std::vector<HexagonController*> out;
+    out.reserve(group.size());
+    for (const Coords& c : group) out.push_back(cells(c.i, c.j));
+    return out;
 }
 
 void GameController::CombiningAnim(std::int32_t iCentral, std::int32_t jCentral) {
@@ -706,6 +697,7 @@ void GameController::Exit() {
     _movesRunning = 0;
     isMoving = isCombining = isSpawning = false;
     if (inGameButtons) inGameButtons->Group().interactable = true;
+    HideBoardMarks();
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
             if (HexagonController* c = cells(i, j)) {
@@ -728,6 +720,33 @@ void GameController::Exit() {
     cellsOnField = 0;
 }
 
+void GameController::HideBoardMarks() {
+    for (ViewObject* mark : {blockedCell, blockedLine, blockedImage, lockedImage, tutorialCell})
+        if (mark) mark->SetActive(false);
+    CancelInvoke("UnlockField");
+    // Cells shrinking away after a hammer or an explosion, effects and dust go with the board.
+    if (Pool::instance) {
+        for (HexagonController* c : Pool::instance->AllCells()) {
+            if (!c->isClear) continue;
+            c->isClear = false;
+            if (c->onSpawnTweenScale) {
+                c->onSpawnTweenScale->OnFinished.Remove(c, &HexagonController::OnStopAnim);
+                c->onSpawnTweenScale->Stop();
+            }
+            PasteToPool(c);
+        }
+        Pool::instance->HideDusts();
+    }
+    if (holder) {
+        std::vector<CellExplosionAnimation*> effects;
+        holder->GetComponentsInChildren<CellExplosionAnimation>(effects, true);
+        for (CellExplosionAnimation* e : effects) {
+            e->Object()->SetActive(false);
+            Engine::Get().Destroy(e->Object());
+        }
+    }
+}
+
 void GameController::ResetCells() {
     GameData::ResetDataPropperties(GameManager::instance->key);
     Exit();
@@ -736,6 +755,7 @@ void GameController::ResetCells() {
 // ------------------------------------------------------------------ undo
 
 void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
+    SoundManager::Sfx(undoTurn);
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
             const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;

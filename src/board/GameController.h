@@ -8,6 +8,7 @@
 
 #include "board/GenerateField.h"
 #include "board/Grid.h"
+#include "board/HexGrid.h"
 #include "data/SaveProgress.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -24,13 +25,7 @@ class ViewObject;
 // The board: the two grids, the next cells, the rules of spawning, moving and merging.
 class GameController : public Component {
 public:
-    struct Coords {
-        std::int32_t i = 0;
-        std::int32_t j = 0;
-        Coords() = default;
-        Coords(std::int32_t i_, std::int32_t j_) : i(i_), j(j_) {}
-        friend bool operator==(const Coords&, const Coords&) = default;
-    };
+    using Coords = hexmire::Coords;
 
     static GameController* instance;
 
@@ -87,9 +82,11 @@ public:
     void PasteToPool(HexagonController* haxCell);
     bool CheckIfGameOver() const { return cellsOnField >= fieldCells; }
     // The neighbours of (i, j) inside the grid, in the fixed order.
-    std::vector<Coords> Neighbours(std::int32_t i, std::int32_t j) const;
+    HexGrid::Near Neighbours(std::int32_t i, std::int32_t j) const { return HexGrid::Neighbours(i, j, width, height); }
     HexagonController* CellAt(std::int32_t i, std::int32_t j) const;
     ButtonController* TileAt(std::int32_t i, std::int32_t j) const;
+    // The value of the cell at a place of the grid, 0 for none.
+    std::int32_t ValueAt(std::int32_t i, std::int32_t j) const;
 
     // --- next cells and spawning
     void ChoiceMaxValue(std::int32_t val);
@@ -171,6 +168,8 @@ public:
 private:
     Sequence ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
     void ShowNextCells(bool shown);
+    // Leaving the board: the marks, effects and shrinking cells it showed go.
+    void HideBoardMarks();
     // Whether a saved cell can be laid out: on the grid, on a tile and on a free place.
     bool RestorablePlace(const std::string& key, const CellProperties& saved) const;
     ViewObject* CreateExplosion(bool first, std::int32_t i, std::int32_t j);

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/ViewObject.h"
+#include "services/SoundManager.h"
 
 namespace hexmire {
 
@@ -40,7 +41,7 @@ bool GameController::RestorablePlace(const std::string& key, const CellPropertie
 void GameController::ClearCell(std::int32_t count) {
     if (lockedImage) lockedImage->SetActive(true);
     std::int32_t threshold = values.empty() ? std::numeric_limits<std::int32_t>::max() : values.back();
-    // The clearing sound plays here once the game has a sound manager.
+    SoundManager::Sfx(clearCells);
     Invoke("UnlockField", 0.2, [this] { UnlockField(); });
     // The cells really on the grid, so that a miscount can never keep the draw going.
     std::int32_t onGrid = 0;
@@ -78,7 +79,7 @@ void GameController::UnlockField() {
 // ------------------------------------------------------------------ second chance
 
 void GameController::SecondChance() {
-    // The clearing sound plays here once the game has a sound manager.
+    SoundManager::Sfx(clearCells);
     // The centre is chosen among the places that qualify (a cell, away from the outer rows
     // and columns, tiles on all six sides), each as likely as the others; drawing places
     // until one qualifies would never end on a field that has none.
@@ -86,7 +87,7 @@ void GameController::SecondChance() {
     for (std::int32_t i = 1; i < width - 1; ++i) {
         for (std::int32_t j = 1; j < height - 1; ++j) {
             if (!cells(i, j) || !backField(i, j)) continue;
-            const std::vector<Coords> near = Neighbours(i, j);
+            const HexGrid::Near near = Neighbours(i, j);
             const bool surrounded = near.size() == 6 && std::all_of(near.begin(), near.end(), [this](const Coords& n) {
                                         return backField(n.i, n.j) != nullptr;
                                     });

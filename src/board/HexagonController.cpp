@@ -4,6 +4,9 @@
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
+#include "platform/Audio.h"
+#include "platform/Platform.h"
+#include "services/SoundManager.h"
 #include "data/GameData.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/tween/UITweenScale.h"
@@ -132,11 +135,23 @@ void HexagonController::SetSkinEnabled(bool enabled) {
     if (skin) skin->Picture().shown = enabled;
 }
 
-// Sounds reach the sound manager once the game has one; until then a cell is silent.
-void HexagonController::PlaySfx(const std::string& clip) { (void)clip; }
-void HexagonController::OnMergeSound() { PlaySfx(onConnectionSfx); }
+void HexagonController::PlaySfx(const std::string& clip) { SoundManager::Sfx(clip); }
+
+// The merge sound rises with the value: a clip of its own for each value where the scene has one.
+void HexagonController::OnMergeSound() {
+    const std::string rising = onConnectionSfx + "." + std::to_string(_valueCounter + 1);
+    const bool own = Platform::Get().audio && Platform::Audio().HasClip(rising);
+    PlaySfx(own ? rising : onConnectionSfx);
+}
 void HexagonController::OnMovementSound() { PlaySfx(movingSfx); }
 void HexagonController::OnBlockedPathSound() { PlaySfx(blockedPathSfx); }
+
+void HexagonController::ResetView() {
+    TransparentState(255, 0);
+    SetSkinEnabled(true);
+    if (onClickTweenScale && onClickTweenScale->RunningSequenceCount() > 0) ClickOff();
+    if (CellMergeAnimation* m = mergeAnimation()) m->Halt();
+}
 
 void HexagonController::SetTappable(bool tappable) { Object()->Button().interactable = tappable; }
 bool HexagonController::Tappable() const { return Object()->Tappable(); }
@@ -145,8 +160,13 @@ bool HexagonController::Animating() const {
     if (isClear) return true;
     if (onSpawnTweenScale && onSpawnTweenScale->ActiveAndEnabled() && onSpawnTweenScale->RunningSequenceCount() > 0)
         return true;
-    if (auto* m = Object()->GetComponent<CellMergeAnimation>()) return m->Sliding();
-    return false;
+    // The merge animation is looked up once (a cell keeps its components), not per idle test.
+    if (!_mergeLookedUp) {
+        _mergeLookedUp = true;
+        if (!_mergeAnimation) _mergeAnimation = Object()->GetComponent<CellMergeAnimation>();
+        if (_mergeAnimation) _mergeAnimation->cellController = const_cast<HexagonController*>(this);
+    }
+    return _mergeAnimation && _mergeAnimation->Sliding();
 }
 
 }  // namespace hexmire

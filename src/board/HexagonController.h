@@ -68,6 +68,10 @@ public:
     void OnMovementSound();
     void OnBlockedPathSound();
 
+    // Puts back what a move, a tap or a merge changed on the cell's view (trail, skin, pulse,
+    // face), so that it comes out of the pool as it went in the first time.
+    void ResetView();
+
     void SetTappable(bool tappable);
     bool Tappable() const;
     // Spawning, shrinking or sliding: the cell is not at rest.
@@ -78,7 +82,8 @@ private:
 
     std::int32_t _cellValue = 0;
     std::int32_t _valueCounter = 0;
-    CellMergeAnimation* _mergeAnimation = nullptr;
+    mutable CellMergeAnimation* _mergeAnimation = nullptr;
+    mutable bool _mergeLookedUp = false;
 };
 
 }  // namespace hexmire

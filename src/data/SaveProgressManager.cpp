@@ -1,5 +1,6 @@
 #include "data/SaveProgressManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,6 +71,54 @@ void SetIfInt(const Json& value, std::int32_t& target) {
     if (auto v = ParseInt(value)) target = *v;
 }
 
+// Reads a count that must lie in [0, max]; a value outside is bounded and reported.
+void SetBounded(const Json& value, std::int32_t& target, std::int32_t max, const std::string& what,
+                DecodeReport& report) {
+    auto v = ParseInt(value);
+    if (!v) return;
+    if (*v < 0 || *v > max) {
+        report.problems.push_back(what + " " + std::to_string(*v) + " is out of range");
+        target = *v < 0 ? 0 : max;
+        return;
+    }
+    target = *v;
+}
+
+// The longest usable part of a document cut short or damaged at byte `bad` (counted from 1):
+// the text up to the end of the last record of the root object that closed before it, with
+// the root closed after it. Nothing when no record closed.
+std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size_t bad) {
+    std::size_t k = 0;
+    while (k < text.size() && IsBlank(text[k])) ++k;
+    if (k >= text.size() || text[k] != '{') return std::nullopt;
+    const std::size_t end = std::min(text.size(), bad > 0 ? bad - 1 : 0);
+    int depth = 0;
+    bool inString = false, escaped = false;
+    std::size_t lastRecordEnd = std::string::npos;
+    for (; k < end; ++k) {
+        const char c = text[k];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 1) lastRecordEnd = k;
+            if (depth <= 0) break;
+        }
+    }
+    if (lastRecordEnd == std::string::npos) return std::nullopt;
+    return text.substr(0, lastRecordEnd + 1) + "}";
+}
+
 }  // namespace
 
 std::string SaveProgressManager::SavePath() { return Platform::Data().PathOf(kSaveFile); }
@@ -97,6 +146,14 @@ bool SaveProgressManager::Save() {
 }
 
 bool SaveProgressManager::Write(const Json& data) {
+    if (keepFile_) {
+        // The damaged file could not be moved aside: writing would destroy what it holds.
+        if (!keepFileReported_)
+            Log::Warning("the saved games are not written while the damaged " + SavePath() +
+                         " cannot be moved aside; progress stays in memory only");
+        keepFileReported_ = true;
+        return false;
+    }
     // The data folder replaces the file atomically: a failed or interrupted write leaves
     // the previous save whole, so the old file is not deleted first.
     const std::string text = data.dump();
@@ -115,56 +172,115 @@ std::optional<std::string> SaveProgressManager::Read(const std::string& pathToRe
     return Platform::Data().ReadText(pathToRead);
 }
 
-void SaveProgressManager::Decode(const std::string& name) {
-    if (!Platform::Data().Exists(name)) return;
-    const std::optional<std::string> text = Read(name);
-    if (!text) {
-        Log::Warning("could not read " + Platform::Data().PathOf(name) + "; nothing is loaded from it");
-        return;
+DecodeReport SaveProgressManager::Decode(const std::string& name) {
+    IDataFolder& folder = Platform::Data();
+    if (!folder.Exists(name)) return {};
+    DecodeReport report;
+    const auto size = folder.Size(name);
+    if (size && *size > kMaxFileSize) {
+        report.problems.push_back("it is " + std::to_string(*size / (1u << 20)) + " MB, more than a saved game can be");
+    } else if (const std::optional<std::string> text = Read(name); !text) {
+        report.problems.push_back("it cannot be read");
+    } else {
+        report = DecodeText(*text);
     }
-    DecodeText(*text);
+    if (report.Whole()) return report;
+    std::string what = report.problems.front();
+    if (report.problems.size() > 1) what += ", and " + std::to_string(report.problems.size() - 1) + " more";
+    if (name != kSaveFile) {
+        Log::Warning(folder.PathOf(name) + " is damaged (" + what + "); what could be read is used");
+        return report;
+    }
+    // Kept aside before anything can write the saved game again.
+    const auto aside = folder.KeepAside(name);
+    if (!aside) keepFile_ = true;
+    Log::Warning("the saved games in " + folder.PathOf(name) + " are damaged (" + what + "); " +
+                 (aside ? "the file is kept as " + folder.PathOf(*aside)
+                        : std::string("the file cannot be moved aside, so it is not written over this run")) +
+                 "; " + std::to_string(table_.size()) + " saved games could be read from it");
+    return report;
 }
 
-void SaveProgressManager::DecodeText(const std::string& text) {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return;
+DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
+    DecodeReport report;
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        report.problems.push_back(text.empty() ? std::string("it is empty")
+                                               : "it is cut short or damaged at byte " + std::to_string(e.byte));
+        if (auto whole = WholeRecordsBefore(text, e.byte)) root = Json::parse(*whole, nullptr, false);
+        if (root.is_discarded() || !root.is_object()) return report;
+    } catch (const Json::exception& e) {
+        report.problems.push_back(std::string("it is not a readable document: ") + e.what());
+        return report;
+    }
+    if (!root.is_object()) {
+        report.problems.push_back("its root is not an object");
+        return report;
+    }
     for (const auto& [key, value] : root.items()) {
         if (table_.count(key) > 0) throw DuplicateModeKeyError("saved game: the mode \"" + key + "\" is loaded twice");
-        SaveProgress& record = table_[key];
-        if (!value.is_object()) throw SaveFormatError("saved game: the record of \"" + key + "\" is not an object");
-        ParseField(value, record);
+        if (!value.is_object()) {
+            report.problems.push_back("the record of \"" + key + "\" is not an object");
+            continue;
+        }
+        ParseField(value, table_[key], report);
     }
+    return report;
 }
 
-void SaveProgressManager::ParseField(const Json& field, SaveProgress& thisGame) {
+bool SaveProgressManager::KnownValue(std::int32_t v) const {
+    if (cellValues_.empty()) return true;
+    return std::find(cellValues_.begin(), cellValues_.end(), v) != cellValues_.end();
+}
+
+void SaveProgressManager::ParseField(const Json& field, SaveProgress& thisGame, DecodeReport& report) {
     for (const auto& [name, value] : field.items()) {
-        if (value.is_null()) throw SaveFormatError("saved game: \"" + name + "\" is null");
+        if (value.is_null()) {
+            report.problems.push_back("\"" + name + "\" is null");
+            continue;
+        }
         if (name == "score") {
-            SetIfInt(value, thisGame.score);
+            SetBounded(value, thisGame.score, kMaxScore, "the score", report);
         } else if (name == "topScore") {
-            SetIfInt(value, thisGame.topScore);
+            SetBounded(value, thisGame.topScore, kMaxScore, "the best score", report);
         } else if (name == "undo") {
-            SetIfInt(value, thisGame.undoLevel);
+            SetBounded(value, thisGame.undoLevel, kMaxBonusLevel, "the undo level", report);
         } else if (name == "hummer") {
-            SetIfInt(value, thisGame.hummerLevel);
+            SetBounded(value, thisGame.hummerLevel, kMaxBonusLevel, "the hammer level", report);
         } else if (name == "cells") {
-            if (!value.is_array()) throw SaveFormatError("saved game: \"cells\" is not an array");
-            thisGame.cells = ParseCell(value);
+            if (!value.is_array()) {
+                report.problems.push_back("\"cells\" is not an array");
+                continue;
+            }
+            thisGame.cells = ParseCell(value, report);
         } else if (name == "next") {
-            if (!value.is_array()) throw SaveFormatError("saved game: \"next\" is not an array");
-            thisGame.nextCells = ParseNextCells(value);
+            if (!value.is_array()) {
+                report.problems.push_back("\"next\" is not an array");
+                continue;
+            }
+            thisGame.nextCells = ParseNextCells(value, report);
         }
     }
 }
 
-std::vector<CellProperties> SaveProgressManager::ParseCell(const Json& cells) {
+std::vector<CellProperties> SaveProgressManager::ParseCell(const Json& cells, DecodeReport& report) {
     std::vector<CellProperties> out;
-    out.reserve(cells.size());
+    out.reserve(std::min<std::size_t>(cells.size(), 1024));
     for (const Json& element : cells) {
-        if (!element.is_object()) throw SaveFormatError("saved game: a cell is not an object");
+        if (!element.is_object()) {
+            report.problems.push_back("a cell is not an object");
+            continue;
+        }
         CellProperties cell;
+        bool usable = true;
         for (const auto& [name, value] : element.items()) {
-            if (value.is_null()) throw SaveFormatError("saved game: a cell's \"" + name + "\" is null");
+            if (value.is_null()) {
+                report.problems.push_back("a cell's \"" + name + "\" is null");
+                usable = false;
+                break;
+            }
             if (name == "i") {
                 SetIfInt(value, cell.i);
             } else if (name == "j") {
@@ -173,17 +289,30 @@ std::vector<CellProperties> SaveProgressManager::ParseCell(const Json& cells) {
                 SetIfInt(value, cell.value);
             }
         }
-        out.push_back(cell);
+        if (usable && !KnownValue(cell.value)) {
+            report.problems.push_back("a cell's value " + std::to_string(cell.value) + " is not a cell value");
+            usable = false;
+        }
+        if (usable) out.push_back(cell);
     }
     return out;
 }
 
-std::vector<std::int32_t> SaveProgressManager::ParseNextCells(const Json& next) {
+std::vector<std::int32_t> SaveProgressManager::ParseNextCells(const Json& next, DecodeReport& report) {
     std::vector<std::int32_t> out;
-    out.reserve(next.size());
+    out.reserve(std::min<std::size_t>(next.size(), 1024));
     for (const Json& element : next) {
-        if (element.is_null()) throw SaveFormatError("saved game: a next cell is null");
-        if (auto v = ParseInt(element)) out.push_back(*v);
+        if (element.is_null()) {
+            report.problems.push_back("a next cell is null");
+            continue;
+        }
+        auto v = ParseInt(element);
+        if (!v) continue;
+        if (!KnownValue(*v)) {
+            report.problems.push_back("a next cell's value " + std::to_string(*v) + " is not a cell value");
+            continue;
+        }
+        out.push_back(*v);
     }
     return out;
 }

@@ -12,23 +12,28 @@
 
 namespace hexmire {
 
-// A saved-game file whose content is JSON but not of the expected shape (a record that is
-// not an object, a list that is not an array, a null value). Records read before it stay.
-class SaveFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Decoding met a mode key that the table already holds.
 class DuplicateModeKeyError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// What decoding a file met that it could not use. Empty when the file was read whole.
+struct DecodeReport {
+    std::vector<std::string> problems;
+    bool Whole() const { return problems.empty(); }
+};
+
 // Converts between the saved-game file and the table of saved-game records. Files live in
 // the platform's data folder and are named by plain file names.
 class SaveProgressManager {
 public:
+    // A real saved game is a few tens of kilobytes; a larger file is not read.
+    static constexpr std::uintmax_t kMaxFileSize = 4u << 20;
+    // Read values beyond these are bounded, so the sums and prices made from them stay in range.
+    static constexpr std::int32_t kMaxScore = 1'000'000'000;
+    static constexpr std::int32_t kMaxBonusLevel = 10'000;
+
     static constexpr const char* kSaveFile = "jsonData.txt";
     static constexpr const char* kTutorialFile = "tutorial.txt";
     // The mode keys that are written, in this order: the field shapes' names.
@@ -40,14 +45,21 @@ public:
 
     // Writes every record whose key is a mode key to the saved-game file. The old file is
     // replaced only once the new one is complete. Returns false (after a warning line) when
-    // the file could not be written; the records stay in memory either way.
+    // the file could not be written, or when a damaged saved game could not be moved aside
+    // (writing would destroy it); the records stay in memory either way.
     bool Save();
-    // Adds one record per member of the file's root object. A missing file, a text that is
-    // not JSON or a root that is not an object loads nothing. Throws SaveFormatError or
-    // DuplicateModeKeyError part way; the records added until then stay in the table.
-    void Decode(const std::string& name);
-    // The same for a text in this format that is already in memory.
-    void DecodeText(const std::string& text);
+    // Adds one record per member of the file's root object; a missing file loads nothing.
+    // Whatever can be used is kept: the whole records of a document cut short or damaged
+    // part way, and in a record every member that reads (a null or wrongly typed member is
+    // left at its default, a bad cell or next value is left out). A saved-game file that
+    // could not be read whole is moved aside (KeepAside) and reported in one warning line.
+    // Throws DuplicateModeKeyError when the table already holds a key of the file.
+    DecodeReport Decode(const std::string& name);
+    // The same for a text in this format that is already in memory; reports, moves nothing.
+    DecodeReport DecodeText(const std::string& text);
+    // The cell values a board can show (the scene's value list). Once set, a saved cell or
+    // next value outside it is left out as damaged.
+    void SetCellValues(std::vector<std::int32_t> values) { cellValues_ = std::move(values); }
     // Writes the text to the named file, replacing it. False (after a warning) on failure.
     bool SaveTutorial(const std::string& tutorial, const std::string& name);
 
@@ -57,13 +69,18 @@ public:
 private:
     using Json = nlohmann::ordered_json;
 
-    void ParseField(const Json& field, SaveProgress& thisGame);
-    std::vector<CellProperties> ParseCell(const Json& cells);
-    std::vector<std::int32_t> ParseNextCells(const Json& next);
+    void ParseField(const Json& field, SaveProgress& thisGame, DecodeReport& report);
+    std::vector<CellProperties> ParseCell(const Json& cells, DecodeReport& report);
+    std::vector<std::int32_t> ParseNextCells(const Json& next, DecodeReport& report);
+    bool KnownValue(std::int32_t v) const;
     bool Write(const Json& data);
     std::optional<std::string> Read(const std::string& pathToRead);
 
     GameProperties& table_;
+    std::vector<std::int32_t> cellValues_;
+    // A damaged saved game that could not be moved aside: saving would overwrite it.
+    bool keepFile_ = false;
+    bool keepFileReported_ = false;
 };
 
 }  // namespace hexmire

@@ -12,19 +12,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "desktop/AppIcon.h"
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
+#include "desktop/WindowPlace.h"
 #include "board/Field.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
@@ -58,7 +61,7 @@ bool ParseWindowSize(const char* setting, int& width, int& height) {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = kFrameBudget;
 
 // A GPU the kernel drives shows up as a DRM device node; a machine without one rasterises in software.
 bool HasGpuNode() {
@@ -173,7 +176,8 @@ private:
     bool TryOpen(int w, int h, bool accelerated) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // Shown once the game is built and the window is back where the player left it.
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         if (accelerated) flags |= SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow("Hexmire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
@@ -214,8 +218,12 @@ public:
     Loop(Game& game, Window& window, DesktopAudio* audio)
         : game_(game), window_(window), engine_(game.GetEngine()), audio_(audio) {}
 
+    // Sees every event first (the window's place keeper).
+    void Observe(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
+
     // Handles one event; returns whether it may change the game or the picture.
     bool Handle(const SDL_Event& ev, bool scripted) {
+        if (observer_) observer_(ev);
         switch (ev.type) {
             case SDL_QUIT:
                 game_.Quit();
@@ -263,7 +271,7 @@ public:
                 }
                 if (scripted) return false;
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-                    engine_.QueueBackKey();
+                    heldBack_ = true;
                     return true;
                 }
                 return false;
@@ -278,7 +286,7 @@ public:
                 ViewObject* released = Target(ev.button.x, ev.button.y);
                 const bool tap = released && released == pressed_;
                 pressed_ = nullptr;
-                if (tap) engine_.QueueTap(released);
+                if (tap) heldTaps_.push_back(released);
                 return tap;
             }
             default:
@@ -301,8 +309,13 @@ public:
             game_.ResumeApp();
     }
 
-    // One frame of dt seconds, drawn when the picture changed.
+    // One frame of dt seconds with the input taken since the last one, drawn when the picture
+    // changed.
     void Step(double dt) {
+        for (ViewObject* tap : heldTaps_) engine_.QueueTap(tap);
+        heldTaps_.clear();
+        if (heldBack_) engine_.QueueBackKey();
+        heldBack_ = false;
         game_.Frame(dt);
         if (audio_) audio_->Update();
         SceneRenderer& scene = window_.Scene();
@@ -355,16 +368,17 @@ public:
                 while (SDL_PollEvent(&ev)) relevant |= Handle(ev, false);
             }
             if (game_.QuitRequested()) break;
-            double dt = since();
+            const double dt = since();
             if (busy) {
                 if (!relevant && dt < kFrame - 0.0015) continue;  // woken early by an event that changes nothing
-                dt = std::min(dt, 0.1);                            // a hitch does not make animations jump
             } else if (!relevant && dueIn() != 0) {
                 continue;  // idle, and nothing is due yet
             }
             if (relevant) settle_ = 2;
             last = SDL_GetPerformanceCounter();
-            Step(dt);
+            const FrameSteps steps = StepsAfter(dt, busy);
+            if (steps.catchUp > 0) game_.Frame(steps.catchUp);
+            Step(steps.step);
         }
     }
 
@@ -374,7 +388,7 @@ public:
     void Tick() {
         const Uint64 now = SDL_GetPerformanceCounter();
         if (last_ == 0) last_ = now;
-        double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         const bool busy = Busy();
         SDL_Event ev;
         bool relevant = false;
@@ -383,9 +397,7 @@ public:
             emscripten_cancel_main_loop();
             return;
         }
-        if (busy) {
-            dt = std::min(dt, 0.1);  // a hitch (or a hidden tab) does not make animations jump
-        } else if (!relevant) {
+        if (!busy && !relevant) {
             const int due = MillisToNextTimedEvent();
             const int left = due < 0 ? -1 : std::max(0, due - static_cast<int>(dt * 1000.0));
             if (left != 0) {
@@ -395,7 +407,9 @@ public:
         }
         if (relevant) settle_ = 2;
         last_ = now;
-        Step(dt);
+        const FrameSteps steps = StepsAfter(dt, busy);
+        if (steps.catchUp > 0) game_.Frame(steps.catchUp);
+        Step(steps.step);
     }
 
     void Sleep(int millis) {
@@ -446,7 +460,10 @@ private:
     Window& window_;
     Engine& engine_;
     DesktopAudio* audio_;
+    std::function<void(const SDL_Event&)> observer_;
     ViewObject* pressed_ = nullptr;
+    std::vector<ViewObject*> heldTaps_;  // taken by the next frame
+    bool heldBack_ = false;
     std::uint64_t signature_ = 0;
 #ifdef __EMSCRIPTEN__
     Uint64 last_ = 0;
@@ -480,6 +497,18 @@ std::string AnswerQuery(const std::string& line) {
 #endif
 
 }  // namespace
+
+FrameSteps StepsAfter(double gap, bool wasBusy) {
+    if (gap < 0) gap = 0;
+    // A hitch while busy does not make animations jump.
+    if (wasBusy) return {0, std::min(gap, 0.1)};
+    if (gap <= kFrame) return {0, gap};
+    return {gap - kFrame, kFrame};
+}
+
+void ShowStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
+}
 
 int RunDesktop(const GameOptions& options, const std::string& script) {
     // The game takes no typed text, so the X input method's table of compose sequences (a good
@@ -536,6 +565,10 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         Game& game = *made;
         auto loopHeld = std::make_unique<Loop>(game, window, sound);
         Loop& loop = *loopHeld;
+        auto placeHeld = std::make_unique<WindowPlaceKeeper>(window.Handle(), game.Prefs());
+        WindowPlaceKeeper& place = *placeHeld;
+        if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
+        loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.
@@ -578,6 +611,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             windowHeld.release();
             made.release();
             loopHeld.release();
+            placeHeld.release();
             browserQueries = new ScriptRunner(game, [] {}, std::cout);
             RegisterCommands(*browserQueries);
             AddLocateCommand(*browserQueries, [&window] {

@@ -79,6 +79,13 @@ public:
     ~DesktopSource() override { audio_.Forget(this); }
 
     void Play() override {
+        if (audio_.Deferring()) {
+            if (Clip().empty()) return;
+            deferred_ = true;
+            audio_.Defer(this);
+            return;
+        }
+        deferred_ = false;
         Mix_Chunk* chunk = Clip().empty() ? nullptr : audio_.Chunk(Clip());
         if (!chunk) return;
         if (channel_ >= 0) audio_.Halt(channel_);
@@ -86,11 +93,12 @@ public:
         chunk_ = channel_ >= 0 ? chunk : nullptr;
     }
     void Stop() override {
+        deferred_ = false;
         audio_.Forget(this);
         channel_ = -1;
         chunk_ = nullptr;
     }
-    bool IsPlaying() const override { return channel_ >= 0 && audio_.Playing(channel_, chunk_); }
+    bool IsPlaying() const override { return deferred_ || (channel_ >= 0 && audio_.Playing(channel_, chunk_)); }
     void PlayOneShot(const std::string& clip, float volumeScale) override {
         if (Mix_Chunk* chunk = audio_.Chunk(clip)) audio_.Start(chunk, false, this, volumeScale);
     }
@@ -99,6 +107,7 @@ private:
     DesktopAudio& audio_;
     int channel_ = -1;
     const Mix_Chunk* chunk_ = nullptr;
+    bool deferred_ = false;
 };
 
 }  // namespace
@@ -201,7 +210,12 @@ void DesktopAudio::Halt(int channel) {
     voices_.erase(channel);
 }
 
+void DesktopAudio::Defer(SoundSource* source) {
+    if (std::find(deferred_.begin(), deferred_.end(), source) == deferred_.end()) deferred_.push_back(source);
+}
+
 void DesktopAudio::Forget(const SoundSource* source) {
+    std::erase(deferred_, source);
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (it->second.source == source) {
             if (open_) Mix().HaltChannel(it->first);
@@ -240,6 +254,13 @@ float DesktopAudio::ChannelVolume(const std::string& channel) const { return mix
 bool DesktopAudio::Fading() const { return Now() < fadeEnd_; }
 
 bool DesktopAudio::Update() {
+    if (updates_ < 2 && ++updates_ == 2) {
+        // Sources stopped or gone meanwhile have left the list; the rest start now, in order.
+        const std::vector<SoundSource*> waiting = std::move(deferred_);
+        deferred_.clear();
+        for (SoundSource* source : waiting)
+            if (source->IsPlaying()) source->Play();
+    }
     if (open_) {
         for (auto it = voices_.begin(); it != voices_.end();) {
             if (!Mix().Playing(it->first)) {

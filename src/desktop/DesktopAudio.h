@@ -28,6 +28,8 @@ public:
     float ChannelVolume(const std::string& channel) const override;
 
     // Applies the mixer's volumes to what plays (call once a frame); true while a fade runs.
+    // Sounds asked for before the second call (the start-up and the first frame) begin then,
+    // so opening the device and reading the clips never delays the first picture.
     bool Update();
     bool Fading() const;
     bool DeviceOpen() const { return open_; }
@@ -41,6 +43,9 @@ public:
     int Start(Mix_Chunk* chunk, bool loop, const SoundSource* source, float scale);
     void Halt(int channel);
     void Forget(const SoundSource* source);
+    // Before the first frame is drawn: the source starts when sound is let through.
+    bool Deferring() const { return updates_ < 2; }
+    void Defer(SoundSource* source);
     bool Playing(int channel, const Mix_Chunk* chunk) const;
 
 private:
@@ -57,6 +62,8 @@ private:
     bool failed_ = false;
     bool subsystemStarted_ = false;
     int channels_ = 0;
+    int updates_ = 0;
+    std::vector<SoundSource*> deferred_;
 };
 
 }  // namespace hexmire

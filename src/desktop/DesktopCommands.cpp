@@ -7,10 +7,10 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/DrawList.h"
-#include "headless/BoardCommands.h"
-#include "headless/FlowCommands.h"
+#include "engine/Engine.h"
+#include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 #include "platform/Render.h"
 #include "scene/Game.h"
@@ -24,19 +24,46 @@ void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture) {
     });
 }
 
+namespace {
+
+// The drawn rectangle of `target` (its picture, or the hit area of a bare button), or null.
+const DrawItem* ItemOf(const std::vector<DrawItem>& items, const ViewObject* target) {
+    const DrawItem* item = nullptr;
+    for (const DrawItem& it : items)
+        if (it.object == target && (it.kind == DrawItem::Kind::Picture || it.kind == DrawItem::Kind::HitArea)) item = &it;
+    return item;
+}
+
+}  // namespace
+
+ReachFn DrawListReach() {
+    return [](const std::vector<ViewObject*>& buttons) {
+        std::vector<ViewObject*> out;
+        if (buttons.empty()) return out;
+        std::vector<DrawItem> items;
+        BuildDrawList(*Engine::Get().Root(), items);
+        for (ViewObject* b : buttons) {
+            const DrawItem* item = ItemOf(items, b);
+            if (item && FindTapTarget(items, item->center) == b) out.push_back(b);
+        }
+        return out;
+    };
+}
+
 void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
+    SetReachTest(DrawListReach());
     runner.AddCommand("locate", [view = std::move(view)](const ScriptRunner::Args& a) {
-        const char* usage = "locate cell|tile I J, or locate mode SHAPE";
+        ScriptRunner::ExpectArgs(a, 1, 3, "locate cell|tile I J, or locate NAME");
         const ViewObject* target = nullptr;
-        if (!a.empty() && a[0] == "mode") {
-            // A mode button of the main screen, by shape name.
-            ScriptRunner::ExpectArgs(a, 2, 2, usage);
-            Shape shape{};
-            if (!ShapeByName(a[1], shape)) throw ScriptError("locate: unknown shape '" + a[1] + "'");
-            target = ModeButtonOf(shape);
-            if (!target) throw ScriptError("locate: the main screen has no button for " + a[1]);
+        std::string what;
+        std::vector<DrawItem> items;
+        if (a.size() == 1) {
+            target = FindButton(a[0]);
+            if (!target) throw ScriptError("locate: no button is called '" + a[0] + "'");
+            what = a[0];
+            BuildDrawList(*Engine::Get().Root(), items);
         } else {
-            ScriptRunner::ExpectArgs(a, 3, 3, usage);
+            ScriptRunner::ExpectArgs(a, 3, 3, "locate cell|tile I J");
             const int i = ScriptRunner::ParseInt(a[1], "I"), j = ScriptRunner::ParseInt(a[2], "J");
             GameController* board = GameController::instance;
             if (!board) throw ScriptError("locate: there is no board");
@@ -45,16 +72,14 @@ void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
             } else if (a[0] == "tile") {
                 if (ButtonController* t = board->TileAt(i, j)) target = t->Object();
             } else {
-                throw ScriptError("locate: expected cell, tile or mode, got '" + a[0] + "'");
+                throw ScriptError("locate: expected cell or tile, got '" + a[0] + "'");
             }
             if (!target) throw ScriptError("locate: there is no " + a[0] + " at (" + a[1] + ", " + a[2] + ")");
+            what = "the " + a[0];
+            BuildDrawList(*target, items);
         }
-        std::vector<DrawItem> items;
-        BuildDrawList(*target, items);
-        const DrawItem* item = nullptr;
-        for (const DrawItem& it : items)
-            if (it.object == target && (it.kind == DrawItem::Kind::Picture || it.kind == DrawItem::Kind::HitArea)) item = &it;
-        if (!item) throw ScriptError("locate: the " + a[0] + " is not drawn");
+        const DrawItem* item = ItemOf(items, target);
+        if (!item) throw ScriptError("locate: " + what + " is not drawn");
         const Viewport v = view();
         const Vec2 c = v.ToPixel(item->center);
         auto round2 = [](float f) { return std::round(static_cast<double>(f) * 100.0) / 100.0; };

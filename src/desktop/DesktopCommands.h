@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "headless/ScreenCommands.h"
+
 namespace hexmire {
 
 class ScriptRunner;
@@ -15,10 +17,13 @@ void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture);
 struct Viewport;
 using ViewportFn = std::function<Viewport()>;
 
-// Adds `locate cell|tile I J` and `locate mode SHAPE`: prints where the cell or tile of place
-// (I, J), or the main screen's button of the shape, is drawn, as one JSON line {"x", "y", "w", "h"}
-// in pixels of the picture `screenshot` writes (centre and size).
+// Adds `locate cell|tile I J` and `locate NAME`: prints where the cell or tile of place (I, J), or
+// the button of that name, is drawn, as one JSON line {"x", "y", "w", "h"} in pixels of the
+// picture `screenshot` writes (centre and size). Installs the window's hit test for `press`.
 void AddLocateCommand(ScriptRunner& runner, ViewportFn view);
+
+// Which buttons a tap in their middle reaches, by the hit test of the window.
+ReachFn DrawListReach();
 
 // For --headless runs: `screenshot FILE` renders the whole scene off screen at the reference size
 // through the game's renderer; `locate` answers in pixels of that picture.

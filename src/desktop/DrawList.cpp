@@ -224,6 +224,11 @@ std::uint64_t DrawSignature(const std::vector<DrawItem>& items) {
                 h.Add(o.text->align);
                 h.Add(o.text->shadow);
                 h.Add(o.text->shadowColor);
+                h.Add(o.text->shadowDistance.x);
+                h.Add(o.text->shadowDistance.y);
+                h.Add(o.text->shadowBlur);
+                h.Add(o.text->outline);
+                h.Add(o.text->outlineColor);
                 break;
             case DrawItem::Kind::Particles:
                 h.Add(o.particles->playing);

@@ -33,11 +33,20 @@ Color LetterboxColor();
 
 // Whether `id` is a picture the front end knows how to make.
 bool KnownPicture(const std::string& id);
+// Every id the front end draws (cells as "cell.0" ... "cell.9"), for contact sheets and tests.
+std::vector<std::string> AllPictureIds();
 
 // Paints picture `id` at width × height pixels. Pictures meant to be tinted (icons, lines, dots,
-// rings) are white; cells, tiles, panels, buttons, coin and crown carry their own colours. An
-// unknown id gives a plain white rectangle.
-Image GeneratePicture(const std::string& id, int width, int height);
+// rings, rays) are white; cells, tiles, panels, buttons, switches, coin, crown, words and the logo
+// carry their own colours. An unknown id gives a plain white rectangle. The same id and size give
+// the same pixels every time.
+//
+// Panels, buttons and switches take the picture's colour as their tint: their light tops, lips and
+// shades are derived from it (drawn with the tint baked in, not multiplied); white gives the
+// screens' own colour of that kind.
+Image GeneratePicture(const std::string& id, int width, int height, Color tint = {1, 1, 1, 1});
+// Whether GeneratePicture shades `id` from the tint (the renderer then does not multiply by it).
+bool TakesTint(const std::string& id);
 
 // The canvas background, a soft vertical gradient with a faint hexagon pattern.
 Image GenerateBackground(int width, int height);

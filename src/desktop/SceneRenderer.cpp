@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "desktop/PictureArtMask.h"
 #include "desktop/RichText.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
@@ -76,11 +77,26 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::DropTextures() {
     for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : texts_) DropText(t);
     if (background_.tex) SDL_DestroyTexture(background_.tex);
     pictures_.clear();
     texts_.clear();
     background_ = {};
+}
+
+void SceneRenderer::DropText(const TextTexture& t) {
+    for (SDL_Texture* x : {t.tex, t.rim, t.shadow})
+        if (x) SDL_DestroyTexture(x);
+}
+
+bool SceneRenderer::AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w, float h,
+                           Color tint) {
+    auto [it, fresh] = seen.try_emplace(o);
+    Seen& s = it->second;
+    const bool rest = fresh || (std::abs(s.w - w) < 0.01f && std::abs(s.h - h) < 0.01f && s.tint == tint);
+    s = {w, h, tint, frame_};
+    if (!rest) provisional_ = true;
+    return rest;
 }
 
 SDL_Texture* SceneRenderer::Upload(const Image& img) {
@@ -138,6 +154,9 @@ void SceneRenderer::UpdateEmitter(const DrawItem& item) {
 
 void SceneRenderer::Draw(int outputWidth, int outputHeight) {
     view_ = Viewport::Fit(outputWidth, outputHeight);
+    outputW_ = outputWidth;
+    outputH_ = outputHeight;
+    provisional_ = false;
     const Color lb = LetterboxColor();
     SDL_SetRenderDrawColor(renderer_, To8(lb.r), To8(lb.g), To8(lb.b), 255);
     SDL_RenderClear(renderer_);
@@ -163,10 +182,13 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
                 break;
         }
     }
+    for (auto* seen : {&seenPictures_, &seenTexts_})
+        std::erase_if(*seen, [this](const auto& kv) { return kv.second.frame != frame_; });
     Evict();
 }
 
-SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, float pixelW, float pixelH) {
+SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, float pixelW, float pixelH, bool exact,
+                                                      Color tint) {
     if (const Image* made = registry_ ? registry_->Find(id) : nullptr) {
         const std::string key = "made:" + id + "#" + std::to_string(registry_->Version(id));
         auto it = pictures_.find(key);
@@ -186,16 +208,18 @@ SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, flo
         return it->second.tex ? &it->second : nullptr;
     }
     int bw = 4, bh = 4;  // flat pictures stretch without loss
-    if (id != images::kWhite && id != images::kLine) {
-        bw = PictureBucket(pixelW);
-        bh = PictureBucket(pixelH);
-        if (!KnownPicture(id)) bw = bh = 4;
+    if (id == images::kDim) {
+        bw = 72, bh = 128;  // a smooth shade: small, and stretched
+    } else if (id != images::kWhite && id != images::kLine && KnownPicture(id)) {
+        bw = exact ? std::max(1, static_cast<int>(std::lround(pixelW))) : PictureBucket(pixelW);
+        bh = exact ? std::max(1, static_cast<int>(std::lround(pixelH))) : PictureBucket(pixelH);
     }
-    const std::string key = id + "@" + std::to_string(bw) + "x" + std::to_string(bh);
+    std::string key = id + "@" + std::to_string(bw) + "x" + std::to_string(bh);
+    if (TakesTint(id)) key += "#" + std::to_string(To8(tint.r)) + "." + std::to_string(To8(tint.g)) + "." + std::to_string(To8(tint.b));
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         Texture t;
-        t.tex = Upload(GeneratePicture(id, bw, bh));
+        t.tex = Upload(GeneratePicture(id, bw, bh, tint));
         t.w = bw;
         t.h = bh;
         if (!KnownPicture(id) && !id.empty()) Log::Warning("unknown picture '" + id + "' drawn as a plain rectangle");
@@ -211,27 +235,70 @@ void SceneRenderer::DrawPicture(const DrawItem& item) {
     if (alpha <= 0.002f) return;
     const float pw = std::abs(item.size.x) * view_.scale, ph = std::abs(item.size.y) * view_.scale;
     if (pw < 0.25f || ph < 0.25f) return;
-    Texture* t = PictureTexture(pd.image, pw, ph);
+    std::string image = pd.image;
+    // A plain darkening laid over the whole canvas is the blocker behind a pop-up: it is drawn as
+    // the dim (edges a little darker) and reaches the window's edges, letterbox and all.
+    const bool blocker = (image == images::kWhite || image == images::kDim) && pd.color.a < 1.f && item.angle == 0.f &&
+                         std::abs(item.size.x) >= kCanvasWidth - 0.5f && std::abs(item.size.y) >= kCanvasHeight - 0.5f;
+    if (blocker) image = images::kDim;
+    // Pictures shaded from their colour get it baked in; the others are tinted by it.
+    const bool baked = TakesTint(image);
+    const Color tint = baked ? Color{pd.color.r, pd.color.g, pd.color.b, 1} : Color{1, 1, 1, 1};
+    const bool rest = AtRest(seenPictures_, item.object, pw, ph, tint);
+    Texture* t = PictureTexture(image, pw, ph, rest, tint);
     if (!t) return;
-    const Vec2 c = view_.ToPixel(item.center);
-    const SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
-    SDL_SetTextureColorMod(t->tex, To8(pd.color.r), To8(pd.color.g), To8(pd.color.b));
+    const Color mod = baked ? Color{1, 1, 1, 1} : pd.color;
+    SDL_SetTextureColorMod(t->tex, To8(mod.r), To8(mod.g), To8(mod.b));
     SDL_SetTextureAlphaMod(t->tex, To8(alpha));
+    const Vec2 c = view_.ToPixel(item.center);
+    SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
+    if (blocker) dst = {0, 0, static_cast<float>(outputW_), static_cast<float>(outputH_)};
     int flip = SDL_FLIP_NONE;
     if (item.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (item.size.y < 0) flip |= SDL_FLIP_VERTICAL;
-    if (item.angle == 0.f && flip == SDL_FLIP_NONE)
+    if (item.angle == 0.f && flip == SDL_FLIP_NONE) {
+        // Made at the size shown: put on whole pixels, one texel a pixel.
+        if (t->w == static_cast<int>(std::lround(pw)) && t->h == static_cast<int>(std::lround(ph)) && !blocker)
+            dst = {std::round(c.x - static_cast<float>(t->w) / 2), std::round(c.y - static_cast<float>(t->h) / 2),
+                   static_cast<float>(t->w), static_cast<float>(t->h)};
         SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst);
-    else
+    } else {
         SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -static_cast<double>(item.angle), nullptr,
                           static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
-SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, float pixelSize) {
+namespace {
+
+// An SDL texture of a white picture whose alpha is `m`.
+SDL_Texture* MaskTexture(SDL_Renderer* renderer, const art::Mask& m) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, m.w), std::max(1, m.h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < m.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < m.w; ++x) row[x] = (static_cast<Uint32>(To8(m.At(x, y))) << 24) | 0xFFFFFFu;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+}  // namespace
+
+SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, float pixelSize, bool exact) {
     const TextData& td = *o.text;
-    const int bucket = TextBucket(pixelSize);
+    const int bucket = exact ? std::max(1, static_cast<int>(std::lround(pixelSize))) : TextBucket(pixelSize);
     const float wrapLocal = o.rect ? o.rect->size.x : 0.f;
-    const std::string key = std::to_string(bucket) + (td.bold ? "b" : "r") + std::to_string(std::lround(wrapLocal * 4)) +
+    // The rim and the soft shadow, in pixels of the size rendered at.
+    const float perUnit = td.size > 0 ? static_cast<float>(bucket) / td.size : 0.f;
+    const float outlinePx = std::max(0.f, td.outline) * perUnit;
+    const float blurPx = td.shadow ? std::max(0.f, td.shadowBlur) * perUnit : 0.f;
+    const std::string key = std::to_string(bucket) + (td.bold ? "b" : "r") + std::to_string(std::lround(wrapLocal * 4)) + "/" +
+                            std::to_string(std::lround(outlinePx * 4)) + "/" + std::to_string(std::lround(blurPx * 2)) +
                             "|" + td.text;
     auto it = texts_.find(key);
     if (it != texts_.end()) {
@@ -242,10 +309,10 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
     TTF_SetFontSize(font, bucket);
     const int baseStyle = td.bold && syntheticBold_ ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     auto styleFor = [baseStyle](bool underline) { return baseStyle | (underline ? TTF_STYLE_UNDERLINE : 0); };
-    auto measure = [&](const std::string& s, bool underline) {
+    auto measure = [&](const std::string& str, bool underline) {
         TTF_SetFontStyle(font, styleFor(underline));
         int w = 0, h = 0;
-        TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        TTF_SizeUTF8(font, str.c_str(), &w, &h);
         return static_cast<float>(w);
     };
     // Lines wrap at the rectangle's width, measured at the size the text is rendered at.
@@ -258,26 +325,28 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
     for (std::size_t l = 0; l < lines.size(); ++l) {
         for (const TextRun& run : lines[l]) {
             TTF_SetFontStyle(font, styleFor(run.underline));
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!s) continue;
-            rendered[l].push_back(s);
-            widths[l] += s->w;
+            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!surf) continue;
+            rendered[l].push_back(surf);
+            widths[l] += surf->w;
         }
         maxW = std::max(maxW, widths[l]);
     }
     TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
     const int totalH = std::max(1, lineSkip * static_cast<int>(lines.size()));
-    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, maxW, totalH, 32, SDL_PIXELFORMAT_ARGB8888);
     TextTexture tt;
+    tt.pad = outlinePx > 0 || blurPx > 0 ? static_cast<int>(std::ceil(outlinePx + blurPx * 1.2f)) + 1 : 0;
+    const int pad = tt.pad;
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, maxW + 2 * pad, totalH + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
     if (all) {
         SDL_FillRect(all, nullptr, 0);
         for (std::size_t l = 0; l < lines.size(); ++l) {
             int x = td.align < 0 ? 0 : (td.align > 0 ? maxW - widths[l] : (maxW - widths[l]) / 2);
-            for (SDL_Surface* s : rendered[l]) {
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_Rect dst{x, static_cast<int>(l) * lineSkip, s->w, s->h};
-                SDL_BlitSurface(s, nullptr, all, &dst);
-                x += s->w;
+            for (SDL_Surface* surf : rendered[l]) {
+                SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x + pad, static_cast<int>(l) * lineSkip + pad, surf->w, surf->h};
+                SDL_BlitSurface(surf, nullptr, all, &dst);
+                x += surf->w;
             }
         }
         tt.tex = SDL_CreateTextureFromSurface(renderer_, all);
@@ -285,12 +354,33 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
             SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tt.tex, SDL_ScaleModeLinear);
         }
-        tt.w = maxW;
-        tt.h = totalH;
+        if (pad > 0) {
+            // The rim and the soft shadow grow from the glyphs' coverage.
+            art::Mask glyphs(all->w, all->h);
+            SDL_LockSurface(all);
+            for (int y = 0; y < all->h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(all->pixels) + static_cast<std::ptrdiff_t>(y) * all->pitch);
+                for (int x = 0; x < all->w; ++x)
+                    glyphs.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs.w) + static_cast<std::size_t>(x)] =
+                        static_cast<float>(row[x] >> 24) / 255.f;
+            }
+            SDL_UnlockSurface(all);
+            art::Mask body = glyphs;
+            if (outlinePx > 0) {
+                body = art::Grow(glyphs, art::EdgeDistance(glyphs), outlinePx);
+                tt.rim = MaskTexture(renderer_, body);
+            }
+            if (blurPx > 0) {
+                art::Blur(body, blurPx);
+                tt.shadow = MaskTexture(renderer_, body);
+            }
+        }
+        tt.w = all->w;
+        tt.h = all->h;
         SDL_FreeSurface(all);
     }
     for (auto& line : rendered)
-        for (SDL_Surface* s : line) SDL_FreeSurface(s);
+        for (SDL_Surface* surf : line) SDL_FreeSurface(surf);
     tt.bucketPx = static_cast<float>(bucket);
     tt.lastUsed = frame_;
     ++textRenders_;
@@ -306,32 +396,50 @@ void SceneRenderer::DrawText(const DrawItem& item) {
     const float worldScale = std::abs(o.WorldScale().y);
     const float px = td.size * worldScale * view_.scale;
     if (px < 1.f) return;
-    TextTexture* t = TextTextureFor(o, px);
+    const bool rest = AtRest(seenTexts_, &o, px, px, Color{});
+    TextTexture* t = TextTextureFor(o, px, rest);
     if (!t || !t->tex) return;
-    const float k = px / t->bucketPx;
+    // At rest the text is drawn at the size it was rendered at (within a pixel of the one asked).
+    const float k = rest ? 1.f : px / t->bucketPx;
     const float w = static_cast<float>(t->w) * k, h = static_cast<float>(t->h) * k;
     // Placed in its rectangle by its alignment, centred vertically; without one, centred on the pivot.
     const float rectW = std::abs(item.size.x) * view_.scale;
+    const float inkW = w - 2.f * static_cast<float>(t->pad) * k;
     float dx = 0;
-    if (o.rect && rectW > 0) dx = td.align < 0 ? -(rectW - w) / 2 : (td.align > 0 ? (rectW - w) / 2 : 0);
+    if (o.rect && rectW > 0) dx = td.align < 0 ? -(rectW - inkW) / 2 : (td.align > 0 ? (rectW - inkW) / 2 : 0);
     const Vec2 c = view_.ToPixel(o.rect ? item.center : item.pivot);
     const double r = static_cast<double>(item.angle) * std::numbers::pi / 180.0;
     const float cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
     const Vec2 center{c.x + dx * cs, c.y - dx * sn};
-    auto draw = [&](Color col, Vec2 offset, float a) {
-        SDL_SetTextureColorMod(t->tex, To8(col.r), To8(col.g), To8(col.b));
-        SDL_SetTextureAlphaMod(t->tex, To8(a));
-        const SDL_FRect dst{center.x + offset.x - w / 2, center.y + offset.y - h / 2, w, h};
+    const bool snap = rest && item.angle == 0.f;
+    auto draw = [&](SDL_Texture* tex, Color col, Vec2 offset, float a) {
+        if (!tex || a <= 0.002f) return;
+        SDL_SetTextureColorMod(tex, To8(col.r), To8(col.g), To8(col.b));
+        SDL_SetTextureAlphaMod(tex, To8(a));
+        SDL_FRect dst{center.x + offset.x - w / 2, center.y + offset.y - h / 2, w, h};
+        if (snap) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
         if (item.angle == 0.f)
-            SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst);
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
         else
-            SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -static_cast<double>(item.angle), nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -static_cast<double>(item.angle), nullptr, SDL_FLIP_NONE);
     };
     if (td.shadow) {
-        const float off = std::max(1.f, 0.06f * px);
-        draw(td.shadowColor, {off, off}, td.shadowColor.a * alpha);
+        // The shadow's offset, in local units with y up; none given: a small drop that grows with the size.
+        Vec2 off{std::max(1.f, 0.06f * px), std::max(1.f, 0.06f * px)};
+        if (td.shadowDistance.x != 0.f || td.shadowDistance.y != 0.f) {
+            const float unit = worldScale * view_.scale;
+            const float ox = td.shadowDistance.x * unit, oy = -td.shadowDistance.y * unit;
+            off = {ox * cs + oy * sn, -ox * sn + oy * cs};
+        }
+        if (snap) off = {std::round(off.x), std::round(off.y)};
+        SDL_Texture* silhouette = t->shadow ? t->shadow : (t->rim ? t->rim : t->tex);
+        draw(silhouette, td.shadowColor, off, td.shadowColor.a * alpha);
     }
-    draw(td.color, {0, 0}, alpha);
+    if (t->rim) draw(t->rim, td.outlineColor, {0, 0}, td.outlineColor.a * alpha);
+    draw(t->tex, td.color, {0, 0}, alpha);
 }
 
 void SceneRenderer::DrawParticles(const DrawItem& item) {
@@ -367,7 +475,7 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
         const float a = pd.startColor.a * item.alpha * (1.f - f) * (1.f - f * 0.3f);
         const float spx = size * view_.scale;
         if (a <= 0.004f || spx < 0.5f) return;
-        Texture* t = PictureTexture(image, spx, spx);
+        Texture* t = PictureTexture(image, spx, spx, false, Color{});
         if (!t) return;
         const Vec2 c = view_.ToPixel(pos);
         const SDL_FRect dst{c.x - spx / 2, c.y - spx / 2, spx, spx};
@@ -389,7 +497,7 @@ void SceneRenderer::Evict() {
     if (texts_.size() > 64)
         std::erase_if(texts_, [this](auto& kv) {
             if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
-            SDL_DestroyTexture(kv.second.tex);
+            DropText(kv.second);
             return true;
         });
     if (pictures_.size() > 96)

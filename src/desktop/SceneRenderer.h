@@ -54,8 +54,9 @@ public:
     void Draw(int outputWidth, int outputHeight);
 
     const std::vector<DrawItem>& Items() const { return items_; }
-    // Particles are alive or still being emitted, so the picture changes by itself.
-    bool Animating() const { return animating_; }
+    // Particles are alive or still being emitted, or something last drawn at a stand-in size
+    // while it changed size is to be drawn sharp now: the picture changes by itself.
+    bool Animating() const { return animating_ || provisional_; }
     // Drops every texture (after the renderer lost them, or to free memory).
     void DropTextures();
 
@@ -64,8 +65,9 @@ public:
     int TextRenders() const { return textRenders_; }
     bool FontsLoaded() const { return regular_ != nullptr; }
 
-    // The integer pixel sizes pictures and texts are made at: the first step of about 19 % (pictures)
-    // or 9 % (text) at or above the size needed, so animated sizes reuse a handful of textures.
+    // While its size changes, a picture or text is made at the first step of about 19 % (pictures)
+    // or 9 % (text) at or above the size needed, so animated sizes reuse a handful of textures; at
+    // rest it is made at exactly the size shown and drawn on whole pixels, so it stays sharp.
     static int PictureBucket(float pixels);
     static int TextBucket(float pixels);
 
@@ -77,6 +79,15 @@ private:
     };
     struct TextTexture : Texture {
         float bucketPx = 0;  // font size it was rendered at
+        int pad = 0;         // pixels of room around the glyphs, for the rim and a soft shadow
+        SDL_Texture* rim = nullptr;     // the glyphs grown by the outline (white), if any
+        SDL_Texture* shadow = nullptr;  // the blurred silhouette (white), if the shadow is soft
+    };
+    // The pixel size an object was last drawn at, to tell a resting one from a changing one.
+    struct Seen {
+        float w = 0, h = 0;
+        Color tint;
+        std::int64_t frame = 0;
     };
     struct Emitter {
         unsigned seed = 0;
@@ -87,8 +98,10 @@ private:
         std::int64_t lastSeen = 0;
     };
 
-    Texture* PictureTexture(const std::string& id, float pixelW, float pixelH);
-    TextTexture* TextTextureFor(const ViewObject& o, float pixelSize);
+    Texture* PictureTexture(const std::string& id, float pixelW, float pixelH, bool exact, Color tint);
+    TextTexture* TextTextureFor(const ViewObject& o, float pixelSize, bool exact);
+    bool AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w, float h, Color tint);
+    static void DropText(const TextTexture& t);
     SDL_Texture* Upload(const Image& img);
     void DrawPicture(const DrawItem& item);
     void DrawText(const DrawItem& item);
@@ -110,6 +123,9 @@ private:
     std::map<std::string, Texture> pictures_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::unordered_map<const ViewObject*, Emitter> emitters_;
+    std::unordered_map<const ViewObject*, Seen> seenPictures_, seenTexts_;
+    bool provisional_ = false;
+    int outputW_ = 0, outputH_ = 0;
     int textRenders_ = 0;
 };
 

@@ -29,7 +29,7 @@ void Component::StopSequence(SequenceId id) {
 }
 void Component::StopAllSequences() { Engine::Get().StopAllSequences(this); }
 bool Component::IsRunning(SequenceId id) const { return id && Engine::Get().IsRunning(id); }
-int Component::RunningSequenceCount() const { return Engine::Get().RunningSequenceCount(this); }
+int Component::RunningSequenceCount() const { return runningSequences_; }
 
 void Component::Invoke(const std::string& op, double delaySeconds, std::function<void()> fn) {
     Engine::Get().AddDelayed(this, op, delaySeconds, std::move(fn));

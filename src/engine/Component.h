@@ -76,6 +76,8 @@ private:
     // those (most components of a scene, pooled objects' above all, have neither).
     bool receivesUpdate_ = true;
     bool receivesFixedUpdate_ = true;
+    // Sequences of this component that have neither finished nor been stopped.
+    int runningSequences_ = 0;
 
     template <class T>
     void MarkFrameCalls() {

@@ -94,7 +94,7 @@ void Engine::DestroyNow(ViewObject* obj) {
     for (auto& d : delayed_) {
         if (d->cancelled || !d->destroyTarget) continue;
         if (d->destroyTarget == obj || d->destroyTarget->IsDescendantOf(obj)) {
-            d->cancelled = true;
+            Cancel(d.get());
             d->destroyTarget = nullptr;
         }
     }
@@ -105,20 +105,41 @@ void Engine::DestroyNow(ViewObject* obj) {
     if (it != sib.end()) sib.erase(it);  // runs the destructors, which unregister the components
 }
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+    components_.push_back(c);
+    if (c->receivesUpdate_) updaters_.push_back(c);
+    if (c->receivesFixedUpdate_) fixedUpdaters_.push_back(c);
+}
 
 void Engine::Unregister(Component* c) {
-    for (auto& p : components_)
-        if (p == c) p = nullptr;
-    for (auto& p : pendingStart_)
-        if (p == c) p = nullptr;
+    // Emptied in place: a walk over a list may be under way; the end of the frame compacts.
+    const auto drop = [c](std::vector<Component*>& list) {
+        for (auto& p : list)
+            if (p == c) p = nullptr;
+    };
+    drop(components_);
+    if (c->receivesUpdate_) drop(updaters_);
+    if (c->receivesFixedUpdate_) drop(fixedUpdaters_);
+    drop(pendingStart_);
+    componentsRemoved_ = true;
     for (auto& rec : sequences_)
         if (rec->owner == c && rec->handle) {
-            rec->stopped = true;
+            MarkStopped(rec.get());
             if (!rec->running) Finish(rec.get());
         }
     for (auto& d : delayed_)
-        if (d->owner == c) d->cancelled = true;
+        if (d->owner == c) Cancel(d.get());
+}
+
+void Engine::MarkStopped(SeqRecord* rec) {
+    if (rec->stopped) return;
+    rec->stopped = true;
+    if (rec->owner) --rec->owner->runningSequences_;
+}
+
+void Engine::Cancel(Delayed* d) {
+    d->cancelled = true;
+    delayedEnded_ = true;
 }
 
 void Engine::RunPendingStarts() {
@@ -146,6 +167,7 @@ SequenceId Engine::StartSequence(Component* owner, Sequence seq) {
     rec->handle = seq.Release();
     SeqRecord* raw = rec.get();
     sequences_.push_back(std::move(rec));
+    ++owner->runningSequences_;
     const SequenceId id = raw->id;
     ++iterating_;
     Resume(raw);
@@ -184,14 +206,15 @@ void Engine::Resume(SeqRecord* rec) {
 void Engine::Finish(SeqRecord* rec) {
     if (!rec->handle) return;
     auto h = std::exchange(rec->handle, {});
-    rec->stopped = true;
+    MarkStopped(rec);
+    sequencesEnded_ = true;
     h.destroy();  // may run destructors of the sequence's locals
 }
 
 void Engine::StopSequence(SequenceId id) {
     for (auto& rec : sequences_) {
         if (rec->id != id || !rec->handle) continue;
-        rec->stopped = true;
+        MarkStopped(rec.get());
         if (!rec->running) Finish(rec.get());
         return;
     }
@@ -201,7 +224,7 @@ void Engine::StopAllSequences(const Component* owner) {
     for (std::size_t k = 0; k < sequences_.size(); ++k) {
         SeqRecord* rec = sequences_[k].get();
         if (rec->owner != owner || !rec->handle) continue;
-        rec->stopped = true;
+        MarkStopped(rec);
         if (!rec->running) Finish(rec);
     }
 }
@@ -212,12 +235,7 @@ bool Engine::IsRunning(SequenceId id) const {
     return false;
 }
 
-int Engine::RunningSequenceCount(const Component* owner) const {
-    int n = 0;
-    for (auto& rec : sequences_)
-        if (rec->owner == owner && rec->handle && !rec->stopped) ++n;
-    return n;
-}
+int Engine::RunningSequenceCount(const Component* owner) const { return owner ? owner->runningSequences_ : 0; }
 
 int Engine::RunningSequenceCount() const {
     int n = 0;
@@ -296,7 +314,7 @@ void Engine::AddDelayed(Component* owner, const std::string& op, double delay, s
 
 void Engine::CancelDelayed(const Component* owner, const std::string* op) {
     for (auto& d : delayed_)
-        if (d->owner == owner && (!op || d->op == *op)) d->cancelled = true;
+        if (d->owner == owner && (!op || d->op == *op)) Cancel(d.get());
 }
 
 bool Engine::IsInvoking(const Component* owner, const std::string& op) const {
@@ -343,17 +361,17 @@ bool Engine::Tap(ViewObject* button) {
     return true;
 }
 
-namespace {
 template <class F>
-void ForEachActive(const std::vector<Component*>& comps, const char* where, F f, bool (*wanted)(const Component*) = nullptr) {
-    const std::vector<Component*> snapshot = comps;
-    for (Component* c : snapshot) {
-        if (!c || (wanted && !wanted(c))) continue;
-        if (c->Object() == nullptr || !c->Object()->ActiveInScene() || !c->Enabled()) continue;
-        Engine::Contain(where, [&] { f(c); });
+void Engine::ForEachActive(std::vector<Component*>& list, const char* where, F fn) {
+    // Entries are appended during the walk and emptied in place, never moved, until the
+    // end of the frame: walking by index up to the first length visits the list as it stood.
+    const std::size_t count = list.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Component* c = list[k];
+        if (!c || c->Object() == nullptr || !c->Object()->ActiveInScene() || !c->Enabled()) continue;
+        Contain(where, [&] { fn(c); });
     }
 }
-}  // namespace
 
 void Engine::SendFocus(bool hasFocus) {
     ForEachActive(components_, "OnApplicationFocus", [hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); });
@@ -390,12 +408,9 @@ void Engine::Frame(double dt) {
         fixedAccumulator_ -= clock_.fixedDeltaTime;
         clock_.fixedTime += clock_.fixedDeltaTime;
         ++steps;
-        ForEachActive(
-            components_, "FixedUpdate",
-            [](Component* c) {
-                if (c->started_) c->FixedUpdate();
-            },
-            [](const Component* c) { return c->receivesFixedUpdate_; });
+        ForEachActive(fixedUpdaters_, "FixedUpdate", [](Component* c) {
+            if (c->started_) c->FixedUpdate();
+        });
         ResumePhase(WaitKind::FixedStep);
     }
     if (steps == 8) fixedAccumulator_ = 0;  // a long hitch: drop the backlog rather than spiral
@@ -403,17 +418,14 @@ void Engine::Frame(double dt) {
     // 3. input
     backKeyDown_ = backKeyQueued_ > 0;
     backKeyQueued_ = 0;
-    std::vector<ViewObject*> taps;
-    taps.swap(tapQueue_);
-    for (ViewObject* b : taps) Tap(b);
+    tapsNow_.clear();
+    tapsNow_.swap(tapQueue_);  // a tap may queue another, for the next frame
+    for (ViewObject* b : tapsNow_) Tap(b);
 
     // 4. updates
-    ForEachActive(
-        components_, "Update",
-        [](Component* c) {
-            if (c->started_) c->Update();
-        },
-        [](const Component* c) { return c->receivesUpdate_; });
+    ForEachActive(updaters_, "Update", [](Component* c) {
+        if (c->started_) c->Update();
+    });
 
     // 5. sequences: frame waits, then time waits
     ResumePhase(WaitKind::NextFrame);
@@ -423,13 +435,15 @@ void Engine::Frame(double dt) {
 
     // 6. delayed calls that are due, earliest first
     {
-        std::vector<Delayed*> due;
+        std::vector<Delayed*>& due = dueNow_;
+        due.clear();
         for (auto& d : delayed_)
             if (!d->cancelled && d->due <= clock_.time) due.push_back(d.get());
         std::stable_sort(due.begin(), due.end(), [](Delayed* a, Delayed* b) { return a->due < b->due; });
-        for (Delayed* d : due) {
+        for (std::size_t k = 0; k < due.size(); ++k) {
+            Delayed* d = due[k];
             if (d->cancelled) continue;
-            d->cancelled = true;
+            Cancel(d);
             if (d->destroyTarget) {
                 Destroy(std::exchange(d->destroyTarget, nullptr));
                 continue;
@@ -456,11 +470,17 @@ void Engine::Frame(double dt) {
 }
 
 void Engine::Compact() {
+    // Only what ended is compacted: a frame in which nothing was removed costs nothing here.
     if (iterating_ > 0) return;
-    std::erase_if(sequences_, [](const auto& r) { return !r->handle; });
-    std::erase_if(delayed_, [](const auto& d) { return d->cancelled; });
-    std::erase(components_, nullptr);
-    std::erase(pendingStart_, nullptr);
+    if (sequencesEnded_) std::erase_if(sequences_, [](const auto& r) { return !r->handle; });
+    if (delayedEnded_) std::erase_if(delayed_, [](const auto& d) { return d->cancelled; });
+    if (componentsRemoved_) {
+        std::erase(components_, nullptr);
+        std::erase(updaters_, nullptr);
+        std::erase(fixedUpdaters_, nullptr);
+        std::erase(pendingStart_, nullptr);
+    }
+    sequencesEnded_ = delayedEnded_ = componentsRemoved_ = false;
 }
 
 // ---------------------------------------------------------------- Time

@@ -29,7 +29,7 @@ struct Clock {
 //   1. pending Start calls
 //   2. fixed steps (FixedUpdate, then sequences waiting for a fixed step)
 //   3. input: queued taps on buttons, the back key
-//   4. Update of every active, enabled component
+//   4. Update of every active, enabled component that has one of its own
 //   5. sequences waiting a frame or while a condition holds, then those waiting game/real seconds
 //   6. delayed calls that are due
 //   7. sequences waiting for the end of the frame
@@ -123,16 +123,31 @@ private:
     void Unregister(Component* c);
     void DestroyNow(ViewObject* obj);
     void Compact();
+    // A sequence ends for its owner's count the first time it is stopped or finished.
+    void MarkStopped(SeqRecord* rec);
+    void Cancel(Delayed* d);
+    // Calls fn for each active, enabled entry of `list` as it stood when the call began.
+    template <class F>
+    void ForEachActive(std::vector<Component*>& list, const char* where, F fn);
 
     std::unique_ptr<ViewObject> root_;
     Clock clock_;
     double fixedAccumulator_ = 0;
     std::vector<Component*> components_;
+    // Only the components with per-frame work of their own, in creation order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<SeqRecord>> sequences_;
     std::vector<std::unique_ptr<Delayed>> delayed_;
     std::vector<ViewObject*> pendingDestroy_;
     std::vector<ViewObject*> tapQueue_;
+    std::vector<ViewObject*> tapsNow_;    // the taps of this frame (storage kept)
+    std::vector<Delayed*> dueNow_;        // the delayed calls due this frame (storage kept)
+    // What the end of the frame has to compact: nothing, when nothing ended.
+    bool componentsRemoved_ = false;
+    bool sequencesEnded_ = false;
+    bool delayedEnded_ = false;
     int backKeyQueued_ = 0;
     bool backKeyDown_ = false;
     SequenceId nextSeqId_ = 1;

@@ -4,6 +4,8 @@
 
 #include "board/GameController.h"
 #include "data/GameData.h"
+#include "engine/Log.h"
+#include "flow/GameManager.h"
 
 namespace hexmire {
 
@@ -15,6 +17,10 @@ bool BoardBusy() {
     const GameController* gc = GameController::instance;
     return gc && gc->Busy();
 }
+
+// A bonus acts on a game laid out on the board; with none (the main menu, the shop over it)
+// it is not sold.
+bool BoardInPlay() { return GameManager::instance && GameManager::instance->BoardInPlay(); }
 }  // namespace
 
 void CommandHandler::Awake() { instance = this; }
@@ -36,6 +42,10 @@ void CommandHandler::Clear() {
     // One hammer at a time: a second purchase before the first strikes would be charged
     // the same price, since the level rises only when the hammer strikes.
     if (_hammerPending) return;
+    if (!BoardInPlay()) {
+        Log::Warning("the hammer has no board to act on; nothing is charged");
+        return;
+    }
     GameData::OnCoinsChange.Add(this, &CommandHandler::BuyHammerBonus);
     GameData::OnCoinsNotEnough.Add(this, &CommandHandler::CancelHammerBuying);
     GameData::coins(GameData::coins() - GameData::HummerPrice());
@@ -46,10 +56,17 @@ void CommandHandler::BuyHammerBonus() {
     // count-up) must not buy it a second time.
     CancelHammerBuying();
     _hammerPending = true;
+    _hammerPaid = GameData::HummerPrice();
     Invoke("Hammer", kHammerDelay, [this] { Hammer(); });
 }
 
 void CommandHandler::Hammer() {
+    if (!BoardInPlay()) {
+        // The board was left before the hammer struck: the coins go back.
+        _hammerPending = false;
+        GameData::coins(GameData::coins() + _hammerPaid);
+        return;
+    }
     if (BoardBusy()) {
         // Clearing cells that a move or merge is working on would pull them from under it.
         StartSequence(HammerAtRest());
@@ -75,7 +92,7 @@ void CommandHandler::CancelHammerBuying() {
 
 void CommandHandler::UndoTurn() {
     GameController* gc = GameController::instance;
-    if (!gc || gc->commands.empty()) return;
+    if (!gc || gc->commands.empty() || !BoardInPlay()) return;
     // Undoing while a move travels or merges would take its cell away under it.
     if (gc->Busy()) return;
     GameData::OnCoinsChange.Add(this, &CommandHandler::BuyUndoBonus);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/Component.h"
@@ -40,6 +41,7 @@ public:
 private:
     Sequence HammerAtRest();
     bool _hammerPending = false;
+    std::int32_t _hammerPaid = 0;
 };
 
 }  // namespace hexmire

@@ -10,6 +10,8 @@
 #include "flow/ResetCommand.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "services/SoundManager.h"
 
 namespace hexmire {
 
@@ -86,7 +88,19 @@ void GameManager::OnDestroy() {
 
 void GameManager::Launch() {
     saveManager = std::make_unique<SaveProgressManager>(GameData::gameProperties);
+    // Saved cells must be values the board can show.
+    if (GameController::instance) saveManager->SetCellValues(GameController::instance->values);
     const bool copied = saveManager->SaveTutorial(tutorial, SaveProgressManager::kTutorialFile);
+    const bool savedGames = Platform::Data().Exists(SaveProgressManager::kSaveFile);
+    // A tutorial progress of 0 that may only be a lost preference (the file was missing or
+    // damaged) is no first run while saved games exist: the tutorial's records would be
+    // written over all of them.
+    if (GameData::tutorialProgress() == 0 && savedGames &&
+        Platform::Prefs().MayHaveLost(GameData::tutorialProgressKey)) {
+        Log::Warning("the preferences were lost, but " + SaveProgressManager::SavePath() +
+                     " holds saved games: they are kept, and the tutorial counts as passed");
+        GameData::tutorialProgress(1);
+    }
     if (GameData::tutorialProgress() == 0) {
         // A data folder that cannot be written still gets its tutorial: from the asset itself.
         if (copied)
@@ -94,7 +108,7 @@ void GameManager::Launch() {
         else
             saveManager->DecodeText(tutorial);
         GameData::coins(50);
-    } else if (Platform::Data().Exists(SaveProgressManager::kSaveFile)) {
+    } else if (savedGames) {
         saveManager->Decode(SaveProgressManager::kSaveFile);
     }
 }
@@ -146,6 +160,12 @@ void GameManager::LoseTimer() {
     switch (CurrentState()) {
         case State::IN_GAME:
         case State::SHOP:
+            // A hammer or an undo bought since the board filled has freed places: the game
+            // goes on.
+            if (GameController::instance && !Board().CheckIfGameOver()) {
+                MusicPlay();  // stopped when the board filled
+                break;
+            }
             Lose();
             break;
         case State::PAUSED:
@@ -209,9 +229,9 @@ void GameManager::StartGame() {
 // ------------------------------------------------------------------ game over and leaving
 
 void GameManager::GameOver() {
-    // The music stops here once the game has a sound manager.
+    if (SoundManager::instance) SoundManager::instance->StopMusic();
     Board().SaveGameProgress(key);
-    // The game-over sound plays here once the game has a sound manager.
+    SoundManager::Sfx(gameOver);
     Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });
 }
 
@@ -245,7 +265,15 @@ void GameManager::Reset() {
     Fire(Trigger::Reset);
 }
 
+bool GameManager::GameOverComing() const { return _losePending || IsInvoking("Lose"); }
+
 void GameManager::SecondChance() {
+    // Only a lost game can be continued; a late reward (a video ad ending after the player
+    // went home) must not put cells on a board that is not there.
+    if (CurrentState() != State::GAME_OVER && !GameOverComing()) {
+        Log::Warning("a second chance was asked for in " + ToString(CurrentState()) + ", with no game lost; nothing changes");
+        return;
+    }
     // A second chance granted before the game-over timer ran: the board is no longer full.
     CancelLose();
     if (CurrentState() == State::GAME_OVER) Fire(Trigger::InGame);
@@ -253,13 +281,21 @@ void GameManager::SecondChance() {
     GameData::continueCounter(GameData::continueCounter() + 1);
 }
 
-// Sound effects and music play here once the game has a sound manager.
-void GameManager::ButtonsSfx() {}
-void GameManager::MusicPlay() {}
+void GameManager::ButtonsSfx() { SoundManager::Sfx(buttonSfx); }
+
+void GameManager::MusicPlay() {
+    if (SoundManager::instance) SoundManager::PlayMusic(SoundManager::instance->music, 1);
+}
 
 void GameManager::OnEnter() { Log::Info(ToString(CurrentState())); }
 
 // ------------------------------------------------------------------ saving
+
+bool GameManager::BoardInPlay() const {
+    const State s = CurrentState();
+    return GameController::instance != nullptr &&
+           (s == State::IN_GAME || s == State::PAUSED || (s == State::SHOP && _shopOver == State::IN_GAME));
+}
 
 bool GameManager::BoardHoldsGame() const {
     const State s = CurrentState();
@@ -270,9 +306,9 @@ bool GameManager::BoardHoldsGame() const {
     return GameController::instance != nullptr;
 }
 
-void GameManager::SaveGameProgress() {
+bool GameManager::SaveGameProgress() {
     if (BoardHoldsGame()) Board().SaveGameProgress(key);
-    if (saveManager) saveManager->Save();
+    return saveManager && saveManager->Save();
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
@@ -286,8 +322,8 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() {
     // A desktop window can close without the app being paused first: copy the board too,
     // or the moves since the last save point would be lost.
-    SaveGameProgress();
-    Log::Info("Progress saved to " + SaveProgressManager::SavePath());
+    // Only a save that went through is reported as one; a failed one has said why.
+    if (SaveGameProgress()) Log::Info("Progress saved to " + SaveProgressManager::SavePath());
 }
 
 }  // namespace hexmire

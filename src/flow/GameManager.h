@@ -95,13 +95,18 @@ public:
 
     // A game over is waiting for the player to leave the pause menu.
     bool LosePending() const { return _losePending; }
+    // The board filled and the game-over state has not come yet (its timer runs, or it
+    // waits for the pause menu to close).
+    bool GameOverComing() const;
+    // A game is laid out on the board for a bonus to act on.
+    bool BoardInPlay() const;
     // The state the shop was opened over.
     State ShopOver() const { return _shopOver; }
 
 private:
     void BuildTransitionTable();
     void Launch();
-    void SaveGameProgress();
+    bool SaveGameProgress();  // true when the file was written
     // Throws the machine's own error when the current state does not define `trigger`, so
     // that an operation can refuse before it has changed anything.
     void RequireTrigger(Trigger trigger) const;

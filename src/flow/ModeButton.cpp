@@ -10,7 +10,8 @@
 namespace hexmire {
 
 namespace {
-std::string PriceLabel(std::int32_t price) { return std::to_string(price) + "  ?"; }
+// The number alone: the coin picture stands beside the label in the scene.
+std::string PriceLabel(std::int32_t price) { return std::to_string(price); }
 }  // namespace
 
 void ModeButton::Awake() { Object()->Button().onClick.Add(this, &ModeButton::ChooseField); }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "board/ButtonController.h"
 #include "board/GameController.h"
+#include "board/HexGrid.h"
 #include "board/HexagonController.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
@@ -24,6 +25,7 @@
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
+#include "view/screens/UIController.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
 
@@ -36,63 +38,66 @@ struct Move {
     int group;  // equal cells the moved cell would join, itself included
 };
 
-// Every move that has a way, with the size of the group it would complete.
-std::vector<Move> PossibleMoves(const GameController& gc) {
-    std::vector<Move> moves;
+// Every move that has a way, with the size of the group it would complete. The board is
+// read once into plain arrays; the searches run on them and `moves` keeps its storage
+// from one call to the next.
+void PossibleMoves(const GameController& gc, std::vector<Move>& moves) {
+    moves.clear();
     const int w = gc.width, h = gc.height;
-    auto freeTile = [&](int i, int j) { return gc.TileAt(i, j) && !gc.CellAt(i, j); };
+    HexGrid::CheckSize(w, h);
+    std::array<std::int32_t, HexGrid::kMaxPlaces> value{};  // 0: no cell
+    std::array<bool, HexGrid::kMaxPlaces> free{}, tappableTile{}, tappableCell{};
+    const auto at = [h](int i, int j) { return static_cast<std::size_t>(i * h + j); };
+    for (int i = 0; i < w; ++i)
+        for (int j = 0; j < h; ++j) {
+            const ButtonController* tile = gc.TileAt(i, j);
+            const HexagonController* cell = gc.CellAt(i, j);
+            value[at(i, j)] = cell ? cell->CellValue() : 0;
+            free[at(i, j)] = tile && !cell;
+            tappableTile[at(i, j)] = tile && tile->Object()->Tappable();
+            tappableCell[at(i, j)] = cell && cell->Tappable();
+        }
+    const auto passable = [&](int i, int j) { return free[at(i, j)]; };
     for (int i = 0; i < w; ++i) {
         for (int j = 0; j < h; ++j) {
-            const HexagonController* cell = gc.CellAt(i, j);
-            if (!cell || !cell->Tappable()) continue;
-            const int value = cell->CellValue();
-            Grid<char> seen(w, h, 0);
-            std::deque<GameController::Coords> queue{{i, j}};
-            seen(i, j) = 1;
-            while (!queue.empty()) {
-                const auto d = queue.front();
-                queue.pop_front();
-                for (const auto& n : gc.Neighbours(d.i, d.j)) {
-                    if (seen(n.i, n.j) || !freeTile(n.i, n.j)) continue;
-                    seen(n.i, n.j) = 1;
-                    queue.push_back(n);
-                    if (!gc.TileAt(n.i, n.j)->Object()->Tappable()) continue;
-                    // The group the cell would join at n, its own old place left empty.
-                    Grid<char> mark(w, h, 0);
-                    mark(n.i, n.j) = 1;
-                    mark(i, j) = 1;
-                    std::vector<GameController::Coords> stack{n};
-                    int group = 1;
-                    while (!stack.empty()) {
-                        const auto p = stack.back();
-                        stack.pop_back();
-                        for (const auto& q : gc.Neighbours(p.i, p.j)) {
-                            if (mark(q.i, q.j)) continue;
-                            const HexagonController* c = gc.CellAt(q.i, q.j);
-                            if (!c || c->CellValue() != value) continue;
-                            mark(q.i, q.j) = 1;
-                            ++group;
-                            stack.push_back(q);
-                        }
-                    }
-                    moves.push_back({i, j, n.i, n.j, group});
-                }
-            }
+            if (!value[at(i, j)] || !tappableCell[at(i, j)]) continue;
+            const std::int32_t v = value[at(i, j)];
+            HexGrid::Reachable(w, h, Coords(i, j), passable, [&](Coords n) {
+                if (!tappableTile[at(n.i, n.j)]) return;
+                // The group the cell would join at n, its own old place left empty.
+                const auto after = [&](int a, int b) {
+                    if (a == n.i && b == n.j) return v;
+                    if (a == i && b == j) return 0;
+                    return value[at(a, b)];
+                };
+                HexGrid::PlaceMarks used(w, h);
+                HexGrid::PlaceList group;
+                HexGrid::Group(w, h, n, v, after, used, group);
+                moves.push_back({i, j, n.i, n.j, static_cast<int>(group.size())});
+            });
         }
     }
-    return moves;
 }
 
 // A move that completes a merge (the biggest group) when there is one, else any move.
-bool ChooseMove(const GameController& gc, Move& chosen) {
-    const std::vector<Move> moves = PossibleMoves(gc);
+// `moves` is the caller's storage, kept between calls.
+bool ChooseMove(const GameController& gc, std::vector<Move>& moves, Move& chosen) {
+    PossibleMoves(gc, moves);
     if (moves.empty()) return false;
     int best = 0;
     for (const Move& m : moves) best = std::max(best, m.group);
-    std::vector<const Move*> pick;
-    for (const Move& m : moves)
-        if (best >= gc.identicCells ? m.group == best : true) pick.push_back(&m);
-    chosen = *pick[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pick.size())))];
+    // The n-th move of those that qualify, as the list of them would be drawn from.
+    const bool merging = best >= gc.identicCells;
+    int count = 0;
+    for (const Move& m : moves) count += !merging || m.group == best ? 1 : 0;
+    int pick = Random::Range(0, count);
+    for (const Move& m : moves) {
+        if (merging && m.group != best) continue;
+        if (pick-- == 0) {
+            chosen = m;
+            break;
+        }
+    }
     return true;
 }
 
@@ -145,7 +150,7 @@ public:
         GameController& gc = *GameController::instance;
         for (long n = 0; n < limit && GameManager::instance->CurrentState() == State::IN_GAME; ++n) {
             Move m{};
-            if (!ChooseMove(gc, m)) {
+            if (!ChooseMove(gc, moves_, m)) {
                 // Free places, but none within reach of any cell: the hammer opens the board.
                 if (GameData::coins() >= GameData::HummerPrice() && gc.cellsOnField >= 2) {
                     Call("CommandHandler.Clear");
@@ -183,6 +188,7 @@ private:
     std::function<void(double)> jump_;
     Totals& total_;
     [[maybe_unused]] int& invariantFaults_;  // counted in debug builds only
+    std::vector<Move> moves_;
 };
 
 }  // namespace
@@ -202,6 +208,8 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
         std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
+    // The bot's player agrees to the privacy notice of a first start, which covers the modes.
+    if (UIController* ui = UIController::instance; ui && ui->policy && ui->policy->ActiveSelf()) ui->AgreePolicy();
     ScriptRunner runner(*game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
     RegisterCommands(runner);
     const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };

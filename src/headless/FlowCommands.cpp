@@ -11,6 +11,7 @@
 #include "flow/GameManager.h"
 #include "flow/ModeButton.h"
 #include "headless/BoardCommands.h"
+#include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
@@ -49,7 +50,9 @@ ViewObject* ModeButtonOf(Shape shape) {
 void ChooseMode(Shape shape) {
     ViewObject* button = ModeButtonOf(shape);
     if (!button) throw std::runtime_error("the main screen has no button for " + ShapeName(shape));
-    if (!Engine::Get().Tap(button)) throw std::runtime_error("the button of " + ShapeName(shape) + " cannot be tapped now");
+    // As the player's tap: the same hit test, so a pop-up over the grid keeps it from the button.
+    if (Reachable({button}).empty() || !Engine::Get().Tap(button))
+        throw std::runtime_error("the button of " + ShapeName(shape) + " cannot be tapped now");
 }
 
 void LeaveToMainMenu() {
@@ -110,6 +113,8 @@ void RegisterFlowCommands(ScriptRunner& runner) {
     });
     runner.AddCommand("pref", [](const ScriptRunner::Args& a) {
         ScriptRunner::ExpectArgs(a, 2, 2, "pref KEY VALUE");
+        if (!IPreferences::ValidKey(a[0]))
+            throw ScriptError("pref: a key must be 1 to 256 bytes of valid UTF-8 text without control characters");
         const int value = ScriptRunner::ParseInt(a[1], "value");
         Platform::Prefs().SetInt(a[0], value);
         Platform::Prefs().Flush();

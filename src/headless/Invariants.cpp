@@ -5,6 +5,7 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
+#include "board/HexGrid.h"
 #include "engine/ViewObject.h"
 #include "headless/BoardCommands.h"
 #include "view/cell/Pool.h"
@@ -33,6 +34,23 @@ std::vector<std::string> CheckBoardInvariants() {
             if (!gc->backField(i, j)) faults.push_back("the cell at " + place(i, j) + " stands where there is no tile");
             if (!c->Object()->ActiveSelf()) faults.push_back("the cell at " + place(i, j) + " is hidden");
         }
+    }
+    // At rest every group of equal cells is smaller than a merge: a larger one was missed.
+    if (gc->width * gc->height <= HexGrid::kMaxPlaces) {
+        HexGrid::PlaceMarks grouped(gc->width, gc->height);
+        for (int i = 0; i < gc->width; ++i)
+            for (int j = 0; j < gc->height; ++j) {
+                const std::int32_t v = gc->ValueAt(i, j);
+                if (v == 0 || grouped.Test(Coords(i, j))) continue;
+                HexGrid::PlaceMarks used(gc->width, gc->height);
+                HexGrid::PlaceList group;
+                HexGrid::Group(gc->width, gc->height, Coords(i, j), v,
+                               [gc](int a, int b) { return gc->ValueAt(a, b); }, used, group);
+                for (const Coords& c : group) grouped.Set(c);
+                if (static_cast<std::int32_t>(group.size()) >= gc->identicCells)
+                    faults.push_back(std::to_string(group.size()) + " cells of value " + std::to_string(v) + " touch at " +
+                                     place(i, j) + " and did not merge");
+            }
     }
     if (onGrid != gc->cellsOnField)
         faults.push_back("cellsOnField is " + std::to_string(gc->cellsOnField) + " but " + std::to_string(onGrid) +

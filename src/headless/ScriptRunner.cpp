@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <sstream>
 
@@ -16,6 +17,9 @@ ScriptRunner::ScriptRunner(Game& game, FrameFn frame, std::ostream& out)
         ExpectArgs(a, 1, 1, "wait SECONDS");
         const double s = ParseNumber(a[0], "seconds");
         if (s < 0) throw ScriptError("wait: seconds must not be negative");
+        // Beyond this the frame count would not fit, and no script needs it.
+        if (s > kMaxWaitSeconds)
+            throw ScriptError("wait: at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) + " seconds");
         RunFrames(static_cast<long>(std::ceil(s / kStep - 1e-6)));
     });
     AddCommand("frames", [this](const Args& a) {
@@ -58,15 +62,30 @@ nlohmann::json ScriptRunner::State() const {
     return j;
 }
 
+namespace {
+volatile std::sig_atomic_t stopSignal = 0;
+}  // namespace
+
+void ScriptRunner::RequestStop(int signal) { stopSignal = signal; }
+int ScriptRunner::StopSignal() { return stopSignal; }
+
+std::string ScriptRunner::Echo(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 void ScriptRunner::RunFrames(long n) {
-    for (long k = 0; k < n && !game_.QuitRequested(); ++k) frame_();
+    for (long k = 0; k < n && !game_.QuitRequested() && !StopSignal(); ++k) frame_();
 }
 
 int ScriptRunner::ParseInt(const std::string& text, const char* what) {
     int v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || p != text.data() + text.size())
-        throw ScriptError(std::string("expected an integer ") + what + ", got '" + text + "'");
+        throw ScriptError(std::string("expected an integer ") + what + ", got '" + Echo(text) + "'");
     return v;
 }
 
@@ -74,7 +93,7 @@ double ScriptRunner::ParseNumber(const std::string& text, const char* what) {
     double v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v))
-        throw ScriptError(std::string("expected a number of ") + what + ", got '" + text + "'");
+        throw ScriptError(std::string("expected a number of ") + what + ", got '" + Echo(text) + "'");
     return v;
 }
 
@@ -104,10 +123,12 @@ ScriptRunner::Status ScriptRunner::RunLine(const std::string& rawLine) {
     }
     auto it = commands_.find(name);
     try {
-        if (it == commands_.end()) throw ScriptError("unknown command '" + name + "'");
+        if (it == commands_.end()) throw ScriptError("unknown command '" + Echo(name) + "'");
         it->second(args);
     } catch (const std::exception& e) {
-        std::cerr << "error: line " << lineNo_ << ": " << e.what() << "\n";
+        std::string message = e.what();
+        if (message.size() > 4 * kMaxEcho) message = Echo(message, 4 * kMaxEcho);
+        std::cerr << "error: line " << lineNo_ << ": " << message << "\n";
         exitCode_ = 2;
         return Status::Error;
     }
@@ -119,7 +140,7 @@ ScriptRunner::Status ScriptRunner::RunLine(const std::string& rawLine) {
 }
 
 int ScriptRunner::Run(std::istream& in) {
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; !StopSignal() && std::getline(in, line);) {
         Status s = RunLine(line);
         if (s != Status::Continue) return exitCode_;
     }

@@ -47,6 +47,17 @@ public:
     int LineNumber() const { return lineNo_; }
 
     static constexpr double kStep = 1.0 / 60.0;
+    // The longest wait a script may ask for: a day of game time.
+    static constexpr double kMaxWaitSeconds = 86400.0;
+    // The most of a script line an error message repeats.
+    static constexpr std::size_t kMaxEcho = 80;
+
+    // Asks every runner to stop at the next frame or line (from a signal handler: it only
+    // stores the signal's number). The front end then quits the game, which saves.
+    static void RequestStop(int signal);
+    static int StopSignal();
+    // A line's text as an error message may repeat it: cut to `limit` bytes.
+    static std::string Echo(const std::string& text, std::size_t limit = kMaxEcho);
     static int ParseInt(const std::string& text, const char* what);
     static double ParseNumber(const std::string& text, const char* what);
     static void ExpectArgs(const Args& args, std::size_t min, std::size_t max, const char* usage);

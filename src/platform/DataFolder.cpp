@@ -1,6 +1,7 @@
 #include "platform/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "platform/AtomicFile.h"
 
 namespace hexmire {
 
@@ -19,6 +21,15 @@ bool IDataFolder::ValidName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find('\0') == std::string::npos;
+}
+
+std::optional<std::string> IDataFolder::KeepAside(const std::string& name) {
+    for (int k = 1; k < 100; ++k) {
+        const std::string aside = name + ".bad" + (k == 1 ? std::string() : "." + std::to_string(k));
+        if (Exists(aside)) continue;
+        if (Rename(name, aside)) return aside;
+    }
+    return std::nullopt;
 }
 
 FileDataFolder::FileDataFolder(std::string path) : path_(std::move(path)) {
@@ -40,13 +51,23 @@ bool FileDataFolder::Exists(const std::string& name) const {
 }
 
 std::optional<std::string> FileDataFolder::ReadText(const std::string& name) const {
-    if (!ValidName(name)) return std::nullopt;
+    // Only plain files: a fifo or a device under a data file's name would block or never end.
+    if (!Exists(name)) return std::nullopt;
     std::ifstream in(PathOf(name), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+std::optional<std::uintmax_t> FileDataFolder::Size(const std::string& name) const {
+    if (!ValidName(name)) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(PathOf(name), ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(PathOf(name), ec);
+    if (ec) return std::nullopt;
+    return size;
 }
 
 void FileDataFolder::ReportFailure(const std::string& what) {
@@ -63,43 +84,10 @@ bool FileDataFolder::WriteAtomic(const std::string& name, const char* data, std:
     }
     std::error_code ec;
     std::filesystem::create_directories(path_, ec);
-    const std::string target = PathOf(name);
-    const std::string temp = target + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ReportFailure(std::strerror(errno));
+    std::string error;
+    if (!WriteFileAtomic(PathOf(name), data, size, &error)) {
+        ReportFailure(error);
         return false;
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string err = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            ReportFailure(err);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(temp.c_str());
-        ReportFailure(err);
-        return false;
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(temp.c_str());
-        ReportFailure(err);
-        return false;
-    }
-    // Make the rename itself durable.
-    int dfd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     writable_ = true;
     return true;
@@ -124,10 +112,57 @@ bool FileDataFolder::Rename(const std::string& from, const std::string& to) {
     return std::rename(PathOf(from).c_str(), PathOf(to).c_str()) == 0;
 }
 
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folder, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/" + kFileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENXIO) {
+            if (error) *error = path + " is not a plain file; remove it";
+            return nullptr;
+        }
+        return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        char buffer[32] = {};
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            std::string pid = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+            if (error)
+                *error = "another Hexmire" +
+                         (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos
+                              ? " (process " + pid + ")"
+                              : std::string()) +
+                         " is already using the data folder " + folder +
+                         "; close it first, or give this one another folder with --data-dir";
+            return nullptr;
+        }
+        return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    RemoveStrayTemporaries(folder);
+    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 std::optional<std::string> MemoryDataFolder::ReadText(const std::string& name) const {
     auto it = files_.find(name);
     if (it == files_.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::uintmax_t> MemoryDataFolder::Size(const std::string& name) const {
+    auto it = files_.find(name);
+    if (it == files_.end()) return std::nullopt;
+    return it->second.size();
 }
 
 bool MemoryDataFolder::WriteText(const std::string& name, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
 
     virtual bool Exists(const std::string& name) const = 0;
     virtual std::optional<std::string> ReadText(const std::string& name) const = 0;
+    // The size in bytes of a file of the folder; nothing when it is missing or no plain file.
+    virtual std::optional<std::uintmax_t> Size(const std::string& name) const = 0;
     virtual bool WriteText(const std::string& name, const std::string& text) = 0;
     virtual bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
     virtual bool Delete(const std::string& name) = 0;
@@ -29,6 +32,11 @@ public:
     virtual bool Writable() const = 0;
 
     static bool ValidName(const std::string& name);
+
+    // Moves a damaged file out of the way under the first free name of NAME.bad, NAME.bad.2,
+    // ..., NAME.bad.99, so no later damaged file replaces an earlier one. Returns the name it
+    // got, or nothing when it could not be moved (the file is then still in place).
+    std::optional<std::string> KeepAside(const std::string& name);
 };
 
 // Real files on disk.
@@ -41,6 +49,7 @@ public:
     std::string Path() const override { return path_; }
     bool Exists(const std::string& name) const override;
     std::optional<std::string> ReadText(const std::string& name) const override;
+    std::optional<std::uintmax_t> Size(const std::string& name) const override;
     bool WriteText(const std::string& name, const std::string& text) override;
     bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
     bool Delete(const std::string& name) override;
@@ -55,6 +64,26 @@ private:
     bool reported_ = false;
 };
 
+// One data folder, one game: a second game writing the same files would overwrite the first
+// one's progress. The lock is an advisory lock on "hexmire.lock" in the folder, which the
+// system drops when the process ends in any way, a kill included.
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "hexmire.lock";
+    // Takes the folder (made when missing) for this process and removes the temporary files
+    // a killed game left there. Nothing, with `error` saying so, when another game holds it.
+    // A folder where no lock file can be made (read-only) is taken without one: nothing can
+    // be written there, so nothing can be overwritten either.
+    static std::unique_ptr<DataFolderLock> Acquire(const std::string& folder, std::string* error);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
 // Files in memory, for tests and for runs that must not touch the disk.
 class MemoryDataFolder : public IDataFolder {
 public:
@@ -62,6 +91,7 @@ public:
     std::string Path() const override { return path_; }
     bool Exists(const std::string& name) const override { return files_.count(name) > 0; }
     std::optional<std::string> ReadText(const std::string& name) const override;
+    std::optional<std::uintmax_t> Size(const std::string& name) const override;
     bool WriteText(const std::string& name, const std::string& text) override;
     bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
     bool Delete(const std::string& name) override;

@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -10,12 +11,78 @@ namespace hexmire {
 
 JsonPreferences::JsonPreferences(IDataFolder& folder) : folder_(folder) { Load(); }
 
+namespace {
+
+// The keys of the game's own values; unknown keys are kept only up to a few.
+const std::set<std::string, std::less<>> kKnownKeys{
+    "coins",   "isBestSrore", "tutorialProgress", "undoBonusLevel", "hummerBonusLevel", "continueCounter",
+    "bonusTipShowed", "bonusTipShowAfterUse", "SfxOn", "MusicOn", "Policy", "Rated", "lastGamesUpdateVersion",
+    "CountGame"};
+
+std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
+    // Unsigned values above the signed range would wrap when read as signed.
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+        return static_cast<std::int32_t>(v);
+    }
+    if (!value.is_number_integer()) return std::nullopt;
+    const auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+bool IPreferences::ValidKey(const std::string& key) {
+    if (key.empty() || key.size() > 256) return false;
+    for (std::size_t k = 0; k < key.size();) {
+        const auto c = static_cast<unsigned char>(key[k]);
+        if (c < 0x20 || c == 0x7F) return false;
+        int extra = 0;
+        std::uint32_t code = c;
+        if (c < 0x80) {
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (k + static_cast<std::size_t>(extra) >= key.size() && extra > 0) return false;
+        for (int e = 1; e <= extra; ++e) {
+            const auto d = static_cast<unsigned char>(key[k + static_cast<std::size_t>(e)]);
+            if ((d & 0xC0) != 0x80) return false;
+            code = (code << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and values past the last code point.
+        static constexpr std::uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        k += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
 void JsonPreferences::Load() {
-    if (!folder_.Exists(kFileName)) return;
-    auto text = folder_.ReadText(kFileName);
+    if (!folder_.Exists(kFileName)) {
+        // A first run, or a file that was deleted: nothing to read. A name taken by something
+        // that is no file cannot be read either.
+        return;
+    }
     std::string problem;
     std::map<std::string, std::int32_t> loaded;
-    if (!text) {
+    bool document = false;
+    const auto size = folder_.Size(kFileName);
+    if (size && *size > kMaxFileSize) {
+        problem = "it is " + std::to_string(*size / 1024) + " kB, more than a preferences file can be";
+    } else if (auto text = folder_.ReadText(kFileName); !text) {
         problem = "it cannot be read";
     } else {
         nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -24,31 +91,49 @@ void JsonPreferences::Load() {
         } else if (!doc.is_object()) {
             problem = "its root is not an object";
         } else {
+            document = true;
+            std::size_t unknown = 0, dropped = 0;
             for (auto& [key, value] : doc.items()) {
-                // Unsigned values above the signed range would wrap when read as signed.
-                const bool fits = value.is_number_unsigned()
-                                      ? value.get<std::uint64_t>() <=
-                                            static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                                      : value.is_number_integer() &&
-                                            value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-                if (!fits) {
-                    problem = "the value of \"" + key + "\" is not a 32-bit integer";
-                    break;
+                const bool known = kKnownKeys.count(key) > 0;
+                if (!known && unknown >= kMaxUnknownKeys) {
+                    ++dropped;
+                    continue;
                 }
-                loaded[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+                const auto v = AsInt32(value);
+                if (!v) {
+                    badKeys_.insert(key);
+                    continue;
+                }
+                if (!known) ++unknown;
+                loaded[key] = *v;
+            }
+            if (!badKeys_.empty()) {
+                std::string names;
+                std::size_t shown = 0;
+                for (const std::string& key : badKeys_) {
+                    if (++shown > 5) break;
+                    names += (names.empty() ? "\"" : ", \"") + key.substr(0, 40) + "\"";
+                }
+                if (badKeys_.size() > 5) names += " and " + std::to_string(badKeys_.size() - 5) + " more";
+                problem = "not a 32-bit integer: " + names;
+            }
+            if (dropped > 0) {
+                if (!problem.empty()) problem += "; ";
+                problem += std::to_string(dropped) + " unknown keys beyond the first " +
+                           std::to_string(kMaxUnknownKeys) + " are dropped";
             }
         }
     }
-    if (problem.empty()) {
-        values_ = std::move(loaded);
-        return;
-    }
-    const std::string bad = std::string(kFileName) + ".bad";
-    folder_.Delete(bad);
-    const bool kept = folder_.Rename(kFileName, bad);
-    Log::Warning("preferences file " + folder_.PathOf(kFileName) + " is corrupt (" + problem + "); " +
-                 (kept ? "kept aside as " + folder_.PathOf(bad) + "; " : "") + "starting with defaults");
+    values_ = std::move(loaded);
+    readWhole_ = document;
+    if (problem.empty()) return;
+    const auto aside = folder_.KeepAside(kFileName);
+    // What was read is written back as a whole file at the next flush.
+    dirty_ = !values_.empty();
+    Log::Warning("preferences file " + folder_.PathOf(kFileName) + " is damaged (" + problem + "); " +
+                 (aside ? "kept aside as " + folder_.PathOf(*aside) + "; " : "") +
+                 (values_.empty() ? std::string("starting with defaults")
+                                  : "the values that could be read are kept, the others start from their defaults"));
 }
 
 std::int32_t JsonPreferences::GetInt(const std::string& key, std::int32_t def) const {
@@ -57,26 +142,37 @@ std::int32_t JsonPreferences::GetInt(const std::string& key, std::int32_t def) c
 }
 
 void JsonPreferences::SetInt(const std::string& key, std::int32_t value) {
+    if (!ValidKey(key)) {
+        // The file could not hold it (and writing it would fail every time after).
+        Log::Warning("preference key refused: not 1 to 256 bytes of valid UTF-8 text");
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = value;
     dirty_ = true;
+    waitForRetry_ = false;
 }
 
 void JsonPreferences::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) dirty_ = true;
+    if (values_.erase(key) == 0) return;
+    dirty_ = true;
+    waitForRetry_ = false;
 }
 
 void JsonPreferences::Flush() {
     if (!dirty_) return;
+    // After a failure: no retry every frame while the folder still refuses writes.
+    if (waitForRetry_ && !folder_.Writable()) return;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [k, v] : values_) doc[k] = v;
     if (folder_.WriteText(kFileName, doc.dump(1) + "\n")) {
         ++fileWrites_;
         dirty_ = false;
-    } else if (!folder_.Writable()) {
-        // Nothing will get through; keep the values in memory and stop retrying every frame.
-        dirty_ = false;
+        waitForRetry_ = false;
+    } else {
+        // The change stays pending: a full disk must not drop it for good.
+        waitForRetry_ = true;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace hexmire {
@@ -18,14 +19,29 @@ public:
     // Writes pending changes through.
     virtual void Flush() = 0;
     virtual std::map<std::string, std::int32_t> All() const = 0;
+    // True when the stored value of `key` may have been lost: the store could not be read
+    // whole at start (missing, unreadable, not a document) or this key's value was bad.
+    virtual bool MayHaveLost(const std::string& key) const {
+        (void)key;
+        return false;
+    }
+    // A key the store can keep: 1 to 256 bytes of valid UTF-8 without control characters.
+    static bool ValidKey(const std::string& key);
 };
 
 // Kept in "prefs.json" of the data folder: one JSON object, key to integer. Writes update
 // memory at once; Flush (once a frame, and on pause, focus loss and quit) writes the file
-// when something changed. A corrupt file is kept aside as "prefs.json.bad".
+// when something changed. A change whose write failed stays pending: it is written with the
+// next change, or once the folder takes writes again. A damaged file is read as far as it
+// can be (a bad value falls back to its default alone) and kept aside as "prefs.json.bad"
+// (".bad.2" and so on when an earlier one is there).
 class JsonPreferences : public IPreferences {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    // A real preferences file is well under a kilobyte.
+    static constexpr std::uintmax_t kMaxFileSize = 1u << 20;
+    // Keys the game does not know are kept up to this many; the rest are dropped.
+    static constexpr std::size_t kMaxUnknownKeys = 64;
     explicit JsonPreferences(IDataFolder& folder);
 
     std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const override;
@@ -34,6 +50,7 @@ public:
     void DeleteKey(const std::string& key) override;
     void Flush() override;
     std::map<std::string, std::int32_t> All() const override { return values_; }
+    bool MayHaveLost(const std::string& key) const override { return !readWhole_ || badKeys_.count(key) > 0; }
 
     bool Dirty() const { return dirty_; }
     int FileWrites() const { return fileWrites_; }
@@ -43,7 +60,12 @@ private:
     IDataFolder& folder_;
     std::map<std::string, std::int32_t> values_;
     bool dirty_ = false;
+    // The last write failed: retried on the next change or once the folder takes writes
+    // again, not every frame.
+    bool waitForRetry_ = false;
     int fileWrites_ = 0;
+    bool readWhole_ = false;
+    std::set<std::string> badKeys_;
 };
 
 // Memory only.

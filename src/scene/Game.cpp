@@ -13,6 +13,7 @@
 #include "platform/Share.h"
 #include "platform/System.h"
 #include "scene/GameScene.h"
+#include "services/CommonLib.h"
 
 namespace hexmire {
 
@@ -32,9 +33,15 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
     mainThread_ = std::make_unique<MainThreadQueue>();
     audio_ = audio ? std::move(audio) : std::make_unique<HeadlessAudio>();
-    ads_ = std::make_unique<HeadlessAdSdk>(*mainThread_);
-    adNetwork_ = std::make_unique<HeadlessAdNetwork>(*mainThread_);
-    share_ = std::make_unique<HeadlessShare>();
+    if (options.makeAds) {
+        ads_ = options.makeAds(*mainThread_);
+    } else {
+        auto sdk = std::make_unique<HeadlessAdSdk>(*mainThread_);
+        sdk->noFill = AdError{CommonLib::kNoAdNetwork, "no ad network in this build"};
+        ads_ = std::move(sdk);
+    }
+    adNetwork_ = options.makeAdNetwork ? options.makeAdNetwork(*mainThread_) : std::make_unique<HeadlessAdNetwork>(*mainThread_);
+    share_ = options.makeShare ? options.makeShare() : std::make_unique<HeadlessShare>();
     renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
 
     Platform& p = Platform::Get();

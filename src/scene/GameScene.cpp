@@ -6,10 +6,9 @@
 #include "board/ModeController.h"
 #include "engine/Engine.h"
 #include "flow/CommandHandler.h"
-#include "flow/FlowCalls.h"
 #include "flow/GameManager.h"
-#include "flow/ModeButton.h"
 #include "view/Images.h"
+#include "view/Palette.h"
 #include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
@@ -147,67 +146,6 @@ ViewObject* BuildExplosion(ViewObject* templates, const SceneData& data, const c
     return e;
 }
 
-ViewObject* Label(ViewObject* parent, const char* name, const std::string& text, float size, Vec2 rect) {
-    ViewObject* o = parent->CreateChild(name);
-    o->Rect().size = rect;
-    o->Text().text = text;
-    o->Text().size = size;
-    return o;
-}
-
-ViewObject* IconButton(ViewObject* parent, const char* name, const std::string& icon, Vec2 size) {
-    ViewObject* b = Picture(parent, name, images::kButton, size);
-    b->Button();
-    Picture(b, "Icon", icon, {size.x * 0.6f, size.y * 0.6f})->Picture().raycastTarget = false;
-    return b;
-}
-
-// Short names for the mode buttons.
-const char* const kShapeLabels[] = {"Hex", "Rect", "Sq", "Tri", "Cross", "C1", "C2", "C3", "C4", "C5", "C6"};
-
-// The main screen as far as the flow needs it: one button per field mode in a row at the
-// top, the mode price label and the new-field offer. Showing and hiding screens belongs to
-// the screens controller.
-void BuildMainScreen(GameScene& s) {
-    s.mainScreen = s.canvas->CreateChild("MainScreen");
-    ViewObject* row = s.mainScreen->CreateChild("ModeButtons");
-    row->localPosition = {0, SceneLayout::kModeRowY, 0};
-    constexpr int kCount = static_cast<int>(Shape::enumLength);
-    const float w = SceneLayout::kModeButtonWidth;
-    for (int k = 0; k < kCount; ++k) {
-        const auto shape = static_cast<Shape>(k);
-        ViewObject* b = Picture(row, ("Mode" + ShapeName(shape)).c_str(), images::kButton, {w - 4, 30});
-        b->localPosition = {(static_cast<float>(k) - (kCount - 1) / 2.0f) * w, 0, 0};
-        b->Button();
-        Label(b, "Name", kShapeLabels[k], 11, {w - 4, 30});
-        b->AddComponent<ModeButton>(shape);
-        s.modeButtons[static_cast<std::size_t>(k)] = b;
-    }
-    ViewObject* price = Label(s.mainScreen, "ModePrice", "", 12, {80, 18});
-    price->localPosition = {-200, SceneLayout::kModeRowY - 26, 0};
-    price->AddComponent<ModePriceText>();
-    s.newField = Picture(s.mainScreen, "NewField", images::kButton, {90, 22});
-    s.newField->localPosition = {200, SceneLayout::kModeRowY - 26, 0};
-    s.newField->Button();
-    auto* offer = s.newField->AddComponent<NewField>();
-    s.newField->button->onClick.Add(offer, &NewField::OpenPop_up);
-    ViewObject* fieldPrice = Label(s.newField, "Price", "", 12, {90, 22});
-    fieldPrice->AddComponent<NewFieldPriceText>();
-}
-
-// The in-game buttons: pause, hammer and undo, bound through the flow table.
-void BuildInGameButtons(GameScene& s) {
-    s.pauseButton = IconButton(s.inGameButtons, "Pause", images::kIconPause, {60, 60});
-    s.pauseButton->localPosition = {-170, 0, 0};
-    BindFlowCall(s.pauseButton, "GameManager.Pause");
-    s.hammerButton = IconButton(s.inGameButtons, "Hammer", images::kIconHammer, {70, 70});
-    s.hammerButton->localPosition = {40, 0, 0};
-    BindFlowCall(s.hammerButton, "CommandHandler.Clear");
-    s.undoButton = IconButton(s.inGameButtons, "Undo", images::kIconUndo, {70, 70});
-    s.undoButton->localPosition = {150, 0, 0};
-    BindFlowCall(s.undoButton, "CommandHandler.UndoTurn");
-}
-
 }  // namespace
 
 GameScene BuildGameScene(const SceneData& data) {
@@ -224,7 +162,12 @@ GameScene BuildGameScene(const SceneData& data) {
 
     s.canvas = s.root->CreateChild("Canvas");
     s.canvas->Rect().size = {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight};
-    s.fieldHolders = s.canvas->CreateChild("OnFieldHolders");
+    s.gameCanvas = s.canvas->CreateChild("GameCanvas");
+    s.gameCanvas->Rect().size = {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight};
+    s.gameCanvas->Group();
+    s.inGame = s.gameCanvas->CreateChild("InGame");
+    s.inGameUI = s.gameCanvas->CreateChild("InGameUI");
+    s.fieldHolders = s.inGame->CreateChild("OnFieldHolders");
     s.tiles = s.fieldHolders->CreateChild("Field");
     s.cells = s.fieldHolders->CreateChild("Cells");
     s.effects = s.fieldHolders->CreateChild("Effects");
@@ -238,17 +181,20 @@ GameScene BuildGameScene(const SceneData& data) {
     blockedImage->SetActive(false);
     blockedLine->SetActive(false);
 
-    s.nextCells = s.canvas->CreateChild("NextCells");
+    ViewObject* nextLabel = s.inGame->CreateChild("NextLabel");
+    nextLabel->localPosition = {-214, SceneLayout::kNextRowY, 0};
+    nextLabel->Rect().size = {80, 30};
+    nextLabel->Text() = TextData{"Next", palette::kTextMuted, 18};
+    nextLabel->Text().bold = true;
+    s.nextCells = s.inGame->CreateChild("NextCells");
     s.nextCells->localPosition = {0, SceneLayout::kNextRowY, 0};
     s.nextCells->localScale = {SceneLayout::kNextRowScale, SceneLayout::kNextRowScale, 1};
-    s.inGameButtons = s.canvas->CreateChild("InGameButtons");
-    s.inGameButtons->localPosition = {0, SceneLayout::kButtonsY, 0};
-    s.inGameButtons->Rect().size = {500, 90};
+    s.inGameButtons = s.inGameUI->CreateChild("InGameButtons");
     s.inGameButtons->Group();
-    ViewObject* pointer = Picture(s.canvas, "TutorialPointer", images::kPointer, {44, 44});
+    ViewObject* pointer = Picture(s.inGame, "TutorialPointer", images::kPointer, {44, 44});
     pointer->Picture().raycastTarget = false;  // the hand shows the place; the tap goes to the place
     pointer->SetActive(false);
-    ViewObject* locked = Picture(s.canvas, "Locked", images::kWhite, {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight});
+    ViewObject* locked = Picture(s.gameCanvas, "Locked", images::kWhite, {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight});
     locked->Picture().color = {0, 0, 0, 0};
     locked->SetActive(false);
 
@@ -284,8 +230,8 @@ GameScene BuildGameScene(const SceneData& data) {
     s.modes = managers->AddComponent<ModeController>(data.catalogue);
     s.handler = managers->AddComponent<CommandHandler>();
     s.manager->tutorial = data.tutorial;
-    BuildInGameButtons(s);
-    BuildMainScreen(s);
+    BuildScreens(s, data);
+    BuildServices(s);
     engine.RunPendingStarts();
     return s;
 }

@@ -12,6 +12,7 @@
 #include "board/GenerateField.h"
 #include "data/GameConfig.h"
 #include "view/tween/TweenSettings.h"
+#include "view/tween/UITweenPosition.h"
 #include "view/tween/UITweenRectPosition.h"
 #include "view/tween/UITweenScale.h"
 
@@ -296,10 +297,51 @@ void ParseValues(const json& doc, const std::string& file, SceneData& out) {
     out.probabilities = std::move(weights);
 }
 
+namespace {
+
+// The tweens of the screens: the pop-up slide is started by the screens and must end, the
+// floating coins and the combo banner start by themselves and end, the hand hint never ends.
+void CheckScreenTweens(const json& doc, const std::string& file) {
+    for (const char* name : {SceneData::kPopupSlide, SceneData::kCoinFloat, SceneData::kComboBanner, SceneData::kHandHint})
+        if (!doc.contains(name)) Fail(file, name, "missing");
+    auto apply = [&](UITweenBase& tween, const char* name) {
+        try {
+            ApplyTweenSettings(tween, doc[name]);
+        } catch (const std::exception& e) {
+            Fail(file, name, e.what());
+        }
+    };
+    UITweenRectPosition slide, banner;
+    UITweenPosition coins;
+    UITweenScale hand;
+    apply(slide, SceneData::kPopupSlide);
+    apply(coins, SceneData::kCoinFloat);
+    apply(banner, SceneData::kComboBanner);
+    apply(hand, SceneData::kHandHint);
+    if (slide.playMode != UITweenBase::PlayMode::ONCE || slide.beginPlay != UITweenBase::BeginPlay::ON_CALL)
+        Fail(file, SceneData::kPopupSlide, "the pop-up slide is played by the screens: ONCE and ON_CALL");
+    if (slide.local) Fail(file, SceneData::kPopupSlide, "the pop-up slide works on absolute positions: \"local\" must be false");
+    for (const auto& [name, tween] : {std::pair<const char*, UITweenBase*>{SceneData::kCoinFloat, &coins},
+                                      std::pair<const char*, UITweenBase*>{SceneData::kComboBanner, &banner}})
+        if (tween->playMode != UITweenBase::PlayMode::ONCE || tween->beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
+            Fail(file, name, "it starts by itself when shown and ends: ONCE and ON_ENABLE_FORWARD");
+    if (hand.playMode == UITweenBase::PlayMode::ONCE || hand.beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
+        Fail(file, SceneData::kHandHint, "the hand moves while it is shown: LOOP or PING_PONG, ON_ENABLE_FORWARD");
+}
+
+}  // namespace
+
 void CheckTweens(const json& doc, const std::string& file, float scoreTime) {
     CheckDoc(doc, file);
-    const std::set<std::string> known{"_doc", SceneData::kCellSpawn, SceneData::kCellClick, SceneData::kCellMerge,
-                                      SceneData::kExplosion};
+    const std::set<std::string> known{"_doc",
+                                      SceneData::kCellSpawn,
+                                      SceneData::kCellClick,
+                                      SceneData::kCellMerge,
+                                      SceneData::kExplosion,
+                                      SceneData::kPopupSlide,
+                                      SceneData::kCoinFloat,
+                                      SceneData::kComboBanner,
+                                      SceneData::kHandHint};
     for (const auto& [k, v] : doc.items())
         if (!known.count(k)) Fail(file, k, "unknown entry");
     for (const char* name : {SceneData::kCellSpawn, SceneData::kCellClick, SceneData::kCellMerge, SceneData::kExplosion})
@@ -332,6 +374,7 @@ void CheckTweens(const json& doc, const std::string& file, float scoreTime) {
         Fail(file, "beginPlay", "the cell tweens are started by the board: \"beginPlay\" must be ON_CALL");
     if (shake.beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
         Fail(file, SceneData::kExplosion, "the shake starts by itself: \"beginPlay\" must be ON_ENABLE_FORWARD");
+    CheckScreenTweens(doc, file);
 }
 
 SceneData LoadSceneData(const std::string& dir) {

@@ -26,6 +26,10 @@ struct SceneData {
     static constexpr const char* kCellClick = "cell.click";
     static constexpr const char* kCellMerge = "cell.merge";
     static constexpr const char* kExplosion = "explosion.trembling";
+    static constexpr const char* kPopupSlide = "popup.slide";
+    static constexpr const char* kCoinFloat = "coins.float";
+    static constexpr const char* kComboBanner = "combo.banner";
+    static constexpr const char* kHandHint = "hint.hand";
 
     std::string dir;
     Field catalogue;

@@ -1,10 +1,10 @@
 // The tutorial game of the scene data: a saved-game document with one record per shape,
 // each of which must let the guided move (1, 1) -> (1, 4) reach its tile and merge there.
-#include <deque>
-#include <set>
+#include <map>
 #include <sstream>
 #include <utility>
 
+#include "board/HexGrid.h"
 #include "data/SaveProgressManager.h"
 #include "scene/SceneData.h"
 
@@ -46,18 +46,6 @@ Board ParseBoard(const std::string& text) {
     return b;
 }
 
-// The six neighbours in the board's order, inside the grid.
-std::vector<std::pair<int, int>> Near(const Board& b, int i, int j) {
-    const bool even = j % 2 == 0;
-    const std::pair<int, int> all[6] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1},
-                                        even ? std::pair{i + 1, j + 1} : std::pair{i - 1, j - 1},
-                                        even ? std::pair{i + 1, j - 1} : std::pair{i - 1, j + 1}};
-    std::vector<std::pair<int, int>> out;
-    for (const auto& p : all)
-        if (p.first >= 0 && p.second >= 0 && p.first < b.width && p.second < b.height) out.push_back(p);
-    return out;
-}
-
 [[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& what) {
     throw SceneDataError(file + ": " + entry + ": " + what);
 }
@@ -82,30 +70,20 @@ void CheckRecord(const SaveProgress& record, const FieldType& layout, const std:
     if (moved == cells.end()) Fail(file, entry, "no cell at (1, 1) for the guided move");
     if (!b.Tile(to.first, to.second) || cells.count(to)) Fail(file, entry, "the tile at (1, 4) must be free");
     const int value = moved->second;
-    // The way: breadth-first through free tiles, as the board searches it.
-    std::set<std::pair<int, int>> seen{from};
-    std::deque<std::pair<int, int>> queue{from};
-    while (!queue.empty()) {
-        const auto d = queue.front();
-        queue.pop_front();
-        if (d != from && (!b.Tile(d.first, d.second) || cells.count(d))) continue;
-        for (const auto& n : Near(b, d.first, d.second))
-            if (seen.insert(n).second) queue.push_back(n);
-    }
-    if (!seen.count(to)) Fail(file, entry, "the cell at (1, 1) has no way to (1, 4)");
+    // The way and the group, as the board finds them.
+    const auto valueAt = [&cells](int i, int j) {
+        auto it = cells.find(std::pair{i, j});
+        return it == cells.end() ? 0 : it->second;
+    };
+    const auto passable = [&](int i, int j) { return b.Tile(i, j) && valueAt(i, j) == 0; };
+    HexGrid::PlaceList way;
+    if (!HexGrid::FindWay(b.width, b.height, Coords(from.first, from.second), Coords(to.first, to.second), passable, way))
+        Fail(file, entry, "the cell at (1, 1) has no way to (1, 4)");
     cells.erase(moved);
     cells[to] = value;
-    // The group the cell joins on arrival.
-    std::set<std::pair<int, int>> group{to};
-    std::vector<std::pair<int, int>> stack{to};
-    while (!stack.empty()) {
-        const auto p = stack.back();
-        stack.pop_back();
-        for (const auto& n : Near(b, p.first, p.second)) {
-            auto it = cells.find(n);
-            if (it != cells.end() && it->second == value && group.insert(n).second) stack.push_back(n);
-        }
-    }
+    HexGrid::PlaceMarks used(b.width, b.height);
+    HexGrid::PlaceList group;
+    HexGrid::Group(b.width, b.height, Coords(to.first, to.second), value, valueAt, used, group);
     if (group.size() < 4) Fail(file, entry, "the guided move does not complete a group of 4");
     const int left = static_cast<int>(cells.size()) - static_cast<int>(group.size()) + 1;
     if (2 * left > b.Tiles()) Fail(file, entry, "the board after the guided move is more than half full");
@@ -116,11 +94,13 @@ void CheckRecord(const SaveProgress& record, const FieldType& layout, const std:
 std::string LoadTutorial(const std::string& text, const std::string& file, const Field& catalogue) {
     GameProperties records;
     SaveProgressManager reader(records);
+    DecodeReport report;
     try {
-        reader.DecodeText(text);
+        report = reader.DecodeText(text);
     } catch (const std::exception& e) {
         Fail(file, "document", e.what());
     }
+    if (!report.Whole()) Fail(file, "document", report.problems.front());
     for (std::string_view name : kShapeNames) {
         const std::string key(name);
         auto it = records.find(key);

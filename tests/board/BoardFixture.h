@@ -19,6 +19,7 @@
 #include "platform/Preferences.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "view/screens/UIController.h"
 #include "view/cell/Pool.h"
 
 namespace hexmire {
@@ -80,6 +81,7 @@ protected:
         d.catalogue.fields = {field};
         // A later run: the launch neither loads the tutorial nor sets the first run's coins.
         prefs.SetInt("tutorialProgress", 1);
+        prefs.SetInt("Policy", 1);
         scene = BuildGameScene(d);
         board = scene.board;
         manager = scene.manager;
@@ -87,6 +89,8 @@ protected:
         manager->countToSpawn = manager->countToClear = field.cellsToSpawn;
         manager->key = "Hexagon";
         manager->ForceState(State::IN_GAME);
+        // The screens of a running game: the board and its buttons shown.
+        if (scene.ui) scene.ui->InGame();
         GameData::MaxCellValue(2);
     }
 

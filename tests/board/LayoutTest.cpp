@@ -20,11 +20,6 @@ Places TilesOf(const GameController& gc) {
     return out;
 }
 
-Places AsPairs(const std::vector<GameController::Coords>& cs) {
-    Places out;
-    for (auto c : cs) out.emplace_back(c.i, c.j);
-    return out;
-}
 }  // namespace
 
 TEST(GenerateFieldParse, MixedLineEndsAndBlankLinesDoNotCount) {
@@ -73,14 +68,6 @@ TEST_F(BoardTest, PlacePositionsShiftEvenRowsByWholeHalfPlace) {
     const Vec3 n = g.NextCellPosition(2, 0);
     EXPECT_FLOAT_EQ(n.x, 5 + 66 / 1.3f);
     EXPECT_FLOAT_EQ(n.y, 6);
-}
-
-TEST_F(BoardTest, NeighboursComeInTheFixedOrderAndStayInsideTheGrid) {
-    Build(Open(6, 6));
-    board->SetUpField();
-    EXPECT_EQ(AsPairs(board->Neighbours(2, 2)), (Places{{3, 2}, {1, 2}, {2, 3}, {2, 1}, {3, 3}, {3, 1}}));
-    EXPECT_EQ(AsPairs(board->Neighbours(2, 3)), (Places{{3, 3}, {1, 3}, {2, 4}, {2, 2}, {1, 2}, {1, 4}}));
-    EXPECT_EQ(AsPairs(board->Neighbours(0, 1)), (Places{{1, 1}, {0, 2}, {0, 0}}));
 }
 
 TEST_F(BoardTest, TheFirstLayoutOfAShapeIsAlwaysTheOneChosen) {

@@ -8,6 +8,9 @@
 
 #include "../support/FlowFixture.h"
 #include "engine/Log.h"
+#include "engine/ViewObject.h"
+#include "scene/GameScene.h"
+#include "view/cell/Pool.h"
 
 namespace hexmire::test {
 namespace {
@@ -164,6 +167,86 @@ TEST_F(LeaveMidMoveTest, QuittingDuringAMergeChainResumesTheBoardTheChainLeaves)
         EXPECT_EQ(GameData::Score(), 5);
         EXPECT_EQ(GameData::coins(), 2);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+}
+
+// What under `node` is drawn now: pictures, digits and particle effects of active objects.
+void Drawn(const ViewObject& node, std::vector<std::string>& out) {
+    if (!node.ActiveSelf() || node.Destroyed()) return;
+    if ((node.picture && node.picture->shown) || (node.text && node.text->shown && !node.text->text.empty()) ||
+        node.particles)
+        out.push_back(node.name);
+    for (const auto& child : node.Children()) Drawn(*child, out);
+}
+
+// Going home at any moment of a move leaves nothing of the board on screen, and the cells
+// that went back to the pool come out of it clean.
+TEST_F(LeaveMidMoveTest, GoingHomeMidMoveLeavesNothingOfTheBoardOnScreen) {
+    SaveProgress walled;  // (0, 2) can only be reached through cells
+    walled.cells = {{1, 2, 5}, {0, 3, 6}, {1, 3, 6}, {1, 1, 6}, {4, 4, 5}, {6, 2, 3}};
+    walled.nextCells = {3, 1, 4};
+    SaveProgress sevens;
+    sevens.cells = {{1, 1, 7}, {3, 3, 7}, {4, 3, 7}, {5, 3, 7}, {6, 6, 6}};
+    sevens.nextCells = {1, 2, 1};
+    SaveProgress chain;
+    chain.cells = {{1, 1, 2}, {3, 3, 2}, {4, 3, 2}, {5, 3, 2}, {1, 4, 3}, {2, 4, 3}, {2, 5, 3}, {6, 6, 6}};
+    chain.nextCells = {1, 2, 1};
+    struct Moment {
+        const char* name;
+        SaveProgress record;
+        std::function<void()> reach;
+    };
+    const std::vector<Moment> moments = {
+        {"a cell travels", Sparse(), [this] {
+             Taps(2, 3, 2, 5);
+             Frames(5);
+         }},
+        {"the blocked-path marker shows", walled, [this] {
+             Taps(4, 4, 0, 2);
+             Frames(3);
+             ASSERT_TRUE(GameController::instance->blockedCell->ActiveSelf());
+         }},
+        {"a group slides together", chain, [this] {
+             Taps(1, 1, 2, 3);
+             FramesUntil([] { return GameController::instance->isCombining; }, "the merge");
+             Frames(4);
+         }},
+        {"the highest value explodes", sevens, [this] {
+             Taps(1, 1, 2, 3);
+             FramesUntil([] { return GameController::instance->CellAt(3, 3) == nullptr; }, "the explosion");
+         }},
+        {"the hammer strikes", Sparse(), [this] {
+             GameData::coins(1000);
+             CommandHandler::instance->Clear();
+             Wait(CommandHandler::kHammerDelay + 0.1);
+         }},
+        {"the next row spawns", Sparse(), [this] {
+             Taps(2, 3, 2, 5);
+             FramesUntil([] { return GameController::instance->isSpawning; }, "the spawning");
+             Frames(3);
+         }},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        Relaunch(5);
+        Resume(Shape::Hexagon, m.record);
+        m.reach();
+        Manager().Pause();
+        Manager().GoHome();
+        std::vector<std::string> shown;
+        Drawn(*game->Scene()->fieldHolders, shown);
+        Drawn(*game->Scene()->nextCells, shown);
+        if (GameController::instance->tutorialCell->ActiveSelf()) shown.push_back("the tutorial pointer");
+        if (GameController::instance->lockedImage->ActiveSelf()) shown.push_back("the hammer's lock");
+        EXPECT_TRUE(shown.empty()) << "still shown over the main menu: " << ::testing::PrintToString(shown);
+        Frames(2);
+        Choose(Shape::Hexagon);
+        Settle();
+        for (const HexagonController* c : Pool::instance->AllCells()) {
+            EXPECT_FALSE(c->particlesOnMove->ActiveSelf()) << "a cell's trail is on at rest";
+            EXPECT_TRUE(c->Object()->ActiveSelf() || !c->isClear);
+        }
+        for (const auto& fault : CheckBoardInvariants()) ADD_FAILURE() << fault;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "headless/BoardCommands.h"
 #include "view/cell/CellMergeAnimation.h"
 
 using namespace hexmire;
@@ -57,10 +58,14 @@ TEST_F(BoardTest, ARaisedCentreThatCompletesAnotherGroupChainsACombo) {
     GameData::onScoresChanged.Add(&token, "scores", [&scores] {
         if (scores.empty() || scores.back() != GameData::Score()) scores.push_back(GameData::Score());
     });
+    // The combo banner of the screens listens: each combo is announced once, then counted anew.
+    std::vector<int> combos;
+    GameData::onCombo.Add(&token, "combos", [&combos] { combos.push_back(GameData::ComboCounter()); });
     Move(0, 5, 2, 2);
     GameData::onScoresChanged.RemoveAll(&token);
+    GameData::onCombo.RemoveAll(&token);
     EXPECT_EQ(Cells(), (Cells3{{2, 2, 4}}));
-    EXPECT_EQ(GameData::ComboCounter(), 1);
+    EXPECT_EQ(combos, (std::vector<int>{1}));
     ASSERT_FALSE(scores.empty());
     EXPECT_EQ(scores.back(), 5);
     EXPECT_NE(std::find(scores.begin(), scores.end(), 2), scores.end());  // 2 first, then 3 more
@@ -198,4 +203,29 @@ TEST_F(BoardTest, LeavingTheBoardDuringACountUpStillPaysItsCoins) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(GameData::coins(), 3);
     EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount());
+}
+
+// The board's invariants at rest include that no group large enough to merge is left.
+TEST_F(BoardTest, AGroupLeftUnmergedAtRestIsAnInvariantFault) {
+    struct Case {
+        const char* name;
+        std::vector<CellProperties> cells;
+        std::size_t faults;
+    };
+    const Case cases[] = {
+        {"three touching", {{2, 2, 2}, {3, 2, 2}, {3, 3, 2}}, 0},
+        {"four touching", {{2, 2, 2}, {3, 2, 2}, {3, 3, 2}, {3, 4, 2}}, 1},
+        {"four in a line, one of another value", {{0, 0, 1}, {1, 0, 1}, {2, 0, 3}, {3, 0, 1}, {4, 0, 1}}, 0},
+        {"two apart only by row parity", {{2, 3, 1}, {3, 4, 1}, {1, 3, 1}, {4, 4, 1}}, 0},
+        {"a group of five and a group of four", {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1},
+                                                {0, 5, 4}, {1, 5, 4}, {2, 5, 4}, {3, 5, 4}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayOut(Open(6, 6), c.cells, {1});
+        const auto faults = CheckBoardInvariants();
+        EXPECT_EQ(faults.size(), c.faults);
+        for (const auto& f : faults) EXPECT_NE(f.find("did not merge"), std::string::npos) << f;
+        board->Exit();
+    }
 }

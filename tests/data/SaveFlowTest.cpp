@@ -1,5 +1,8 @@
 // The saved-game file as the game writes and reads it across runs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "../support/FlowFixture.h"
 
@@ -82,14 +85,25 @@ TEST_F(SaveFlowTest, AFailedSaveLeavesThePreviousFileWhole) {
     const std::string before = ReadFile("jsonData.txt");
     const auto saved = GameData::gameProperties.at("Hexagon").cells;
     PlayAFewMoves(2);
-    // The replacement cannot be written: its temporary name is taken by a folder.
-    std::filesystem::create_directory(dir.Path() / "jsonData.txt.tmp");
-    LogCapture log;
-    game->Focus(false);
-    EXPECT_GE(log.Count(LogLevel::Warning), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    // The replacement cannot be written whole: the disk is full after a few bytes (a file
+    // size limit stands in for it, and holds for root as well).
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit oldLimit{};
+        ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+        rlimit small = oldLimit;
+        small.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        LogCapture log;
+        game->Focus(false);
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_GE(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
     EXPECT_EQ(ReadFile("jsonData.txt"), before);
-    std::filesystem::remove(dir.Path() / "jsonData.txt.tmp");
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();  // the part written is gone
 
     game.reset();
     Launch();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,7 @@ TEST_F(SaveFileTest, EmptyTableWritesAnEmptyObject) {
 
 TEST_F(SaveFileTest, WrittenTableReadsBackIdentical) {
     table["Square"] = Record(7, 90, 2, 3, {{0, 0, 5}, {0, 1, 1}, {3, 2, 2}}, {4, 1});
-    table["Hexagon"] = Record(-3, 2147483647, 0, 1, {{-1, 9, 7}}, {1, 2, 3});
+    table["Hexagon"] = Record(3, 1000000000, 0, 1, {{-1, 9, 7}}, {1, 2, 3});
     table["CustomField_6"] = Record(0, 0, 0, 0, {}, {});
     table["NotAShape"] = Record(1, 1, 1, 1, {}, {});
     ASSERT_TRUE(manager.Save());
@@ -102,10 +104,11 @@ TEST_F(SaveFileTest, WrittenTableReadsBackIdentical) {
 }
 
 TEST_F(SaveFileTest, NotAnObjectOrNotJsonLoadsNothingAndRaisesNothing) {
-    for (const char* text : {"[]", "5", "\"Hexagon\"", "null", "", "not json", R"({"Hexagon":{"score":1})",
+    for (const char* text : {"[]", "5", "\"Hexagon\"", "null", "", "not json",
                              R"({"Hexagon":{"score":1,"cells":[{"i":1)", "{} {}", R"({"a":1e400})"}) {
         SCOPED_TRACE(text);
         table.clear();
+        folder.files_.clear();
         EXPECT_NO_THROW(DecodeText(text));
         EXPECT_TRUE(table.empty());
     }
@@ -151,9 +154,12 @@ TEST_F(SaveFileTest, IntegersAreReadFromTheirTextForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         table.clear();
-        DecodeText(std::string(R"({"Hexagon":{"score":)") + c.json + R"(,"next":[)" + c.json + "]}}");
+        // A cell's place carries the number: counts such as the score are bounded besides.
+        DecodeText(std::string(R"({"Hexagon":{"cells":[{"j":0,"v":1,"i":)") + c.json + R"(}],"next":[)" + c.json +
+                   "]}}");
         const SaveProgress& p = table.at("Hexagon");
-        EXPECT_EQ(p.score, c.expected);
+        ASSERT_EQ(p.cells.size(), 1u);
+        EXPECT_EQ(p.cells[0].i, c.expected);
         // A next value that does not parse is left out rather than read as 0.
         if (c.expected != 0 || std::string(c.json) == "-0.0")
             EXPECT_EQ(p.nextCells, std::vector<std::int32_t>{c.expected});
@@ -172,36 +178,46 @@ TEST_F(SaveFileTest, CellsTakeWhatParsesAndDefaultTheRest) {
     EXPECT_EQ(p.topScore, 0);
 }
 
-TEST_F(SaveFileTest, FormatErrorsStopDecodingAndKeepWhatWasRead) {
-    // Each document reads "Triangle" fully, fails inside "Cross" and never reaches "Hexagon".
+TEST_F(SaveFileTest, FormatErrorsAreReportedAndEverythingElseIsRead) {
+    // Each document reads "Triangle" and "Hexagon" fully and fails somewhere inside "Cross".
     // The members are not in sorted order, so this also shows the file's order is kept.
-    const char* badCross[] = {
-        R"(5)",
-        R"("text")",
-        R"([])",
-        R"({"score":null})",
-        R"({"unknownMember":null})",
-        R"({"cells":{}})",
-        R"({"cells":"[]"})",
-        R"({"cells":[1]})",
-        R"({"cells":[{"i":1,"j":null}]})",
-        R"({"cells":[{"i":1,"j":2,"v":3},[]]})",
-        R"({"next":7})",
-        R"({"next":[1,null]})",
+    struct Case {
+        const char* cross;
+        bool kept;  // whether "Cross" is a record afterwards
+        std::vector<CellProperties> cells;
+        std::vector<std::int32_t> next;
     };
-    for (const char* cross : badCross) {
-        SCOPED_TRACE(cross);
+    const Case cases[] = {
+        {R"(5)", false, {}, {}},
+        {R"("text")", false, {}, {}},
+        {R"([])", false, {}, {}},
+        {R"({"score":null,"next":[3]})", true, {}, {3}},
+        {R"({"unknownMember":null})", true, {}, {}},
+        {R"({"cells":{}})", true, {}, {}},
+        {R"({"cells":"[]","next":[1]})", true, {}, {1}},
+        {R"({"cells":[1,{"i":0,"j":1,"v":2}]})", true, {{0, 1, 2}}, {}},
+        {R"({"cells":[{"i":1,"j":null},{"i":2,"j":2,"v":1}]})", true, {{2, 2, 1}}, {}},
+        {R"({"cells":[{"i":1,"j":2,"v":3},[]]})", true, {{1, 2, 3}}, {}},
+        {R"({"next":7})", true, {}, {}},
+        {R"({"next":[1,null,2]})", true, {}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cross);
         table.clear();
         const std::string text =
-            std::string(R"({"Triangle":{"score":5,"next":[2]},"Cross":)") + cross + R"(,"Hexagon":{"score":1}})";
-        EXPECT_THROW(DecodeText(text), SaveFormatError);
+            std::string(R"({"Triangle":{"score":5,"next":[2]},"Cross":)") + c.cross + R"(,"Hexagon":{"score":1}})";
+        DecodeReport report;
+        EXPECT_NO_THROW(report = manager.DecodeText(text));
+        EXPECT_FALSE(report.Whole());
         ASSERT_EQ(table.count("Triangle"), 1u);
         EXPECT_EQ(table.at("Triangle").score, 5);
         EXPECT_EQ(table.at("Triangle").nextCells, std::vector<std::int32_t>{2});
-        ASSERT_EQ(table.count("Cross"), 1u);
-        EXPECT_TRUE(table.at("Cross").cells.empty());
-        EXPECT_TRUE(table.at("Cross").nextCells.empty());
-        EXPECT_EQ(table.count("Hexagon"), 0u);
+        ASSERT_EQ(table.count("Hexagon"), 1u);
+        EXPECT_EQ(table.at("Hexagon").score, 1);
+        ASSERT_EQ(table.count("Cross"), c.kept ? 1u : 0u);
+        if (!c.kept) continue;
+        EXPECT_EQ(table.at("Cross").cells, c.cells);
+        EXPECT_EQ(table.at("Cross").nextCells, c.next);
     }
 }
 
@@ -280,4 +296,131 @@ TEST(SaveFileOnDisk, SaveReplacesTheFileWithoutLeavingATemporaryOne) {
     GameProperties reread;
     SaveProgressManager(reread).Decode("jsonData.txt");
     EXPECT_EQ(reread.at("Hexagon").score, 121);
+}
+
+// A saved game that does not decode whole is never written over: it is moved aside, reported
+// in one line, and the records that do decode are kept and written back by the next save.
+TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndItsWholeRecordsKept) {
+    const std::string two = R"({"Square":{"score":7,"topScore":90,"cells":[{"i":0,"j":0,"v":5}],"next":[1]},)"
+                            R"("Hexagon":{"score":120,"topScore":450,"next":[2]}})";
+    struct Case {
+        std::string name, text;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"garbage", "\x01\x02garbage\xff", {}},
+        {"one byte short", two.substr(0, two.size() - 1), {"Square", "Hexagon"}},
+        {"cut inside the second record", two.substr(0, two.size() - 12), {"Square"}},
+        {"cut at once", two.substr(0, 5), {}},
+        {"bad byte in the second record", two.substr(0, two.size() - 20) + "\x80" + two.substr(two.size() - 19),
+         {"Square"}},
+        {"a record that is null", R"({"Cross":null,"Square":{"score":7}})", {"Square"}},
+        {"a record that is a list", R"({"Square":{"score":7},"Cross":[1,2]})", {"Square"}},
+        {"a root that is a list", "[1,2]", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.clear();
+        folder.files_.clear();
+        folder.files_[SaveProgressManager::kSaveFile] = c.text;
+        LogCapture log;
+        const DecodeReport report = manager.Decode(SaveProgressManager::kSaveFile);
+        EXPECT_FALSE(report.Whole());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "jsonData.txt.bad"));
+        std::vector<std::string> keys;
+        for (const auto& [key, record] : table) keys.push_back(key);
+        std::vector<std::string> expected = c.kept;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys, expected);
+        ASSERT_EQ(folder.files_.count("jsonData.txt.bad"), 1u);
+        EXPECT_EQ(folder.files_.at("jsonData.txt.bad"), c.text);
+        // A plain quit writes what was kept; the damaged original stays beside it.
+        ASSERT_TRUE(manager.Save());
+        GameProperties reread;
+        EXPECT_TRUE(SaveProgressManager(reread).DecodeText(SavedText()).Whole());
+        EXPECT_EQ(reread.size(), c.kept.size());
+        EXPECT_EQ(folder.files_.at("jsonData.txt.bad"), c.text);
+    }
+}
+
+TEST_F(SaveFileTest, ALaterDamagedFileNeverReplacesAnEarlierOne) {
+    for (const char* text : {"first", "second", "third"}) {
+        table.clear();
+        folder.files_[SaveProgressManager::kSaveFile] = text;
+        LogCapture log;
+        manager.Decode(SaveProgressManager::kSaveFile);
+    }
+    EXPECT_EQ(folder.files_.at("jsonData.txt.bad"), "first");
+    EXPECT_EQ(folder.files_.at("jsonData.txt.bad.2"), "second");
+    EXPECT_EQ(folder.files_.at("jsonData.txt.bad.3"), "third");
+    EXPECT_EQ(folder.files_.count(SaveProgressManager::kSaveFile), 0u);
+}
+
+// When the damaged file cannot be moved aside, the game runs without writing over it.
+TEST_F(SaveFileTest, ADamagedFileThatCannotBeMovedIsNotWrittenOver) {
+    struct NoRename : MemoryDataFolder {
+        bool Rename(const std::string&, const std::string&) override { return false; }
+    } stuck;
+    platform->data = &stuck;
+    stuck.files_[SaveProgressManager::kSaveFile] = R"({"Square":{"score":7}},garbage)";
+    LogCapture log;
+    manager.Decode(SaveProgressManager::kSaveFile);
+    EXPECT_EQ(table.at("Square").score, 7);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be moved aside"));
+    EXPECT_FALSE(manager.Save());
+    EXPECT_FALSE(manager.Save());
+    EXPECT_EQ(stuck.files_.at(SaveProgressManager::kSaveFile), R"({"Square":{"score":7}},garbage)");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);  // the damage, and once that nothing is written
+}
+
+// Numbers that no game reaches are bounded, so the sums and prices made from them cannot
+// overflow; a cell value the board cannot show is a bad cell. Each is reported.
+TEST_F(SaveFileTest, ValuesOutOfRangeAreBoundedOrLeftOut) {
+    manager.SetCellValues({1, 2, 3, 5, 8});
+    const std::string text = R"({"Hexagon":{"score":-5,"topScore":2147483647,"undo":2147483647,"hummer":-2147483648,)"
+                             R"("cells":[{"i":0,"j":0,"v":-2147483648},{"i":1,"j":0,"v":8},{"i":2,"j":0,"v":4}],)"
+                             R"("next":[0,5,2147483647,1]}})";
+    folder.files_[SaveProgressManager::kSaveFile] = text;
+    LogCapture log;
+    const DecodeReport report = manager.Decode(SaveProgressManager::kSaveFile);
+    EXPECT_EQ(report.problems.size(), 8u);
+    const SaveProgress& p = table.at("Hexagon");
+    EXPECT_EQ(p.score, 0);
+    EXPECT_EQ(p.topScore, SaveProgressManager::kMaxScore);
+    EXPECT_EQ(p.undoLevel, SaveProgressManager::kMaxBonusLevel);
+    EXPECT_EQ(p.hummerLevel, 0);
+    EXPECT_EQ(p.cells, (std::vector<CellProperties>{{1, 0, 8}}));
+    EXPECT_EQ(p.nextCells, (std::vector<std::int32_t>{5, 1}));
+    EXPECT_EQ(folder.files_.at("jsonData.txt.bad"), text);
+}
+
+TEST(SaveFileOnDisk, AHugeOrUnreadableFileIsNotReadAndKeptAside) {
+    test::TempDir temp;
+    FileDataFolder folder(temp.Str());
+    test::ScopedPlatform platform;
+    platform->data = &folder;
+    {
+        std::ofstream out(temp.Path() / "jsonData.txt", std::ios::binary);
+        out << "{\"Hexagon\":{\"score\":1,\"cells\":[";
+        const std::string cell = "{\"i\":0,\"j\":0,\"v\":1},";
+        for (std::uintmax_t n = 0; n * cell.size() <= SaveProgressManager::kMaxFileSize; ++n) out << cell;
+        out << "{}]}}";
+    }
+    GameProperties table;
+    SaveProgressManager manager(table);
+    LogCapture log;
+    manager.Decode("jsonData.txt");
+    EXPECT_TRUE(table.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "MB"));
+    EXPECT_TRUE(std::filesystem::exists(temp.Path() / "jsonData.txt.bad"));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "jsonData.txt"));
+
+    // A name that is a folder is no saved game: nothing is read, nothing is moved.
+    std::filesystem::create_directory(temp.Path() / "jsonData.txt");
+    log.Clear();
+    manager.Decode("jsonData.txt");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "jsonData.txt"));
 }

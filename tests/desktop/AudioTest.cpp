@@ -55,6 +55,8 @@ TEST_F(AudioFixture, ClipsFromTheFolderPlayAndStop) {
     EXPECT_FALSE(audio.HasClip("missing"));
     EXPECT_FALSE(audio.HasClip("../tap"));  // clips are names, not paths
     EXPECT_FALSE(audio.DeviceOpen());       // nothing played yet: no device
+    audio.Update();                          // the start-up and the first frame are behind us
+    audio.Update();
     auto music = audio.CreateSource();
     music->SetClip("music");
     music->SetLoop(true);
@@ -91,4 +93,49 @@ TEST_F(AudioFixture, MixerStatesFadeTheChannels) {
     LogCapture log;
     EXPECT_FALSE(audio.TransitionToSnapshot("nope", 1));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "nope"));
+}
+
+TEST_F(AudioFixture, SoundAskedForBeforeTheFirstPictureStartsAfterIt) {
+    DesktopAudio audio(dir.string());
+    auto music = audio.CreateSource();
+    music->SetClip("music");
+    music->SetLoop(true);
+    auto early = audio.CreateSource();
+    early->SetClip("tap");
+    music->Play();
+    early->Play();
+    EXPECT_FALSE(audio.DeviceOpen()) << "the start-up opens no device and reads no clip";
+    EXPECT_TRUE(music->IsPlaying());
+    early->Stop();  // stopped before it could start: it never does
+    audio.Update();  // the frame before the first picture
+    EXPECT_FALSE(audio.DeviceOpen());
+    audio.Update();  // after it
+    ASSERT_TRUE(audio.DeviceOpen());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_FALSE(early->IsPlaying());
+}
+
+TEST_F(AudioFixture, WithoutAnAudioDeviceTheGameIsSilentWithOneWarning) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    {
+        DesktopAudio audio(dir.string());
+        audio.Update();
+        audio.Update();
+        auto a = audio.CreateSource();
+        auto b = audio.CreateSource();
+        for (int k = 0; k < 3; ++k) {
+            a->SetClip("tap");
+            a->Play();
+            b->SetClip("music");
+            b->Play();
+            audio.Update();
+        }
+        EXPECT_FALSE(audio.DeviceOpen());
+        EXPECT_FALSE(a->IsPlaying());
+        EXPECT_FALSE(b->IsPlaying());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

@@ -13,7 +13,7 @@
 
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSystem.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/Render.h"
 #include "engine/Log.h"

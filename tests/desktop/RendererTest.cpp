@@ -7,7 +7,7 @@
 #include "DemoScene.h"
 #include "desktop/Offscreen.h"
 #include "platform/Render.h"
-#include "desktop/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
 
@@ -193,4 +193,132 @@ TEST(DesktopRenderer, RendersAPartOfTheSceneAndPicturesSetByTheGame) {
     const RgbImage again = renderer.RenderOnce({shot, 0, 0});
     ASSERT_EQ(again.width, 540);
     EXPECT_GT(again.At(270 + 100, 480)[2], 200);
+}
+
+TEST(Renderer, ThingsAtRestAreRedrawnSharpAtTheirShownSize) {
+    // While a label and a card grow they are drawn from a few stand-in sizes; once they stop, the
+    // renderer asks for one more frame (the window would otherwise sit idle on the stand-in) and
+    // makes each at exactly its size, once.
+    Engine engine;
+    ViewObject* card = demo::Picture(engine.Root(), "Card", images::kPanelCard, {0, 0}, {300, 200});
+    // 29 units grow to 40.6 pixels: a size no stand-in has
+    ViewObject* label = demo::Label(card, "Title", "Settings", {0, 0}, 29);
+    Shot shot(540, 960);
+    ASSERT_TRUE(shot.Take(engine));
+    SceneRenderer& scene = *shot.Off().Scene();
+    EXPECT_FALSE(scene.Animating());  // first sight: made at its size at once
+    const int rendersAtStart = scene.TextRenders();
+    for (int k = 1; k <= 20; ++k) {
+        card->localScale = {1.f + 0.02f * static_cast<float>(k), 1.f + 0.02f * static_cast<float>(k), 1};
+        ASSERT_TRUE(shot.Take(engine));
+        EXPECT_TRUE(scene.Animating()) << k;
+    }
+    const int rendersWhileGrowing = scene.TextRenders() - rendersAtStart;
+    EXPECT_LE(rendersWhileGrowing, 6);
+    const std::size_t pictures = scene.PictureTextureCount();
+    ASSERT_TRUE(shot.Take(engine));  // the same size as the frame before: at rest
+    EXPECT_FALSE(scene.Animating());
+    EXPECT_EQ(scene.TextRenders(), rendersAtStart + rendersWhileGrowing + 1);
+    EXPECT_EQ(scene.PictureTextureCount(), pictures + 1);
+    ASSERT_TRUE(shot.Take(engine));  // and nothing more while it rests
+    EXPECT_EQ(scene.TextRenders(), rendersAtStart + rendersWhileGrowing + 1);
+    EXPECT_EQ(scene.PictureTextureCount(), pictures + 1);
+    (void)label;
+}
+
+TEST(Renderer, TextOutlineAndShadow) {
+    struct Case {
+        const char* name;
+        float outline;
+        Vec2 shadowDistance;
+        float shadowBlur;
+    };
+    for (const Case& c : {Case{"outline", 5, {0, 0}, 0}, Case{"drop", 0, {0, -14}, 0}, Case{"soft drop", 0, {0, -14}, 4},
+                          Case{"outline and drop", 5, {0, -14}, 3}}) {
+        Engine engine;
+        ViewObject* o = demo::Label(engine.Root(), "I", "I", {0, 0}, 120);
+        TextData& td = o->Text();
+        td.color = {1, 1, 1, 1};
+        td.outline = c.outline;
+        td.outlineColor = {1, 0, 0, 1};
+        td.shadow = c.shadowDistance.y != 0;
+        td.shadowDistance = c.shadowDistance;
+        td.shadowBlur = c.shadowBlur;
+        td.shadowColor = {0, 0, 1, 1};
+        Shot shot(540, 960);
+        ASSERT_TRUE(shot.Take(engine));
+        shot.SaveIfAsked(std::string("text-") + c.name);
+        // The stem of the I: the white run across the middle row.
+        int left = -1, right = -1;
+        for (int x = 200; x < 340; ++x)
+            if (Brightness(shot.At(x, 480)) > 700) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        ASSERT_GT(left, 0) << c.name;
+        ASSERT_GT(right - left, 6) << c.name;
+        const Rgb beside = shot.At(left - 3, 480);
+        if (c.outline > 0) {
+            EXPECT_GT(beside.r, 200) << c.name;
+            EXPECT_LT(beside.g, 60) << c.name;
+        } else {
+            EXPECT_LT(beside.r, 100) << c.name;
+        }
+        // The bottom of the glyph (white or its rim) on the middle column, then what lies below it.
+        const int mid = (left + right) / 2;
+        int bottom = 480;
+        while (bottom < 700 && Brightness(shot.At(mid, bottom + 1)) > 300) ++bottom;
+        const Rgb below = shot.At(mid, bottom + 7), above = shot.At(mid, 300);
+        if (td.shadow) {
+            EXPECT_GT(below.b, below.r + 60) << c.name;  // the blue shadow falls below (y up: -14 is down)
+        } else {
+            EXPECT_LT(below.b, 140) << c.name;
+        }
+        EXPECT_LT(above.b, 140) << c.name;
+    }
+}
+
+TEST(Renderer, PanelsTakeTheirColourAsTheirShade) {
+    // A button's colour shades it (light top, darker lip) instead of multiplying its own colours,
+    // so a blue tint gives a blue button; without a colour it has the primary green.
+    Engine engine;
+    ViewObject* blue = demo::Picture(engine.Root(), "Blue", images::kButtonPrimary, {-120, 0}, {200, 70}, {0.2f, 0.4f, 1, 1});
+    demo::Picture(engine.Root(), "Plain", images::kButtonPrimary, {120, 0}, {200, 70});
+    ViewObject* faded = demo::Picture(engine.Root(), "Faded", images::kButtonSecondary, {0, -200}, {200, 70}, {0.3f, 0.43f, 0.96f, 0.5f});
+    Shot shot(540, 960);
+    ASSERT_TRUE(shot.Take(engine));
+    const Rgb b = shot.AtWorld({-120, 8});
+    EXPECT_GT(b.b, 200);
+    EXPECT_GT(b.b, b.r + 80);
+    EXPECT_GT(b.g, 90);  // lighter than the tint's own green part: shaded, not multiplied by green
+    const Rgb g = shot.AtWorld({120, 8});
+    EXPECT_GT(g.g, g.r + 60);
+    EXPECT_GT(g.g, g.b + 20);
+    // The colour's alpha still fades it: half the background shows through.
+    const Rgb f = shot.AtWorld({0, -192}), bg = shot.AtWorld({0, -300});
+    EXPECT_LT(f.b, 220);
+    EXPECT_GT(f.b, bg.b + 40);
+    (void)blue;
+    (void)faded;
+}
+
+TEST(Renderer, ABlockerOverTheCanvasDimsTheWholeWindow) {
+    // A translucent plain picture over the whole canvas (the blocker behind a pop-up) reaches the
+    // window's edges, bars and all; a smaller one stays where it is.
+    struct Case {
+        Vec2 size;
+        bool reachesBars;
+    };
+    for (const Case& c : {Case{{540, 960}, true}, Case{{540, 900}, false}}) {
+        Engine engine;
+        demo::Picture(engine.Root(), "Blocker", images::kWhite, {0, 0}, c.size, {1, 0, 0, 0.6f});
+        Shot shot(900, 800);
+        ASSERT_TRUE(shot.Take(engine));
+        const Rgb bar = shot.At(10, 400), inside = shot.AtWorld({0, 0});
+        EXPECT_GT(inside.r, 100) << c.size.y;
+        if (c.reachesBars)
+            EXPECT_GT(bar.r, 100) << c.size.y;
+        else
+            EXPECT_TRUE(Near(bar, LetterboxColor(), 2)) << c.size.y;
+    }
 }

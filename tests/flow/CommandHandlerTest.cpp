@@ -157,6 +157,43 @@ TEST_F(CommandHandlerTest, AnEmptyHistoryChargesNothing) {
     EXPECT_EQ(GameData::coins(), coins);
 }
 
+// With no game on the board a bonus has nothing to act on: pressing it on the main menu,
+// or leaving the board before a bought hammer strikes, leaves the coins where they were.
+TEST_F(CommandHandlerTest, ABonusWithNoBoardChargesNothing) {
+    struct Case {
+        const char* name;
+        bool buyFirst;  // bought in the game, then the board is left before it strikes
+    };
+    for (const Case& c : {Case{"pressed on the main menu", false}, Case{"the board left before the strike", true}}) {
+        SCOPED_TRACE(c.name);
+        GameData::coins(1000);
+        Choose(Shape::Hexagon);
+        AnyMove();
+        if (c.buyFirst) {
+            const int price = GameData::HummerPrice();
+            Handler().Clear();
+            ASSERT_EQ(GameData::coins(), 1000 - price);
+        }
+        Manager().Pause();
+        Manager().GoHome();
+        LogCapture log;
+        Handler().Clear();
+        Handler().UndoTurn();
+        Settle();
+        Wait(1);
+        EXPECT_EQ(GameData::coins(), 1000);
+        EXPECT_FALSE(Handler().HammerPending());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        // The next game still sells the hammer at its price.
+        Choose(Shape::Hexagon);
+        const int price = GameData::HummerPrice();
+        Hammer();
+        EXPECT_EQ(GameData::coins(), 1000 - price);
+        Manager().Pause();
+        Manager().GoHome();
+    }
+}
+
 // A balance change while a bought hammer waits (a merge's coins counting up) must not buy
 // it again, and a second tap before it strikes must not charge the same price twice.
 TEST_F(CommandHandlerTest, OneHammerPerPurchase) {

@@ -2,6 +2,8 @@
 
 #include "../support/FlowFixture.h"
 #include "flow/ModeButton.h"
+#include "services/SoundManager.h"
+#include "view/cell/Pool.h"
 
 namespace hexmire::test {
 namespace {
@@ -62,10 +64,11 @@ TEST_F(GameManagerTest, TransitionTableInOrder) {
             EXPECT_EQ(actual[k].state, transitions[k].second);
         }
     }
-    // The manager's own actions: MAIN_MENU's log line, PLAY's StartGame, GAME_OVER's music.
-    EXPECT_EQ(configs.at(S::MAIN_MENU).onEnter.Count(), 1u);
-    EXPECT_EQ(configs.at(S::PLAY).onEnter.Count(), 1u);
-    EXPECT_EQ(configs.at(S::GAME_OVER).onExit.Count(), 1u);
+    // The manager's own actions (MAIN_MENU's log line, PLAY's StartGame, GAME_OVER's music),
+    // then one each of the screens.
+    EXPECT_EQ(configs.at(S::MAIN_MENU).onEnter.Count(), 2u);
+    EXPECT_EQ(configs.at(S::PLAY).onEnter.Count(), 2u);
+    EXPECT_EQ(configs.at(S::GAME_OVER).onExit.Count(), 2u);
     EXPECT_EQ(Now(), S::MAIN_MENU);
     try {
         Manager().Fire(T::Lose);
@@ -166,6 +169,78 @@ TEST_F(GameManagerTest, GameOverComesOnePointSixSecondsAfterTheBoardFilled) {
     EXPECT_EQ(Now(), S::IN_GAME);
     Wait(0.1);
     EXPECT_EQ(Now(), S::GAME_OVER);
+}
+
+// A bonus bought between the board filling and the game-over state frees places: when the
+// lose trigger comes, the board has room again and the game goes on, with the bonus paid once.
+TEST_F(GameManagerTest, ABonusBoughtBeforeTheGameOverStateKeepsTheGameGoing) {
+    struct Bonus {
+        const char* name;
+        void (CommandHandler::*buy)();
+        int price;
+    };
+    for (const Bonus& b : {Bonus{"hammer", &CommandHandler::Clear, 100}, Bonus{"undo", &CommandHandler::UndoTurn, 50}}) {
+        SCOPED_TRACE(b.name);
+        LaunchPassed(1000);
+        FillHexagonBoard();
+        RunUntilGameOverCalled();
+        ASSERT_TRUE(Board().CheckIfGameOver());
+        Wait(0.3);
+        (CommandHandler::instance->*b.buy)();
+        Wait(1.6);
+        EXPECT_EQ(Now(), S::IN_GAME);
+        EXPECT_FALSE(Manager().GameOverComing());
+        EXPECT_LT(Board().cellsOnField, Board().fieldCells);
+        EXPECT_EQ(GameData::coins(), 1000 - b.price);
+        EXPECT_TRUE(SoundManager::instance->musicSource->IsPlaying()) << "the music stopped at the fill plays again";
+        // And the game is played on as any other.
+        int i = -1, j = -1, k = -1, l = -1;
+        for (auto c : CellsOnBoard())
+            for (auto t : Tiles())
+                if (i < 0 && !Board().CellAt(t.i, t.j) && !Board().FindShortcut(c.i, c.j, t.i, t.j).empty())
+                    i = c.i, j = c.j, k = t.i, l = t.j;
+        ASSERT_GE(i, 0);
+        Move(i, j, k, l);
+        game.reset();
+    }
+}
+
+// A second chance reaches the manager from the game-over screen, or late, from a video ad
+// that ends after the player went on. Outside a lost game it changes nothing.
+TEST_F(GameManagerTest, ASecondChanceOutsideALostGameChangesNothing) {
+    struct Where {
+        const char* name;
+        bool home;
+    };
+    for (const Where& w : {Where{"on the main menu", true}, Where{"in a running game", false}}) {
+        SCOPED_TRACE(w.name);
+        LaunchPassed();
+        Choose(Shape::Hexagon);
+        if (w.home) {
+            Manager().Pause();
+            Manager().GoHome();
+        }
+        const State before = Now();
+        const auto board = CellsOnBoard();
+        const auto next = NextValues();
+        const auto pooled = Pool::cells.size();
+        LogCapture log;
+        Manager().SecondChance();
+        Settle();
+        EXPECT_EQ(Now(), before);
+        EXPECT_EQ(CellsOnBoard(), board);
+        EXPECT_EQ(NextValues(), next);
+        EXPECT_EQ(Pool::cells.size(), pooled);
+        EXPECT_EQ(GameData::continueCounter(), 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "second chance"));
+        if (w.home) {
+            // The mode resumes with the row it was left with.
+            Choose(Shape::Hexagon);
+            EXPECT_EQ(NextValues().size(), static_cast<std::size_t>(Layout(Shape::Hexagon).cellsToSpawn));
+        }
+        for (const auto& fault : CheckBoardInvariants()) ADD_FAILURE() << fault;
+        game.reset();
+    }
 }
 
 TEST_F(GameManagerTest, AFullBoardResumedEndsAtOnce) {
@@ -382,15 +457,19 @@ TEST_F(GameManagerTest, OperationsInTheWrongStateChangeNothing) {
     EXPECT_EQ(Manager().key, "Hexagon");
 }
 
-TEST_F(GameManagerTest, AFormatErrorEndsLaunchKeepingTheRecordsReadSoFar) {
+// A format error no longer ends the launch: every record that reads is kept, the damaged
+// file is moved aside before anything can write over it.
+TEST_F(GameManagerTest, AFormatErrorKeepsEveryRecordThatReads) {
     WritePrefs({{"tutorialProgress", 1}, {"coins", 7}});
     WriteFile("jsonData.txt", R"({"Square":{"score":5,"cells":[],"next":[]},"Hexagon":{"score":null},"Cross":{}})");
     LogCapture log;
     Launch();
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(GameData::gameProperties.count("Square"), 1u);
     EXPECT_EQ(GameData::gameProperties.count("Hexagon"), 1u);
-    EXPECT_EQ(GameData::gameProperties.count("Cross"), 0u);
+    EXPECT_EQ(GameData::gameProperties.count("Cross"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "jsonData.txt.bad"));
     EXPECT_EQ(GameData::coins(), 7);
 }
 

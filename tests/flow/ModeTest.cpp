@@ -38,29 +38,35 @@ TEST_F(ModeTest, AShapeWithoutALayoutDoesNothing) {
 }
 
 TEST_F(ModeTest, PriceLabelsShowTheirPriceEachTimeTheyAppear) {
+    // The labels show the number alone; the coin picture stands beside them.
     ViewObject* screen = game->Scene()->mainScreen;
-    ViewObject* modePrice = screen->Find("ModePrice");
-    ViewObject* fieldPrice = screen->Find("NewField/Price");
-    EXPECT_EQ(modePrice->Text().text, "0  ?");
-    EXPECT_EQ(fieldPrice->Text().text, "1000  ?");
+    ViewObject* modePrice = screen->CreateChild("ModePrice");
+    modePrice->AddComponent<ModePriceText>();
+    ViewObject* fieldPrice = screen->CreateChild("NewFieldPrice");
+    fieldPrice->AddComponent<NewFieldPriceText>();
+    EXPECT_EQ(modePrice->Text().text, "0");
+    EXPECT_EQ(fieldPrice->Text().text, "1000");
     modePrice->Text().text = "changed";
     fieldPrice->Text().text = "changed";
     LogCapture log;
     screen->SetActive(false);
     screen->SetActive(true);
-    EXPECT_EQ(modePrice->Text().text, "0  ?");
-    EXPECT_EQ(fieldPrice->Text().text, "1000  ?");
+    EXPECT_EQ(modePrice->Text().text, "0");
+    EXPECT_EQ(fieldPrice->Text().text, "1000");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "0"));
 }
 
 TEST_F(ModeTest, TheNewFieldOfferRunsItsHandlerOnce) {
-    NewField* offer = game->Scene()->newField->GetComponent<NewField>();
-    ASSERT_NE(offer, nullptr);
-    Tap(game->Scene()->newField);  // no handler: nothing
+    ViewObject* button = game->Scene()->mainScreen->CreateChild("NewField");
+    button->Rect().size = {90, 22};
+    button->Button();
+    NewField* offer = button->AddComponent<NewField>();
+    button->button->onClick.Add(offer, &NewField::OpenPop_up);
+    Tap(button);  // no handler: nothing
     std::vector<bool> seen;
     offer->open = true;
     offer->onClicked = [&](bool open) { seen.push_back(open); };
-    Tap(game->Scene()->newField);
+    Tap(button);
     offer->OpenPop_up();
     EXPECT_EQ(seen, (std::vector<bool>{true}));
 }

@@ -84,14 +84,17 @@ TEST(Preferences, ACorruptFileIsKeptAsideAndDefaultsApply) {
     }
 }
 
-TEST(Preferences, AnOlderBadFileIsReplacedByTheNewOne) {
+// The earlier damaged file may hold the only copy of the real values: it stays.
+TEST(Preferences, AnOlderBadFileIsKeptAndTheNewOneGoesBesideIt) {
     test::TempDir dir;
     FileDataFolder folder(dir.Str());
     WriteFile(dir.Path() / "prefs.json.bad", "old");
     WriteFile(dir.Path() / "prefs.json", "new garbage");
     LogCapture log;
     JsonPreferences prefs(folder);
-    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), "new garbage");
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), "old");
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad.2"), "new garbage");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "prefs.json.bad.2"));
 }
 
 TEST(Preferences, ManyChangesInOneFrameMakeOneWriteAtItsEnd) {
@@ -155,7 +158,7 @@ TEST(Preferences, AnUnwritableFolderKeepsValuesInMemoryWithoutRetryingEveryFrame
     JsonPreferences prefs(folder);
     prefs.SetInt("coins", 3);
     prefs.Flush();
-    EXPECT_FALSE(prefs.Dirty());
+    EXPECT_TRUE(prefs.Dirty());  // still pending, for when the folder takes writes again
     prefs.Flush();
     EXPECT_EQ(prefs.GetInt("coins"), 3);
     EXPECT_EQ(prefs.FileWrites(), 0);
@@ -189,4 +192,106 @@ TEST(GameServices, TheHeadlessPlatformIsWiredAndItsCallbacksArriveAtTheEndOfAFra
     // Asked in Start, answered after the frame's updates, in the same frame.
     EXPECT_EQ(w->log, (std::vector<std::string>{"update", "no ad"}));
     EXPECT_EQ(w->frameAtAnswer, 1);
+}
+
+// One bad value falls back to its default alone; the rest is read, the file is kept aside,
+// and what was read is written back whole.
+TEST(Preferences, ABadValueLosesOnlyItself) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    const std::string text = R"({"coins": 70534, "SfxOn": true, "tutorialProgress": 1, "Rated": 1.5})";
+    WriteFile(dir.Path() / "prefs.json", text);
+    LogCapture log;
+    JsonPreferences prefs(folder);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"SfxOn\""));
+    EXPECT_EQ(prefs.GetInt("coins"), 70534);
+    EXPECT_EQ(prefs.GetInt("tutorialProgress"), 1);
+    EXPECT_EQ(prefs.GetInt("SfxOn", 1), 1);
+    EXPECT_FALSE(prefs.HasKey("Rated"));
+    EXPECT_TRUE(prefs.MayHaveLost("SfxOn"));
+    EXPECT_TRUE(prefs.MayHaveLost("Rated"));
+    EXPECT_FALSE(prefs.MayHaveLost("coins"));
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), text);
+    prefs.Flush();
+    JsonPreferences again(folder);
+    EXPECT_EQ(again.GetInt("coins"), 70534);
+    EXPECT_FALSE(again.MayHaveLost("SfxOn"));
+}
+
+TEST(Preferences, WhetherAValueMayHaveBeenLost) {
+    struct Case {
+        const char* name;
+        const char* text;  // null: no file
+        bool lost;         // MayHaveLost("tutorialProgress")
+    };
+    const Case cases[] = {
+        {"no file", nullptr, true},
+        {"not JSON", "{\"tutorialProgress\": 1", true},
+        {"not an object", "[1]", true},
+        {"its own value bad", R"({"tutorialProgress": "1"})", true},
+        {"another value bad", R"({"tutorialProgress": 0, "SfxOn": null})", false},
+        {"read whole", R"({"tutorialProgress": 0})", false},
+        {"read whole, key absent", R"({"coins": 3})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        FileDataFolder folder(dir.Str());
+        if (c.text) WriteFile(dir.Path() / "prefs.json", c.text);
+        LogCapture log;
+        JsonPreferences prefs(folder);
+        EXPECT_EQ(prefs.MayHaveLost("tutorialProgress"), c.lost);
+    }
+}
+
+// A change made while the disk refuses writes is not dropped: it is written once writes
+// go through again (the board's next save, or the next change).
+TEST(Preferences, AFailedWriteKeepsTheChangePending) {
+    MemoryDataFolder folder;
+    JsonPreferences prefs(folder);
+    prefs.SetInt("coins", 777);
+    prefs.Flush();
+    folder.failWrites = true;
+    prefs.SetInt("coins", 810);
+    prefs.Flush();
+    EXPECT_TRUE(prefs.Dirty());
+    const int tries = folder.writeCount;
+    prefs.Flush();
+    prefs.Flush();
+    EXPECT_EQ(folder.writeCount, tries);  // no retry every frame while nothing changes
+    folder.failWrites = false;
+    prefs.Flush();
+    EXPECT_FALSE(prefs.Dirty());
+    EXPECT_NE(folder.files_.at("prefs.json").find("810"), std::string::npos);
+}
+
+TEST(Preferences, HugeFilesAndFloodsOfUnknownKeysAreNotKept) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    {
+        std::ofstream out(dir.Path() / "prefs.json", std::ios::binary);
+        out << "{";
+        for (int k = 0; k < 5000; ++k) out << "\"junk" << k << "\": " << k << ", ";
+        out << "\"coins\": 42}";
+    }
+    {
+        LogCapture log;
+        JsonPreferences prefs(folder);
+        EXPECT_EQ(prefs.GetInt("coins"), 42);
+        EXPECT_EQ(prefs.All().size(), JsonPreferences::kMaxUnknownKeys + 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown keys"));
+        prefs.Flush();
+    }
+    EXPECT_LT(std::filesystem::file_size(dir.Path() / "prefs.json"), 4096u);
+
+    {
+        std::ofstream out(dir.Path() / "prefs.json", std::ios::binary);
+        out << "{\"coins\": 5" << std::string(JsonPreferences::kMaxFileSize, ' ') << "}";
+    }
+    LogCapture log;
+    JsonPreferences prefs(folder);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "more than a preferences file can be"));
+    EXPECT_TRUE(prefs.All().empty());
+    EXPECT_TRUE(prefs.MayHaveLost("coins"));
 }

@@ -6,8 +6,9 @@ bin="$1"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-# A later run: the tutorial is behind the player, so `new` goes straight into play.
-echo '{"tutorialProgress": 1}' > "$data/prefs.json"
+# A later run: the tutorial is behind the player, so `new` goes straight into play, and the
+# privacy notice was agreed to.
+echo '{"tutorialProgress": 1, "Policy": 1}' > "$data/prefs.json"
 
 python3 - "$bin" "$data" <<'PY' || fail "the scripted game"
 import json, subprocess, sys
@@ -103,6 +104,8 @@ err=$(printf 'new Circle\n' | "$bin" --headless --data-dir "$data" --script - 2>
 echo "$err" | grep -q "^error: line 1: new: unknown shape 'Circle'" || fail "unknown shape: $err"
 
 # The same seed plays the same game.
+mkdir -p "$data/run-a" "$data/run-b"
+cp "$data/prefs.json" "$data/run-a/" && cp "$data/prefs.json" "$data/run-b/"
 a=$(printf 'new Square\nsettle\nstate\n' | "$bin" --headless --seed 9 --data-dir "$data/run-a" --script - | python3 -c 'import json,sys; s=json.loads(sys.stdin.readline()); print(s["cells"], s["next"])')
 b=$(printf 'new Square\nsettle\nstate\n' | "$bin" --headless --seed 9 --data-dir "$data/run-b" --script - | python3 -c 'import json,sys; s=json.loads(sys.stdin.readline()); print(s["cells"], s["next"])')
 [ "$a" = "$b" ] || fail "two runs with one seed differ: $a / $b"

@@ -20,7 +20,7 @@ grep -q "No GoHome trigger!" "$data/err" || fail "no error line for the refused 
 python3 -c 'import json,sys; s=json.loads(sys.argv[1]); assert s["state"]=="MAIN_MENU", s' "$out" || fail "state: $out"
 
 # pref writes a preference the next run reads; focus loss and suspend write the saved game.
-printf 'pref tutorialProgress 1\npref SfxOn 0\nquit\n' | "$bin" --headless --data-dir "$data" --script - 2>/dev/null || fail "pref"
+printf 'pref tutorialProgress 1\npref Policy 1\npref SfxOn 0\nquit\n' | "$bin" --headless --data-dir "$data" --script - 2>/dev/null || fail "pref"
 rm -f "$data/jsonData.txt"
 out=$(printf 'state\nchoose Cross\nfocus 0\nstate\n' | "$bin" --headless --data-dir "$data" --script - 2>/dev/null) || fail "focus"
 [ -f "$data/jsonData.txt" ] || fail "focus loss wrote no saved game"

@@ -8,7 +8,7 @@ PYTHONPATH="$(dirname "$0")" python3 - "$bin" "$data" <<'PY'
 import random, sys
 from flowlib import Run, check
 bin, data = sys.argv[1], sys.argv[2]
-run = Run(bin, data)
+run = Run(bin, data, verbose=True)
 run.send("pref tutorialProgress 1")
 run.send("pref coins 5000")
 run.send("choose Triangle")

@@ -29,8 +29,20 @@ def near(i, j, w, h):
 class Run:
     """One run of the game on a data folder."""
 
-    def __init__(self, binary, data, seed=1):
-        self.proc = subprocess.Popen([binary, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"],
+    def __init__(self, binary, data, seed=1, agreed=True, verbose=False):
+        # The player agreed to the privacy notice of the first start, unless a test is about it.
+        prefs = os.path.join(data, "prefs.json")
+        if agreed:
+            stored = json.load(open(prefs)) if os.path.exists(prefs) else {}
+            if "Policy" not in stored:
+                stored["Policy"] = 1
+                with open(prefs, "w") as f:
+                    json.dump(stored, f)
+        # The informational log lines go to standard error only when asked for.
+        argv = [binary, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"]
+        if verbose:
+            argv.append("--verbose")
+        self.proc = subprocess.Popen(argv,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def send(self, line):
@@ -53,7 +65,8 @@ class Run:
         """Quits and checks that the run logged no error line."""
         code, err = self.quit()
         check(code == 0, f"exit code {code}: {err}")
-        errors = [l for l in err.splitlines() if "error" in l.lower()]
+        # Error-level lines only: the advertising lines name errors the SDKs report at other levels.
+        errors = [l for l in err.splitlines() if l.startswith("error:")]
         check(not errors, "error lines: " + "\n".join(errors))
         return err
 

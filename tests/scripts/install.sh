@@ -54,6 +54,8 @@ done
 # Play from elsewhere: the tutorial's guided move, a screenshot, quit.
 mkdir -p "$work/elsewhere" "$work/scripts" "$work/out"
 cat >"$work/scripts/play.txt" <<EOF
+press PolicyAgree
+wait 0.5
 choose Hexagon
 settle
 move 1 1 1 4

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data" "$work/out"
 # A later run: the tutorial is behind the player, so `new` goes straight into play.
-echo '{"tutorialProgress": 1}' > "$work/data/prefs.json"
+echo '{"tutorialProgress": 1, "Policy": 1}' > "$work/data/prefs.json"
 export SDL_AUDIODRIVER=dummy
 # Bars left and right: the canvas is 9:16, the window is not.
 export HEXMIRE_WINDOW=720x960

@@ -39,7 +39,11 @@ protected:
 
     ~FlowTest() override { game.reset(); }
 
+    // The player has agreed to the privacy notice, unless a test is about that notice.
+    bool agreedToPolicy = true;
+
     void Launch(std::uint64_t seed = 1) {
+        if (agreedToPolicy) AgreePolicyInPrefs();
         GameOptions o;
         o.dataDir = dir.Str();
         o.seed = seed;
@@ -50,6 +54,17 @@ protected:
         if (game) game->Quit();
         game.reset();
         Launch(seed);
+    }
+    void AgreePolicyInPrefs() {
+        nlohmann::json j = nlohmann::json::object();
+        if (std::filesystem::exists(dir.Path() / "prefs.json")) {
+            j = nlohmann::json::parse(ReadFile("prefs.json"), nullptr, false);
+            if (!j.is_object()) return;  // a broken store stays as the test made it
+        }
+        if (!j.contains("Policy")) {
+            j["Policy"] = 1;
+            WriteFile("prefs.json", j.dump());
+        }
     }
     // Preferences as a previous run left them.
     void WritePrefs(const std::map<std::string, int>& prefs) {
@@ -130,19 +145,6 @@ inline const FieldType& FlowTest::Layout(Shape shape) {
     throw std::runtime_error("no layout");
 }
 
-namespace detail {
-inline std::vector<std::pair<int, int>> Near(int i, int j, int w, int h) {
-    const bool even = j % 2 == 0;
-    const std::pair<int, int> all[6] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1},
-                                        even ? std::pair{i + 1, j + 1} : std::pair{i - 1, j - 1},
-                                        even ? std::pair{i + 1, j - 1} : std::pair{i - 1, j + 1}};
-    std::vector<std::pair<int, int>> out;
-    for (const auto& p : all)
-        if (p.first >= 0 && p.second >= 0 && p.first < w && p.second < h) out.push_back(p);
-    return out;
-}
-}  // namespace detail
-
 inline SaveProgress FlowTest::CrowdedRecord(Shape shape, int free) {
     const FieldType& f = Layout(shape);
     std::vector<std::string> lines;
@@ -173,12 +175,12 @@ inline SaveProgress FlowTest::CrowdedRecord(Shape shape, int free) {
         for (int j = 0; j < h; ++j) {
             if (!tile(i, j) || value.count({i, j})) continue;
             std::set<int> banned;
-            for (const auto& n : detail::Near(i, j, w, h)) {
-                if (auto it = value.find(n); it != value.end()) {
+            for (const Coords& n : HexGrid::Neighbours(i, j, w, h)) {
+                if (auto it = value.find({n.i, n.j}); it != value.end()) {
                     banned.insert(it->second);
                     if (it->second == 0)  // a free place: its neighbours must all differ
-                        for (const auto& m : detail::Near(n.first, n.second, w, h))
-                            if (auto jt = value.find(m); jt != value.end()) banned.insert(jt->second);
+                        for (const Coords& m : HexGrid::Neighbours(n.i, n.j, w, h))
+                            if (auto jt = value.find({m.i, m.j}); jt != value.end()) banned.insert(jt->second);
                 }
             }
             int v = 1;

@@ -66,6 +66,30 @@ TEST_F(CellViewTest, ALineSlidesInFromItsFarEndOneCellAfterAnother) {
     EXPECT_EQ(Cell(1, 2)->Object()->localPosition.x, Cell(0, 2)->Object()->localPosition.x);
 }
 
+// A 2 moved to the end of a line of 2s merges (the far end slides in first, its parent
+// then slides on), and the 3 it becomes completes a group of 3s. In no frame of the chain
+// is a digit drawn without the cell's face under it.
+TEST_F(CellViewTest, NoFrameOfAMergeChainShowsADigitWithoutItsCell) {
+    LayOut(Open(8, 8), {{1, 1, 2}, {3, 3, 2}, {4, 3, 2}, {5, 3, 2}, {1, 4, 3}, {2, 4, 3}, {2, 5, 3}}, {5, 6, 5});
+    auto drawn = [](const ViewObject* o) { return o && o->ActiveInScene(); };
+    ASSERT_TRUE(TapCell(1, 1));
+    ASSERT_TRUE(TapTile(2, 3));
+    int merging = 0;
+    for (int frame = 0; frame < 600 && !(board->Idle() && engine->PendingDelayedCallCount() == 0); ++frame) {
+        Frames(1);
+        if (board->isCombining) ++merging;
+        for (HexagonController* c : Pool::instance->AllCells()) {
+            const CellMergeAnimation* m = c->mergeAnimation();
+            const bool digit = drawn(m->text) && m->text->Text().shown;
+            const bool face = drawn(m->main) && m->main->Picture().shown;
+            EXPECT_TRUE(!digit || face) << "frame " << frame << ": the digit " << m->text->Text().text
+                                        << " floats without its cell";
+        }
+    }
+    EXPECT_GT(merging, 20) << "two merges ran";
+    EXPECT_EQ(Value(2, 3), 4);
+}
+
 TEST_F(CellViewTest, ACentreWaitsForAllItsChildren) {
     LayOut(Open(6, 6), {{2, 2, 1}, {3, 2, 1}, {1, 2, 1}, {2, 3, 1}}, {4});
     int finished = -1;

@@ -164,7 +164,7 @@ try {
   check(canvas.title === "Hexmire" && canvas.line.length > 10, `title and a line under it: "${canvas.line}"`);
   await shot(page, "web-main.png");
 
-  const mode = await query(page, "locate mode Hexagon");
+  const mode = await query(page, "locate Mode_Hexagon");
   const modeAt = await pagePoint(page, mode);
   await page.mouse.click(modeAt.x, modeAt.y);
   s = await settled(page, "after the mode tap", (x) => x.state !== "MAIN_MENU");
@@ -205,7 +205,7 @@ try {
   s = await query(page, "state");
   check(s.state === "MAIN_MENU" && s.tutorialProgress === 1,
         `after a reload: the main menu, tutorial passed (${s.state}, ${s.tutorialProgress})`);
-  const again = await pagePoint(page, await query(page, "locate mode Hexagon"));
+  const again = await pagePoint(page, await query(page, "locate Mode_Hexagon"));
   await page.mouse.click(again.x, again.y);
   s = await settled(page, "after the reload", (x) => x.state !== "MAIN_MENU");
   check(s.state === "IN_GAME", `the Hexagon game resumes, no second tutorial (${s.state})`);
@@ -233,7 +233,7 @@ try {
   check(notice.notice && /cannot be saved/.test(notice.text), `refused storage is reported: "${notice.text}"`);
   s = await query(page, "state");
   check(s.state === "MAIN_MENU", `the game runs without storage (${s.state})`);
-  const first = await pagePoint(page, await query(page, "locate mode Hexagon"));
+  const first = await pagePoint(page, await query(page, "locate Mode_Hexagon"));
   await page.mouse.click(first.x, first.y);
   s = await settled(page, "without storage", (x) => x.state !== "MAIN_MENU");
   check(s.state === "TUTORIAL", `without storage the tutorial starts too (${s.state})`);

@@ -106,7 +106,10 @@ void CellMergeAnimation::OnMergeEnd() {
     prevCells.clear();
     if (FX) FX->SetActive(false);
     if (mergeToCell) {
+        // The arrived cell's face vanishes, its digit with it: a digit left behind would
+        // float where its parent was once the parent slides on.
         ShowPart(main, false);
+        ShowPart(text, false);
         CellMergeAnimation* parent = mergeToCell;
         parent->Merge();
         mergeToCell = nullptr;

@@ -30,6 +30,7 @@ void Pool::Awake() {
     field.clear();
     cells.clear();
     dusts.clear();
+    _shownDusts.clear();
     _allTiles.clear();
     _allCells.clear();
     for (ViewObject* o : Generate(ground, fielHolder, poolCount())) {
@@ -82,10 +83,21 @@ void Pool::CreatDust(Vec3 pos) {
     }
     dust->SetWorldPosition(pos);
     if (dust->particles) dust->particles->Play(Time::time());
-    Invoke("HideDust", 1.0, [dust] {
+    _shownDusts.push_back(dust);
+    Invoke("HideDust", 1.0, [this, dust] {
         dust->SetActive(false);
         dusts.push_back(dust);
+        std::erase(_shownDusts, dust);
     });
+}
+
+void Pool::HideDusts() {
+    CancelInvoke("HideDust");
+    for (ViewObject* dust : _shownDusts) {
+        dust->SetActive(false);
+        dusts.push_back(dust);
+    }
+    _shownDusts.clear();
 }
 
 }  // namespace hexmire

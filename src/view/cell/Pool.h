@@ -43,6 +43,8 @@ public:
     void OnDestroy() override;
 
     void CreatDust(Vec3 pos);
+    // Every dust effect shown now goes back to its queue (the board is left).
+    void HideDusts();
 
     // Every cell and tile the pool made, lent or not.
     const std::vector<HexagonController*>& AllCells() const { return _allCells; }
@@ -53,6 +55,7 @@ private:
 
     std::vector<HexagonController*> _allCells;
     std::vector<ButtonController*> _allTiles;
+    std::vector<ViewObject*> _shownDusts;
 };
 
 }  // namespace hexmire

@@ -1,0 +1,190 @@
+#pragma once
+// The rules of the grid of places, in one home: the six neighbours of a place in their fixed
+// order, the shortest free way between two places, and the group of equal cells around one.
+// The board, the bot, the checks of the tutorial game and the tests all ask here.
+//
+// Nothing here allocates: neighbours come in a fixed array, and the searches run on storage
+// sized for the largest board (GameConfig::maxWidth x maxHeight places).
+#include <array>
+#include <cstdint>
+
+#include "data/GameConfig.h"
+
+namespace hexmire {
+
+// A place of the board: i the column, j the row.
+struct Coords {
+    std::int32_t i = 0;
+    std::int32_t j = 0;
+    Coords() = default;
+    Coords(std::int32_t i_, std::int32_t j_) : i(i_), j(j_) {}
+    friend bool operator==(const Coords&, const Coords&) = default;
+};
+
+namespace HexGrid {
+
+inline constexpr std::int32_t kMaxPlaces = GameConfig::maxWidth * GameConfig::maxHeight;
+
+// Throws std::length_error when a width x height grid has more places than the searches hold.
+void CheckSize(std::int32_t width, std::int32_t height);
+
+// At most six places, in the order they were found.
+class Near {
+public:
+    const Coords* begin() const { return places_.data(); }
+    const Coords* end() const { return places_.data() + count_; }
+    std::size_t size() const { return static_cast<std::size_t>(count_); }
+    bool empty() const { return count_ == 0; }
+    const Coords& operator[](std::size_t k) const { return places_[k]; }
+    void push_back(Coords c) { places_[static_cast<std::size_t>(count_++)] = c; }
+
+private:
+    std::array<Coords, 6> places_{};
+    int count_ = 0;
+};
+
+// The neighbours of (i, j) that lie inside a width x height grid, always in this order:
+// (i+1, j), (i-1, j), (i, j+1), (i, j-1), then for even j (i+1, j+1), (i+1, j-1) and for
+// odd j (i-1, j-1), (i-1, j+1).
+inline Near Neighbours(std::int32_t i, std::int32_t j, std::int32_t width, std::int32_t height) {
+    const bool even = j % 2 == 0;
+    const Coords all[6] = {{i + 1, j},
+                           {i - 1, j},
+                           {i, j + 1},
+                           {i, j - 1},
+                           even ? Coords{i + 1, j + 1} : Coords{i - 1, j - 1},
+                           even ? Coords{i + 1, j - 1} : Coords{i - 1, j + 1}};
+    Near out;
+    for (const Coords& c : all)
+        if (c.i >= 0 && c.j >= 0 && c.i < width && c.j < height) out.push_back(c);
+    return out;
+}
+
+// A list of places with room for every place of the largest board.
+class PlaceList {
+public:
+    void clear() { size_ = 0; }
+    void push_back(Coords c) { items_[static_cast<std::size_t>(size_++)] = c; }
+    std::size_t size() const { return static_cast<std::size_t>(size_); }
+    bool empty() const { return size_ == 0; }
+    const Coords& operator[](std::size_t k) const { return items_[k]; }
+    const Coords& front() const { return items_[0]; }
+    const Coords& back() const { return items_[static_cast<std::size_t>(size_ - 1)]; }
+    const Coords* begin() const { return items_.data(); }
+    const Coords* end() const { return items_.data() + size_; }
+
+private:
+    std::array<Coords, kMaxPlaces> items_{};
+    int size_ = 0;
+};
+
+// One mark per place of a width x height grid (checked against the storage).
+class PlaceMarks {
+public:
+    PlaceMarks(std::int32_t width, std::int32_t height) : height_(height) { CheckSize(width, height); }
+    bool Test(Coords c) const { return marks_[Index(c)] != 0; }
+    void Set(Coords c) { marks_[Index(c)] = 1; }
+
+private:
+    std::size_t Index(Coords c) const { return static_cast<std::size_t>(c.i * height_ + c.j); }
+    std::array<std::uint8_t, kMaxPlaces> marks_{};
+    std::int32_t height_;
+};
+
+namespace detail {
+
+// Breadth first from `start`, through the places `passable(i, j)` admits (the start is always
+// passed through). Every place inside the grid that is reached gets the place it was first
+// reached from; reached(place, parentIndex, passed) is told of it in the order the places are
+// found and stops the search by returning true. Places are numbered i * height + j.
+template <class Passable, class Reached>
+void Breadth(std::int32_t width, std::int32_t height, Coords start, Passable& passable, Reached&& reached) {
+    CheckSize(width, height);
+    std::array<std::int16_t, kMaxPlaces> parent;
+    parent.fill(-1);
+    std::array<std::int16_t, kMaxPlaces> queue;
+    int head = 0, tail = 0;
+    const auto index = [height](Coords c) { return static_cast<std::int16_t>(c.i * height + c.j); };
+    const std::int16_t s = index(start);
+    parent[static_cast<std::size_t>(s)] = s;  // the start counts as reached
+    queue[static_cast<std::size_t>(tail++)] = s;
+    while (head < tail) {
+        const std::int16_t d = queue[static_cast<std::size_t>(head++)];
+        const Coords dc(d / height, d % height);
+        for (const Coords& n : Neighbours(dc.i, dc.j, width, height)) {
+            const std::int16_t k = index(n);
+            if (parent[static_cast<std::size_t>(k)] >= 0) continue;
+            parent[static_cast<std::size_t>(k)] = d;
+            // A place with a cell or without a tile can be reached but is never passed through.
+            const bool passed = passable(n.i, n.j);
+            if (reached(n, parent, passed)) return;
+            if (passed) queue[static_cast<std::size_t>(tail++)] = k;
+        }
+    }
+}
+
+template <class ValueAt>
+void GroupFrom(std::int32_t width, std::int32_t height, Coords c, std::int32_t value, ValueAt& valueAt,
+               PlaceMarks& used, PlaceList& out) {
+    if (c.i < 0 || c.j < 0 || c.i >= width || c.j >= height) return;
+    const std::int32_t v = valueAt(c.i, c.j);
+    if (v == 0 || used.Test(c)) return;
+    used.Set(c);
+    if (v != value) return;
+    out.push_back(c);
+    for (const Coords& n : Neighbours(c.i, c.j, width, height)) GroupFrom(width, height, n, value, valueAt, used, out);
+}
+
+}  // namespace detail
+
+// The shortest way from `start` to `target` through the places `passable(i, j)` admits: a
+// place with a tile and no cell. The start is always passed through; the target needs only
+// be reached. Each place keeps the first place it was reached from, so among shortest ways
+// the neighbour order decides. The search stops as soon as the target is reached. `way`
+// gets the places from the first step to the target, the start left out; it stays empty when
+// there is no way (and when start and target are the same place, or outside the grid).
+template <class Passable>
+bool FindWay(std::int32_t width, std::int32_t height, Coords start, Coords target, Passable&& passable, PlaceList& way) {
+    way.clear();
+    const auto inside = [&](Coords c) { return c.i >= 0 && c.j >= 0 && c.i < width && c.j < height; };
+    if (!inside(start) || !inside(target) || start == target) return false;
+    bool found = false;
+    detail::Breadth(width, height, start, passable, [&](Coords n, const auto& parent, bool) {
+        if (!(n == target)) return false;
+        // Walk back to the start, then turn the list round.
+        std::array<Coords, kMaxPlaces> back;
+        std::size_t count = 0;
+        for (std::int16_t k = static_cast<std::int16_t>(n.i * height + n.j); k != start.i * height + start.j;
+             k = parent[static_cast<std::size_t>(k)])
+            back[count++] = Coords(k / height, k % height);
+        while (count > 0) way.push_back(back[--count]);
+        found = true;
+        return true;
+    });
+    return found;
+}
+
+// Every place that a cell at `start` could travel to: the places `passable` admits that are
+// reached from it, in the order the breadth-first search finds them (the start left out).
+template <class Passable, class Visit>
+void Reachable(std::int32_t width, std::int32_t height, Coords start, Passable&& passable, Visit&& visit) {
+    if (start.i < 0 || start.j < 0 || start.i >= width || start.j >= height) return;
+    detail::Breadth(width, height, start, passable, [&](Coords n, const auto&, bool passed) {
+        if (passed) visit(n);
+        return false;
+    });
+}
+
+// The group of equal cells around `from`: the cell there when its value is `value`, followed
+// by the groups of its six neighbours, each searched in the neighbour order before the next
+// (depth first, pre-order). `valueAt(i, j)` is the value of the cell at a place, 0 for none.
+// `used` marks every cell the search looked at, whatever its value: marked cells are not
+// looked at again, so one `used` can be shared by several searches.
+template <class ValueAt>
+void Group(std::int32_t width, std::int32_t height, Coords from, std::int32_t value, ValueAt&& valueAt,
+           PlaceMarks& used, PlaceList& out) {
+    detail::GroupFrom(width, height, from, value, valueAt, used, out);
+}
+
+}  // namespace HexGrid
+}  // namespace hexmire

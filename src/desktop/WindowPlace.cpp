@@ -1,0 +1,134 @@
+#include "desktop/WindowPlace.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/Preferences.h"
+
+namespace hexmire {
+
+namespace {
+
+constexpr int kMinWidth = 180, kMinHeight = 320;
+
+long long Overlap(const DesktopRect& a, const DesktopRect& b) {
+    const long long w = std::min<long long>(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const long long h = std::min<long long>(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+std::vector<DesktopRect> Displays() {
+    std::vector<DesktopRect> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int k = 0; k < n; ++k) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(k, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<WindowPlace> LoadWindowPlace(const IPreferences& prefs) {
+    using K = WindowPlaceKeys;
+    for (const char* key : {K::kX, K::kY, K::kWidth, K::kHeight})
+        if (!prefs.HasKey(key)) return std::nullopt;
+    WindowPlace p;
+    p.rect = {prefs.GetInt(K::kX), prefs.GetInt(K::kY), prefs.GetInt(K::kWidth), prefs.GetInt(K::kHeight)};
+    p.fullScreen = prefs.GetInt(K::kFullScreen, 0) != 0;
+    return p;
+}
+
+void SaveWindowPlace(IPreferences& prefs, const WindowPlace& place) {
+    using K = WindowPlaceKeys;
+    // Only what changed: the store writes its file when something did.
+    auto set = [&](const char* key, int v) {
+        if (!prefs.HasKey(key) || prefs.GetInt(key) != v) prefs.SetInt(key, v);
+    };
+    set(K::kX, place.rect.x);
+    set(K::kY, place.rect.y);
+    set(K::kWidth, place.rect.w);
+    set(K::kHeight, place.rect.h);
+    set(K::kFullScreen, place.fullScreen ? 1 : 0);
+}
+
+WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& displays, int minWidth, int minHeight) {
+    DesktopRect& r = place.rect;
+    r.w = std::max(r.w, minWidth);
+    r.h = std::max(r.h, minHeight);
+    if (displays.empty()) return place;
+    const DesktopRect* best = nullptr;
+    long long most = 0;
+    for (const DesktopRect& d : displays) {
+        const long long o = Overlap(r, d);
+        if (o > most) {
+            most = o;
+            best = &d;
+        }
+    }
+    const bool lost = best == nullptr;
+    const DesktopRect& d = lost ? displays.front() : *best;
+    r.w = std::clamp(r.w, std::min(minWidth, d.w), std::max(minWidth, d.w));
+    r.h = std::clamp(r.h, std::min(minHeight, d.h), std::max(minHeight, d.h));
+    if (lost) {
+        r.x = d.x + (d.w - r.w) / 2;
+        r.y = d.y + (d.h - r.h) / 2;
+    } else {
+        r.x = std::clamp(r.x, d.x, std::max(d.x, d.x + d.w - r.w));
+        r.y = std::clamp(r.y, d.y, std::max(d.y, d.y + d.h - r.h));
+    }
+    return place;
+}
+
+bool WindowPlaceKeeper::Restore() {
+    const auto kept = LoadWindowPlace(prefs_);
+    if (!kept) return false;
+    const WindowPlace p = FitToDisplays(*kept, Displays(), kMinWidth, kMinHeight);
+    SDL_SetWindowSize(window_, p.rect.w, p.rect.h);
+    SDL_SetWindowPosition(window_, p.rect.x, p.rect.y);
+    fullScreenPending_ = p.fullScreen;
+    return true;
+}
+
+void WindowPlaceKeeper::Shown() {
+    // Full screen is asked of the window system once it shows the window (on the display it is on).
+    if (fullScreenPending_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullScreenPending_ = false;
+}
+
+void WindowPlaceKeeper::Record() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    WindowPlace p = LoadWindowPlace(prefs_).value_or(WindowPlace{});
+    p.fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // Full screen, minimised or maximised, the window keeps the place it goes back to.
+    if (!p.fullScreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+        SDL_GetWindowPosition(window_, &p.rect.x, &p.rect.y);
+        SDL_GetWindowSize(window_, &p.rect.w, &p.rect.h);
+    }
+    if (p.rect.w <= 0 || p.rect.h <= 0) return;
+    SaveWindowPlace(prefs_, p);
+}
+
+void WindowPlaceKeeper::OnEvent(const SDL_Event& ev) {
+    if (ev.type == SDL_QUIT) {
+        Record();  // before the game's quit writes the preferences
+        return;
+    }
+    if (ev.type != SDL_WINDOWEVENT || ev.window.windowID != SDL_GetWindowID(window_)) return;
+    switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            Shown();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            Record();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace hexmire

@@ -1,0 +1,646 @@
+// The screens of the game scene: the main screen, the in-game heads-up display, the game-over
+// screen and the pop-ups in their sliding container, with every button bound to the screens
+// controller. Laid out on the 540 x 960 portrait canvas, origin at the centre, y up.
+#include <filesystem>
+#include <string>
+
+#include "board/GameController.h"
+#include "board/ModeController.h"
+#include "data/GameConfig.h"
+#include "engine/Engine.h"
+#include "engine/ViewObject.h"
+#include "flow/ModeButton.h"
+#include "scene/GameScene.h"
+#include "view/Images.h"
+#include "view/Palette.h"
+#include "view/screens/GameOverUI.h"
+#include "view/screens/Hud.h"
+#include "view/screens/ModeCard.h"
+#include "view/screens/UIController.h"
+#include "view/tween/TweenSettings.h"
+#include "view/tween/UITweenPosition.h"
+#include "view/tween/UITweenRectPosition.h"
+#include "view/tween/UITweenScale.h"
+#include "view/widgets/SingleButton.h"
+
+namespace hexmire {
+
+namespace {
+
+namespace pal = palette;
+
+// Picture ids of the screens (see the picture list shared with the art).
+namespace pic {
+constexpr const char* kCard = "panel.card";
+constexpr const char* kHeader = "panel.header";
+constexpr const char* kHud = "panel.hud";
+constexpr const char* kMode = "panel.mode";
+constexpr const char* kPrimary = "button.primary";
+constexpr const char* kSecondary = "button.secondary";
+constexpr const char* kDanger = "button.danger";
+constexpr const char* kRound = "button.round";
+constexpr const char* kSwitchOn = "switch.on";
+constexpr const char* kSwitchOff = "switch.off";
+constexpr const char* kPlay = "icon.play";
+constexpr const char* kClose = "icon.close";
+constexpr const char* kRestart = "icon.restart";
+constexpr const char* kHelp = "icon.help";
+constexpr const char* kMail = "icon.mail";
+constexpr const char* kGames = "icon.games";
+constexpr const char* kStar = "icon.star";
+constexpr const char* kShop = "icon.shop";
+constexpr const char* kVideo = "icon.video";
+constexpr const char* kBook = "icon.book";
+constexpr const char* kCheck = "icon.check";
+constexpr const char* kLogo = "logo";
+constexpr const char* kBurst = "burst";
+constexpr const char* kPraise = "praise.";
+}  // namespace pic
+
+constexpr float kW = 540, kH = 960;
+
+ViewObject* At(ViewObject* o, float x, float y) {
+    o->localPosition = {x, y, 0};
+    return o;
+}
+
+ViewObject* Pic(ViewObject* parent, const std::string& name, const std::string& image, Vec2 size, Color color,
+                float x = 0, float y = 0) {
+    ViewObject* o = parent->CreateChild(name);
+    o->Rect().size = size;
+    o->Picture().image = image;
+    o->Picture().color = color;
+    return At(o, x, y);
+}
+
+// A picture that shows and never catches a tap.
+ViewObject* Deco(ViewObject* parent, const std::string& name, const std::string& image, Vec2 size, Color color,
+                 float x = 0, float y = 0) {
+    ViewObject* o = Pic(parent, name, image, size, color, x, y);
+    o->Picture().raycastTarget = false;
+    return o;
+}
+
+struct TextStyle {
+    float size = 20;
+    Color color = pal::kTextLight;
+    bool bold = false;
+    int align = 0;
+    bool shadow = false;
+};
+
+ViewObject* Txt(ViewObject* parent, const std::string& name, const std::string& text, Vec2 box, TextStyle st,
+                float x = 0, float y = 0) {
+    ViewObject* o = parent->CreateChild(name);
+    o->Rect().size = box;
+    TextData& t = o->Text();
+    t.text = text;
+    t.size = st.size;
+    t.color = st.color;
+    t.bold = st.bold;
+    t.align = st.align;
+    t.shadow = st.shadow;
+    return At(o, x, y);
+}
+
+// Binds a click to an operation of the screens controller.
+void On(ViewObject* button, UIController* ui, const char* name, void (UIController::*op)()) {
+    button->Button().onClick.Add(ui, name, [ui, op] { (ui->*op)(); });
+}
+
+// A button: its picture catches the tap, and every click plays the button sound.
+ViewObject* Btn(ViewObject* parent, const std::string& name, const std::string& image, Color color, Vec2 size, float x,
+                float y) {
+    ViewObject* b = Pic(parent, name, image, size, color, x, y);
+    b->Button();
+    b->AddComponent<SingleButtonSfx>();
+    return b;
+}
+
+// A wide button with an icon at its left and a label.
+ViewObject* WideBtn(ViewObject* parent, const std::string& name, const std::string& image, Color color, Vec2 size,
+                    float x, float y, const std::string& label, const std::string& icon) {
+    ViewObject* b = Btn(parent, name, image, color, size, x, y);
+    const float iconSize = size.y * 0.5f;
+    if (!icon.empty()) Deco(b, "Icon", icon, {iconSize, iconSize}, pal::kTextLight, -size.x * 0.5f + size.y * 0.55f, 0);
+    Txt(b, "Label", label, {size.x - size.y, size.y}, {size.y * 0.36f, pal::kTextLight, true}, size.y * 0.22f, 0);
+    return b;
+}
+
+ViewObject* RoundBtn(ViewObject* parent, const std::string& name, const std::string& icon, float d, float x, float y,
+                     Color color = pal::kRound) {
+    ViewObject* b = Btn(parent, name, pic::kRound, color, {d, d}, x, y);
+    Deco(b, "Icon", icon, {d * 0.52f, d * 0.52f}, pal::kTextLight);
+    return b;
+}
+
+// A price with the game's coin picture beside it: the label holds the number alone.
+ViewObject* PriceTag(ViewObject* parent, const std::string& name, float x, float y, float size, Color color) {
+    ViewObject* tag = At(parent->CreateChild(name + "Tag"), x, y);
+    Txt(tag, name, "", {size * 3.2f, size * 1.4f}, {size, color, true, 1}, -size * 0.2f - size * 1.6f, 0);
+    Deco(tag, "Coin", images::kIconCoin, {size * 1.1f, size * 1.1f}, pal::kTextLight, size * 0.55f, 0);
+    return tag;
+}
+
+// A pop-up window: a light card with a coloured ribbon behind its title.
+ViewObject* Card(ViewObject* container, const std::string& name, const std::string& title, Vec2 size) {
+    ViewObject* panel = container->CreateChild(name);
+    panel->Rect().size = size;
+    Pic(panel, "Body", pic::kCard, size, pal::kCard);
+    ViewObject* header = Deco(panel, "Header", pic::kHeader, {size.x - 60, 64}, pal::kHeader, 0, size.y * 0.5f);
+    Txt(header, "Title", title, {size.x - 80, 60}, {28, pal::kTextLight, true, 0, true});
+    panel->SetActive(false);
+    return panel;
+}
+
+ViewObject* Body(ViewObject* panel, const std::string& name, const std::string& text, float width, float y,
+                 float size = 19, Color color = pal::kTextDark, bool bold = false) {
+    return Txt(panel, name, text, {width, size * 5}, {size, color, bold}, 0, y);
+}
+
+// ------------------------------------------------------------------ main screen
+
+// A small picture of a layout's field: one tiny tile per place, fitted into `box`.
+void FieldPreview(ViewObject* parent, const FieldType& field, Vec2 box) {
+    std::vector<std::string> columns;
+    std::string line;
+    for (char c : field.field + "\n") {
+        if (c == '\n' || c == '\r') {
+            if (!line.empty()) columns.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (columns.empty()) return;
+    // The board's own spacing of places (33 across, 28 between rows, even rows shifted).
+    constexpr float sw = 33, sh = 28;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    auto place = [&](std::size_t i, std::size_t j) {
+        return Vec2{sw * static_cast<float>(i) + (j % 2 == 0 ? sw / 2 : 0), sh * static_cast<float>(j)};
+    };
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        for (std::size_t j = 0; j < columns[i].size(); ++j) {
+            if (columns[i][j] == '0') continue;
+            const Vec2 p = place(i, j);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    if (minX > maxX) return;
+    const float scale = std::min(box.x / (maxX - minX + sw), box.y / (maxY - minY + sh * 1.3f));
+    ViewObject* preview = parent->CreateChild("Preview");
+    const Vec2 mid{(minX + maxX) / 2, (minY + maxY) / 2};
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        for (std::size_t j = 0; j < columns[i].size(); ++j) {
+            if (columns[i][j] == '0') continue;
+            const Vec2 p = place(i, j);
+            Deco(preview, "Place", images::kTile, {sw * scale * 0.96f, sh * 1.3f * scale * 0.96f}, pal::kPreviewTile,
+                 (p.x - mid.x) * scale, (p.y - mid.y) * scale);
+        }
+}
+
+// The name a player reads on a mode: the shape, or for a custom field its layout's name.
+std::string ModeTitle(const FieldType& f) {
+    return f.shape >= Shape::CustomField_1 ? f.name : ShapeName(f.shape);
+}
+
+void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
+    s.mainScreen = s.canvas->CreateChild("MainScreen");
+    ui->mainScreen = s.mainScreen;
+    ViewObject* m = s.mainScreen;
+    RoundBtn(m, "Settings", images::kIconGear, 64, -226, 428);
+    ViewObject* plate = Pic(m, "CoinsPlate", pic::kHud, {176, 52}, pal::kHud, 162, 428);
+    Deco(plate, "Coin", images::kIconCoin, {32, 32}, pal::kTextLight, -62, 0);
+    Txt(plate, "MenuCoins", "0", {110, 40}, {26, pal::kTextLight, true}, 14, 0)->AddComponent<Coins>();
+    Deco(m, "Logo", pic::kLogo, {92, 92}, pal::kTextLight, 0, 372);
+    Txt(m, "Title", "HEXMIRE", {480, 64}, {48, pal::kTextLight, true, 0, true}, 0, 294);
+
+    ViewObject* marker = At(m->CreateChild("ButtonsGridPosition"), 0, -84);
+    ui->buttonsGridPositionOnline = marker;
+    s.buttonsGrid = m->CreateChild("ButtonsGrid");
+    ui->buttonsGrid = s.buttonsGrid;
+    constexpr float cw = 162, ch = 148, px = 172, py = 156;
+    const auto& catalogue = data.catalogue.fields;
+    for (int k = 0; k <= static_cast<int>(Shape::enumLength); ++k) {
+        const float x = (static_cast<float>(k % 3) - 1) * px, y = 1.5f * py - static_cast<float>(k / 3) * py;
+        if (k == static_cast<int>(Shape::enumLength)) {
+            // The last place of the grid is the shop's.
+            ViewObject* shop = Btn(s.buttonsGrid, "Shop", pic::kMode, pal::kModeCard, {cw, ch}, x, y);
+            Deco(shop, "Icon", pic::kShop, {64, 64}, pal::kAccent, 0, 20);
+            Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
+            Txt(shop, "What", "Hammer, undo and more", {cw - 16, 22}, {13, pal::kTextMuted}, 0, -58);
+            ui->lockedInTutorial.push_back(shop);
+            On(shop, ui, "ShowShop", &UIController::ShowShop);
+            continue;
+        }
+        const auto shape = static_cast<Shape>(k);
+        const std::string key = ShapeName(shape);
+        ViewObject* b = Btn(s.buttonsGrid, "Mode_" + key, pic::kMode, pal::kModeCard, {cw, ch}, x, y);
+        const FieldType* layout = nullptr;
+        for (const FieldType& f : catalogue)
+            if (f.shape == shape) {
+                layout = &f;
+                break;
+            }
+        if (layout) FieldPreview(At(b->CreateChild("Field"), 0, 22), *layout, {132, 74});
+        Txt(b, "Name", layout ? ModeTitle(*layout) : key, {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
+        ViewObject* best = Txt(b, "Best", "BEST 0", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -58);
+        ViewObject* mark = Deco(b, "InProgress", pic::kRound, {30, 30}, pal::kPrimary, cw / 2 - 20, ch / 2 - 20);
+        Deco(mark, "Icon", pic::kPlay, {16, 16}, pal::kTextLight);
+        mark->SetActive(false);
+        b->AddComponent<ModeButton>(shape);
+        auto* card = b->AddComponent<ModeCard>();
+        card->key = key;
+        card->best = best;
+        card->inProgress = mark;
+        s.modeButtons[static_cast<std::size_t>(k)] = b;
+    }
+    ui->btnRate = WideBtn(m, "Rate", pic::kSecondary, pal::kSecondary, {220, 62}, 0, -428, "Rate us", pic::kStar);
+    On(ui->btnRate, ui, "ShowRate", &UIController::ShowRate);
+    On(m->Find("Settings"), ui, "ShowSettings", &UIController::ShowSettings);
+}
+
+// ------------------------------------------------------------------ in-game screen
+
+void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneData& data) {
+    ViewObject* score = Pic(inGameUI, "ScorePlate", pic::kHud, {176, 78}, pal::kHud, 0, 426);
+    Txt(score, "Caption", "SCORE", {160, 20}, {14, pal::kTextMuted, true}, 0, 22);
+    Txt(score, "Score", "0", {170, 44}, {34, pal::kTextLight, true}, 0, -8)->AddComponent<Score>();
+    ViewObject* best = Pic(inGameUI, "BestPlate", pic::kHud, {156, 38}, pal::kHud, 178, 446);
+    Deco(best, "Crown", images::kIconCrown, {24, 24}, pal::kAccent, -56, 0);
+    Txt(best, "TopScore", "0", {110, 32}, {21, pal::kGold, true}, 10, 0)->AddComponent<TopScore>();
+    ViewObject* coins = Pic(inGameUI, "CoinsPlate", pic::kHud, {156, 38}, pal::kHud, 178, 404);
+    Deco(coins, "Coin", images::kIconCoin, {24, 24}, pal::kTextLight, -56, 0);
+    Txt(coins, "Coins", "0", {110, 32}, {21, pal::kTextLight, true}, 10, 0)->AddComponent<Coins>();
+
+    // The highlight of the bonus buttons, behind them.
+    ui->lockedButton = Deco(inGameUI, "BonusHighlight", pic::kHud, {356, 104}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x70), 0, -414);
+    ui->lockedButton->SetActive(false);
+
+    // The board's group of in-game buttons spans the canvas; its buttons stand where they show.
+    ViewObject* buttons = s.inGameButtons;
+    buttons->SetParent(inGameUI, false);
+    buttons->localPosition = {0, 0, 0};
+    buttons->Rect().size = {kW, kH};
+    ui->inGameButtons = buttons;
+    s.pauseButton = RoundBtn(buttons, "Pause", images::kIconPause, 64, -226, 426);
+    On(s.pauseButton, ui, "Pause", &UIController::Pause);
+    s.hammerButton = Btn(buttons, "Hammer", pic::kSecondary, pal::kSecondary, {158, 80}, -86, -414);
+    Deco(s.hammerButton, "Icon", images::kIconHammer, {46, 46}, pal::kTextLight, -42, 0);
+    PriceTag(s.hammerButton, "HammerPriceOnButton", 34, 0, 22, pal::kTextLight)
+        ->Find("HammerPriceOnButton")
+        ->AddComponent<HummerPriceText>();
+    On(s.hammerButton, ui, "ShowHammerBonus", &UIController::ShowHammerBonus);
+    s.undoButton = Btn(buttons, "Undo", pic::kSecondary, pal::kSecondary, {158, 80}, 86, -414);
+    Deco(s.undoButton, "Icon", images::kIconUndo, {46, 46}, pal::kTextLight, -42, 0);
+    PriceTag(s.undoButton, "UndoPriceOnButton", 34, 0, 22, pal::kTextLight)
+        ->Find("UndoPriceOnButton")
+        ->AddComponent<UndoPriceText>();
+    On(s.undoButton, ui, "ShowUndoBonus", &UIController::ShowUndoBonus);
+
+    // The bonus tip: a bubble over the bonus buttons; a tap on it puts it away.
+    ui->bonusTip = Btn(inGameUI, "BonusTip", pic::kCard, pal::kCard, {440, 70}, 0, -322);
+    Txt(ui->bonusTip, "Text", "Stuck? The hammer clears cells, the undo takes back a move.", {410, 60},
+        {17, pal::kTextDark, true});
+    On(ui->bonusTip, ui, "HideBonusTip", &UIController::HideBonusTip);
+    ui->bonusTip->SetActive(false);
+
+    // The tutorial hints, at the foot of the board where the bonus buttons are not yet shown.
+    auto hint = [&](const char* name, const char* text) {
+        ViewObject* h = Deco(inGameUI, name, pic::kCard, {460, 78}, pal::kCard, 0, -414);
+        Txt(h, "Text", text, {430, 70}, {22, pal::kTextDark, true});
+        h->SetActive(false);
+        return h;
+    };
+    ui->tutorial_1 = hint("Tutorial1", "Tap this cell");
+    ui->tutorial_2 = hint("Tutorial2", "Now tap here: four equal cells merge");
+
+    // The combo banner: a word of praise rising over the board.
+    ViewObject* combo = At(inGameUI->CreateChild("ComboText"), 0, 140);
+    combo->Rect().size = {320, 110};
+    ViewObject* word = Deco(combo, "Word", std::string(pic::kPraise) + "0", {320, 110}, pal::kTextLight);
+    auto* banner = combo->AddComponent<ComboText>();
+    for (int k = 0; k < 5; ++k) banner->sprites.push_back(std::string(pic::kPraise) + std::to_string(k));
+    banner->textImage = word;
+    auto* rise = combo->AddComponent<UITweenRectPosition>();
+    ApplyTweenSettings(*rise, data.tweens.at(SceneData::kComboBanner));
+    banner->tweenPosition = rise;
+    combo->SetActive(false);
+    ui->comboText = combo;
+
+    // The floating "+ n": a template the screens copy into their pool.
+    ViewObject* coin = s.templates->CreateChild("CoinsUp");
+    coin->Rect().size = {120, 40};
+    ViewObject* label = Txt(coin, "Text", "", {120, 40}, {26, pal::kGold, true, 0, true});
+    auto* floatUp = coin->AddComponent<UITweenPosition>();
+    ApplyTweenSettings(*floatUp, data.tweens.at(SceneData::kCoinFloat));
+    auto* ct = coin->AddComponent<CoinText>();
+    ct->positionTween = floatUp;
+    ct->coinsText = label;
+    ui->coinsUpText = coin;
+}
+
+// ------------------------------------------------------------------ game-over screen
+
+void BuildGameOver(GameScene& s, UIController* ui) {
+    ViewObject* go = s.canvas->CreateChild("GameOverScreen");
+    go->Rect().size = {kW, kH};
+    ui->gameOverScreen = go;
+    Pic(go, "Backdrop", images::kWhite, {kW, kH}, pal::kGameOverDim);
+    Deco(go, "Burst", pic::kBurst, {520, 520}, Color::Rgb(0xFF, 0xD2, 0x4A, 0x60), 0, 250);
+    ViewObject* title = Txt(go, "GameOverTitle", "AWESOME!", {500, 80}, {56, pal::kGold, true, 0, true}, 0, 270);
+    ViewObject* crown = Deco(go, "Crown", images::kIconCrown, {84, 84}, pal::kAccent, 0, 360);
+    crown->SetActive(false);
+    ViewObject* card = Pic(go, "Card", pic::kHud, {420, 250}, pal::kHud, 0, 80);
+    Txt(card, "Caption", "SCORE", {380, 26}, {18, pal::kTextMuted, true}, 0, 90);
+    ViewObject* score = Txt(card, "GameOverScore", "0", {380, 76}, {64, pal::kTextLight, true, 0, true}, 0, 38);
+    ViewObject* bestRow = At(card->CreateChild("Best"), -100, -62);
+    Txt(bestRow, "Caption", "BEST", {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
+    Deco(bestRow, "Icon", images::kIconCrown, {28, 28}, pal::kAccent, -44, -8);
+    ViewObject* best = Txt(bestRow, "GameOverBest", "0", {120, 36}, {28, pal::kGold, true, -1}, 30, -8);
+    ViewObject* coinRow = At(card->CreateChild("CoinsRow"), 100, -62);
+    Txt(coinRow, "Caption", "COINS", {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
+    Deco(coinRow, "Icon", images::kIconCoin, {28, 28}, pal::kTextLight, -44, -8);
+    ViewObject* coins = Txt(coinRow, "GameOverCoins", "0", {120, 36}, {28, pal::kTextLight, true, -1}, 30, -8);
+
+    ViewObject* particles = At(go->CreateChild("Particles"), 0, 270);
+    ParticleData& p = particles->Particles();
+    p.loop = true;
+    p.rate = 18;
+    p.startLifetime = 2.2f;
+    p.startSize = 7;
+    p.startSpeed = 70;
+    p.startColor = pal::kGold;
+    p.image = images::kDot;
+    particles->SetActive(false);
+
+    // The continue offers, then the group of buttons that moves up when there are none.
+    ViewObject* ads = WideBtn(go, "ContinueForAds", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
+                              "Continue: watch a video", pic::kVideo);
+    On(ads, ui, "ContinueForAds", &UIController::ContinueForAds);
+    ViewObject* forCoins = WideBtn(go, "ContinueForCoins", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
+                                   "Continue", pic::kPlay);
+    forCoins->Find("Label")->localPosition = {-20, 0, 0};
+    PriceTag(forCoins, "ContinuePrice", 120, 0, 24, pal::kTextLight)->Find("ContinuePrice")->Text().text =
+        std::to_string(GameConfig::continueForCoinsPrice);
+    On(forCoins, ui, "ContunueForCoins", &UIController::ContunueForCoins);
+    ViewObject* adsOn = At(go->CreateChild("AdsOn"), 0, -260);
+    ViewObject* adsOff = At(go->CreateChild("AdsOff"), 0, -150);
+    ViewObject* group = At(go->CreateChild("Buttons"), 0, -260);
+    ViewObject* restart = WideBtn(group, "Restart", pic::kPrimary, pal::kSecondary, {360, 72}, 0, 30, "Play again",
+                                  pic::kRestart);
+    On(restart, ui, "RestartGameOver", &UIController::RestartGameOver);
+    ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, -55, -62, "Home",
+                               images::kIconHome);
+    On(home, ui, "HomeGameOver", &UIController::HomeGameOver);
+    ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 64, 125, -62);
+    share->SetActive(false);  // until the game can share a picture
+
+    auto* g = go->AddComponent<GameOverUI>();
+    g->topText = title;
+    g->scoreText = score;
+    g->topScoreText = best;
+    g->coinsText = coins;
+    g->particles = particles;
+    g->crown = crown;
+    g->continueForAds = ads;
+    g->coinsButton = forCoins;
+    g->movableGroup = group;
+    g->adsOn = adsOn;
+    g->adsOff = adsOff;
+    g->animTime = 1.0f;
+    go->SetActive(false);
+}
+
+// ------------------------------------------------------------------ pop-ups
+
+void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
+    ViewObject* lock = Pic(s.canvas, "LockImage", images::kWhite, {kW, kH}, pal::kDim);
+    lock->SetActive(false);
+    ui->lockImage = lock;
+
+    ViewObject* c = s.canvas->CreateChild("Popups");
+    c->Rect().size = {kW, kH};
+    auto* slide = c->AddComponent<UITweenRectPosition>();
+    ApplyTweenSettings(*slide, data.tweens.at(SceneData::kPopupSlide));
+    c->SetAnchoredPosition({slide->from.x, slide->from.y});
+    ui->tweenPos = slide;
+
+    const float bw = 320, bh = 66;
+    // Pause menu
+    ViewObject* pause = Card(c, "PauseMenu", "Paused", {420, 460});
+    ui->pauseMenu = pause;
+    On(WideBtn(pause, "Resume", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, 112, "Resume", pic::kPlay), ui,
+       "ExitPauseMenu", &UIController::ExitPauseMenu);
+    On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, 30, "New game", pic::kRestart), ui,
+       "Reset", &UIController::Reset);
+    On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, -52, "Settings",
+               images::kIconGear),
+       ui, "ShowSettings", &UIController::ShowSettings);
+    On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {bw, bh}, 0, -134, "Home", images::kIconHome), ui, "Home",
+       &UIController::Home);
+
+    // Settings
+    ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 600});
+    ui->settingsMenu = settings;
+    On(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 300, pal::kDanger), ui, "HideSettings",
+       &UIController::HideSettings);
+    auto row = [&](const char* name, const char* label, const char* icon, float y) {
+        Deco(settings, std::string(name) + "Icon", icon, {36, 36}, pal::kSecondary, -160, y);
+        Txt(settings, std::string(name) + "Label", label, {200, 36}, {22, pal::kTextDark, true, -1}, -40, y);
+        ViewObject* sw = Btn(settings, name, pic::kSwitchOn, pal::kPrimary, {86, 44}, 140, y);
+        return sw;
+    };
+    row("Sound", "Sound", images::kIconSpeaker, 190);
+    row("Music", "Music", images::kIconMusic, 120);
+    Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 76);
+    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, 24, "Tutorial", pic::kBook),
+       ui, "ShowTutorialMenu", &UIController::ShowTutorialMenu);
+    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -48, "How to play", pic::kHelp), ui,
+       "ShowHelp", &UIController::ShowHelp);
+    WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -120, "Feedback", pic::kMail)
+        ->AddComponent<MailButton>();
+    ViewObject* games =
+        WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -192, "More games", pic::kGames);
+    auto* gb = games->AddComponent<GamesButton>();
+    gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, bw / 2 - 14, 22);
+    // With no games page to open there is no games button.
+    games->SetActive(!Config::websiteLink.empty());
+
+    // Shop: what coins buy and how merges earn them; no money purchases.
+    ViewObject* shop = Card(c, "Shop", "Shop", {460, 640});
+    ui->shop = shop;
+    On(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger), ui, "HideShop", &UIController::HideShop);
+    ViewObject* have = At(shop->CreateChild("Balance"), 0, 236);
+    Txt(have, "Caption", "You have", {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
+    Deco(have, "Coin", images::kIconCoin, {30, 30}, pal::kTextLight, 30, 0);
+    Txt(have, "ShopCoins", "0", {120, 34}, {26, pal::kTextDark, true, -1}, 110, 0)->AddComponent<Coins>();
+    auto offer = [&](const char* name, const std::string& icon, const char* title, const char* what, float y) {
+        ViewObject* o = Pic(shop, name, pic::kHud, {400, 92}, Color::Rgb(0xE6, 0xEB, 0xF8), 0, y);
+        o->Picture().raycastTarget = false;
+        Deco(o, "IconPlate", pic::kRound, {64, 64}, pal::kSecondary, -156, 0);
+        Deco(o, "Icon", icon, {38, 38}, pal::kTextLight, -156, 0);
+        Txt(o, "Title", title, {220, 30}, {21, pal::kTextDark, true, -1}, -8, 18);
+        Txt(o, "What", what, {220, 40}, {15, pal::kTextSoft, false, -1}, -8, -14);
+        return o;
+    };
+    ViewObject* hammerOffer = offer("HammerOffer", images::kIconHammer, "Hammer", "Clears a few cells", 150);
+    PriceTag(hammerOffer, "ShopHammerPrice", 150, 0, 24, pal::kTextDark)->Find("ShopHammerPrice")->AddComponent<HummerPriceText>();
+    ViewObject* undoOffer = offer("UndoOffer", images::kIconUndo, "Undo", "Takes back your last move", 48);
+    PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)->Find("ShopUndoPrice")->AddComponent<UndoPriceText>();
+    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees the board when it is full", -54);
+    PriceTag(chance, "ShopChancePrice", 150, 0, 24, pal::kTextDark)->Find("ShopChancePrice")->Text().text =
+        std::to_string(GameConfig::continueForCoinsPrice);
+    Body(shop, "Earn",
+         "Earn coins with merges: four equal cells pay 1 coin, and every further cell in the group 1 more. "
+         "The hammer and the undo cost more each time you use them in a game.",
+         390, -196, 17, pal::kTextSoft);
+
+    // Hammer and undo windows
+    auto bonus = [&](const char* name, const char* title, const std::string& icon, const char* what,
+                     const char* priceName, const char* buyName) {
+        ViewObject* w = Card(c, name, title, {420, 420});
+        Deco(w, "IconPlate", pic::kRound, {112, 112}, pal::kSecondary, 0, 90);
+        Deco(w, "Icon", icon, {64, 64}, pal::kTextLight, 0, 90);
+        Body(w, "What", what, 360, 0, 20, pal::kTextSoft);
+        ViewObject* buy = Btn(w, buyName, pic::kPrimary, pal::kPrimary, {240, 70}, 0, -104);
+        Txt(buy, "Label", "Buy", {100, 60}, {26, pal::kTextLight, true}, -50, 0);
+        PriceTag(buy, priceName, 56, 0, 26, pal::kTextLight);
+        On(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger), ui, "Hide", &UIController::Hide);
+        return w;
+    };
+    ui->hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer, "Smash a few cells off the board at random.",
+                            "HammerPrice", "BuyHammer");
+    ui->hammerBonus->Find("BuyHammer/HammerPriceTag/HammerPrice")->AddComponent<HummerPriceText>();
+    On(ui->hammerBonus->Find("BuyHammer"), ui, "BuyHammer", &UIController::BuyHammer);
+    ui->undoBonus = bonus("UndoBonus", "Undo", images::kIconUndo, "Take back your last move and its next cells.",
+                          "UndoPrice", "BuyUndo");
+    ui->undoBonus->Find("BuyUndo/UndoPriceTag/UndoPrice")->AddComponent<UndoPriceText>();
+    On(ui->undoBonus->Find("BuyUndo"), ui, "BuyUndo", &UIController::BuyUndo);
+
+    // The continue window
+    ViewObject* cont = Card(c, "ContinueWindow", "Continue?", {420, 420});
+    ui->continueForAds = cont;
+    Body(cont, "What", "Free the board and keep your score.", 360, 110, 20, pal::kTextSoft);
+    ui->adsButton = WideBtn(cont, "WindowContinueForAds", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, 24,
+                            "Watch a video", pic::kVideo);
+    On(ui->adsButton, ui, "ContinueForAds", &UIController::ContinueForAds);
+    ui->coinsButton = WideBtn(cont, "WindowContinueForCoins", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, 24,
+                              "Continue", pic::kPlay);
+    PriceTag(ui->coinsButton, "WindowContinuePrice", 110, 0, 24, pal::kTextLight)
+        ->Find("WindowContinuePrice")
+        ->Text()
+        .text = std::to_string(GameConfig::continueForCoinsPrice);
+    On(ui->coinsButton, ui, "ContunueForCoins", &UIController::ContunueForCoins);
+    On(WideBtn(cont, "ContinueClose", pic::kSecondary, pal::kRound, {bw, bh}, 0, -80, "No, thanks", pic::kClose), ui,
+       "HideContinueForAds", &UIController::HideContinueForAds);
+
+    // Quit request
+    ViewObject* quit = Card(c, "QuitRequest", "Quit?", {420, 340});
+    ui->quitRequest = quit;
+    Body(quit, "What", "Leave Hexmire? Your games are saved.", 360, 50, 21, pal::kTextSoft);
+    On(WideBtn(quit, "QuitNo", pic::kSecondary, pal::kSecondary, {170, 64}, -92, -70, "Stay", ""), ui, "Hide",
+       &UIController::Hide);
+    On(WideBtn(quit, "QuitYes", pic::kDanger, pal::kDanger, {170, 64}, 92, -70, "Quit", ""), ui, "QuitGame",
+       &UIController::QuitGame);
+
+    // Help: the rules in a few lines, with a merge drawn small.
+    ViewObject* help = Card(c, "Help", "How to play", {470, 720});
+    ui->help = help;
+    ViewObject* merge = At(help->CreateChild("Merge"), 0, 232);
+    const Vec2 cell{34, 38};
+    const float gx[] = {-150, -116, -133, -99}, gy[] = {10, 10, -18, -18};
+    for (int k = 0; k < 4; ++k) {
+        ViewObject* m = Deco(merge, "Cell", std::string(images::kCellPrefix) + "0", cell, pal::kTextLight, gx[k], gy[k]);
+        Txt(m, "Value", "1", {34, 38}, {18, pal::kTextLight, true, 0, true});
+    }
+    Txt(merge, "Arrow", "\xE2\x86\x92", {60, 50}, {40, pal::kTextSoft, true}, 0, -4);
+    ViewObject* two = Deco(merge, "Cell", std::string(images::kCellPrefix) + "1", {51, 57}, pal::kTextLight, 110, -4);
+    Txt(two, "Value", "2", {51, 57}, {26, pal::kTextLight, true, 0, true});
+    const char* rules[] = {
+        "Tap a cell, then a free place it can reach.",
+        "Four or more equal cells that touch merge into the next value.",
+        "A move that merges nothing brings the next row onto the board.",
+        "When the board is full, the game ends.",
+        "Coins buy the hammer, the undo and a second chance.",
+    };
+    float y = 140;
+    for (int k = 0; k < 5; ++k, y -= 68) {
+        Deco(help, "Dot" + std::to_string(k + 1), pic::kRound, {30, 30}, pal::kSecondary, -192, y);
+        Txt(help, "N" + std::to_string(k + 1), std::to_string(k + 1), {30, 30}, {16, pal::kTextLight, true}, -192, y);
+        Txt(help, "Rule" + std::to_string(k + 1), rules[k], {360, 62}, {19, pal::kTextDark, false, -1}, 22, y);
+    }
+    On(WideBtn(help, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -296, "Got it", pic::kCheck), ui,
+       "Hide", &UIController::Hide);
+
+    // Tutorial menu
+    ViewObject* tut = Card(c, "TutorialMenu", "Tutorial", {440, 460});
+    ui->tutorial_menu = tut;
+    Body(tut, "What",
+         "Your first game shows one guided move: tap the cell the hand points at, then the place it shows. "
+         "Four equal cells merge, and from then on the board is yours.",
+         370, 40, 20, pal::kTextSoft);
+    On(WideBtn(tut, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -150, "Got it", pic::kCheck), ui,
+       "Hide", &UIController::Hide);
+
+    // Privacy notice
+    ViewObject* policy = Card(c, "Policy", "Privacy", {460, 500});
+    ui->policy = policy;
+    Body(policy, "What",
+         "Hexmire keeps your games and settings on this device. It collects nothing about you and sends nothing.",
+         390, 110, 20, pal::kTextSoft);
+    ViewObject* link = Btn(policy, "PolicyLink", images::kWhite, Color{1, 1, 1, 0}, {340, 40}, 0, 10);
+    Txt(link, "Text", "Read the privacy policy", {340, 40}, {20, pal::kLink, true});
+    ui->linkPolicy = link->Find("Text");
+    On(link, ui, "ShowPolicyLink", &UIController::ShowPolicyLink);
+    On(WideBtn(policy, "PolicyAgree", pic::kPrimary, pal::kPrimary, {300, 66}, 0, -80, "Agree", pic::kCheck),
+       ui, "AgreePolicy", &UIController::AgreePolicy);
+    On(WideBtn(policy, "PolicyClose", pic::kSecondary, pal::kRound, {300, 58}, 0, -160, "Not now", ""), ui,
+       "ClosePolicyPopup", &UIController::ClosePolicyPopup);
+}
+
+}  // namespace
+
+void BuildScreens(GameScene& s, const SceneData& data) {
+    ViewObject* managers = s.root->Find("Managers");
+    UIController* ui = managers->AddComponent<UIController>();
+    s.ui = ui;
+    ui->gameCanvas = s.gameCanvas;
+    ui->inGame = s.inGame;
+    ui->inGameUI = s.inGameUI;
+    ui->blocked = nullptr;
+    // The privacy policy ships with the scene data: beside it once installed, in the source
+    // tree's docs otherwise.
+    for (const auto& doc : {std::filesystem::path(data.dir) / "privacy.md",
+                            std::filesystem::path(data.dir) / ".." / "docs" / "privacy.md"}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(doc, ec)) continue;
+        const auto path = std::filesystem::weakly_canonical(doc, ec);
+        ui->policyLink = "file://" + (ec ? doc : path).string();
+        break;
+    }
+    BuildHud(s, ui, s.inGameUI, data);
+    BuildMainScreen(s, ui, data);
+    BuildGameOver(s, ui);
+    BuildPopups(s, ui, data);
+    // The tutorial hand moves gently, so that it reads as a hint, and points at what to tap.
+    if (s.board && s.board->tutorialCell) {
+        auto* bob = s.board->tutorialCell->AddComponent<UITweenScale>();
+        ApplyTweenSettings(*bob, data.tweens.at(SceneData::kHandHint));
+        auto* guide = managers->AddComponent<TutorialGuide>();
+        guide->hand = s.board->tutorialCell;
+        guide->firstHint = ui->tutorial_1;
+        guide->secondHint = ui->tutorial_2;
+    }
+    // The ring round the selected cell, over the cells.
+    if (s.effects) {
+        ViewObject* ring = s.effects->CreateChild("Selection");
+        ring->Rect().size = {44, 48};
+        ring->Picture().image = images::kSelect;
+        ring->Picture().raycastTarget = false;
+        ring->SetActive(false);
+        managers->AddComponent<SelectionMark>()->ring = ring;
+    }
+}
+
+}  // namespace hexmire

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "platform/Render.h"
+
+namespace hexmire {
+
+class ViewObject;
+
+// Makes the share picture: captures the game view, lays it on the share card with the caption
+// and the best score, renders the card at its own fixed size and writes "Screenshot.png" into
+// the data folder; then shares it with the share text.
+class ScreenshotManager : public Component {
+public:
+    static constexpr const char* kFileName = "Screenshot.png";
+
+    // Called once with the next finished picture, then cleared.
+    std::function<void(const RgbImage&)> OnScreenshot;
+    ViewObject* mainCam = nullptr;        // what the game view shows (null: the whole scene)
+    ViewObject* screenshotCam = nullptr;  // what the second camera sees: the card
+    int targetWidth = 1080;               // the second camera's target picture
+    int targetHeight = 1080;
+    ViewObject* canvas = nullptr;         // the card, shown only while the picture is made
+    std::vector<ViewObject*> inactive;    // hidden while the picture is made
+    ViewObject* shareText = nullptr;
+    ViewObject* scoreText = nullptr;
+    ViewObject* fieldTexture = nullptr;
+    // The room the captured view may take on the card; its holder is scaled to fit it.
+    Vec2 fieldRoom{600, 600};
+    RgbImage mainTexture;
+    std::string text = "I've got\na new record!";
+    static constexpr const char* kMainTexture = "share.mainTexture";
+
+    void Awake() override;
+    const std::string& screenshotPath() const { return _screenshotPath; }
+    void SetScreen();
+    bool Busy() const { return busy_; }
+
+private:
+    static Sequence Capture(ScreenshotManager* self);
+    static Sequence CardSequence(ScreenshotManager* self);
+    void Restore();
+
+    std::string _screenshotPath;
+    std::vector<ViewObject*> hidden_;
+    bool busy_ = false;
+};
+
+}  // namespace hexmire

@@ -1,0 +1,134 @@
+#include "view/screens/Hud.h"
+
+#include <algorithm>
+
+#include "board/ButtonController.h"
+#include "board/GameController.h"
+#include "board/HexagonController.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/ViewObject.h"
+#include "view/tween/UITweenPosition.h"
+#include "view/tween/UITweenRectPosition.h"
+
+namespace hexmire {
+
+namespace {
+void SetText(ViewObject* o, std::int32_t value) {
+    if (o) o->Text().text = std::to_string(value);
+}
+}  // namespace
+
+void Coins::Start() {
+    coins = Object();
+    Refresh();
+    GameData::OnCoinsChange.Add(this, &Coins::Refresh);
+}
+void Coins::OnDestroy() { GameData::OnCoinsChange.Remove(this, &Coins::Refresh); }
+void Coins::Refresh() { SetText(coins, GameData::coins()); }
+
+void Score::Start() { GameData::onScoresChanged.Add(this, &Score::Refresh); }
+void Score::OnEnable() { Refresh(); }
+void Score::OnDestroy() { GameData::onScoresChanged.Remove(this, &Score::Refresh); }
+void Score::Refresh() {
+    if (!score) score = Object();
+    SetText(score, GameData::Score());
+}
+
+void TopScore::Start() {
+    topScore = Object();
+    Refresh();
+    GameData::onScoresChanged.Add(this, &TopScore::Refresh);
+}
+void TopScore::OnDestroy() { GameData::onScoresChanged.Remove(this, &TopScore::Refresh); }
+void TopScore::Refresh() { SetText(topScore, GameData::TopScore()); }
+
+void CoinText::OnEnable() {
+    if (coinsText) coinsText->Text().text = "+ " + std::to_string(GameData::CoinsUp());
+    if (positionTween) {
+        positionTween->autoClearCallbacks = false;
+        positionTween->OnFinished.Clear();
+        positionTween->OnFinished.Add(this, &CoinText::CoinUpFinished);
+    }
+}
+
+void CoinText::CoinUpFinished() {
+    if (positionTween) {
+        positionTween->Stop();
+        positionTween->OnFinished.Remove(this, &CoinText::CoinUpFinished);
+    }
+    Object()->SetActive(false);
+}
+
+void CoinText::Remap(const CloneMap& map) {
+    map.Remap(positionTween);
+    map.Remap(coinsText);
+}
+
+std::size_t ComboText::PictureFor(std::int32_t chain, std::size_t count) {
+    if (count == 0) return 0;
+    const std::int32_t k = std::max(chain - 1, 0);
+    return std::min(static_cast<std::size_t>(k), count - 1);
+}
+
+void ComboText::OnEnable() {
+    const double now = Time::time();
+    _chain = now - _lastShown <= static_cast<double>(chainTime) ? _chain + 1 : 1;
+    _lastShown = now;
+    if (textImage && !sprites.empty()) textImage->Picture().image = sprites[PictureFor(_chain, sprites.size())];
+    if (tweenPosition) {
+        tweenPosition->OnFinished.Clear();
+        tweenPosition->OnFinished.Add(this, &ComboText::StopAnim);
+    }
+}
+
+void ComboText::StopAnim() {
+    if (tweenPosition) tweenPosition->OnFinished.Remove(this, &ComboText::StopAnim);
+    Object()->SetActive(false);
+}
+
+void SelectionMark::Update() {
+    if (!ring) return;
+    const GameController* board = GameController::instance;
+    const HexagonController* cell =
+        board && HexagonController::currentI >= 0 ? board->CellAt(HexagonController::currentI, HexagonController::currentJ)
+                                                  : nullptr;
+    if (!cell || !cell->Object()->ActiveInScene()) {
+        if (ring->ActiveSelf()) ring->SetActive(false);
+        return;
+    }
+    ring->SetWorldPosition(cell->Object()->WorldPosition());
+    if (!ring->ActiveSelf()) ring->SetActive(true);
+}
+
+void TutorialGuide::Update() {
+    const GameController* board = GameController::instance;
+    if (!hand || !board || !hand->ActiveSelf()) return;
+    ViewObject* target = nullptr;
+    if (firstHint && firstHint->ActiveInScene()) {
+        if (const HexagonController* c = board->CellAt(iFrom, jFrom)) target = c->Object();
+    } else if (secondHint && secondHint->ActiveInScene()) {
+        if (const ButtonController* t = board->TileAt(iTo, jTo)) target = t->Object();
+    }
+    // The fingertip just below the middle, so the value stays readable.
+    if (target) hand->SetWorldPosition(target->WorldPosition() + Vec3{offset.x, offset.y, 0});
+}
+
+void PriceText::OnEnable() {
+    price = Object();
+    Refresh();
+}
+
+void PriceText::Update() {
+    if (Current() != _shown) Refresh();
+}
+
+void PriceText::Refresh() {
+    _shown = Current();
+    SetText(price ? price : Object(), _shown);
+}
+
+std::int32_t HummerPriceText::Current() const { return GameData::HummerPrice(); }
+std::int32_t UndoPriceText::Current() const { return GameData::UndoPrice(); }
+
+}  // namespace hexmire

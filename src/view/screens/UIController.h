@@ -1,0 +1,161 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+
+namespace hexmire {
+
+class GameManager;
+class UITweenRectPosition;
+class ViewObject;
+enum class State : std::int32_t;
+template <class S, class T>
+class StateMachine;
+enum class Trigger : std::int32_t;
+
+// The one controller of the screens: it follows the game manager's states, turns button presses
+// into triggers and flow calls, answers the back key, and keeps the pop-ups in one sliding
+// container whose single finish callback decides, from the flags, whether a show or a hide ended.
+class UIController : public Component {
+public:
+    static UIController* instance;
+
+    static constexpr const char* kPolicyKey = "Policy";
+    static constexpr const char* kRatedKey = "Rated";
+    static constexpr const char* kStoreAddress = "market://details?id=";
+
+    // --- view objects, set by the scene
+    ViewObject* gameCanvas = nullptr;
+    ViewObject* mainScreen = nullptr;
+    ViewObject* buttonsGrid = nullptr;
+    ViewObject* inGameUI = nullptr;
+    ViewObject* inGame = nullptr;
+    ViewObject* inGameButtons = nullptr;
+    ViewObject* gameOverScreen = nullptr;
+    ViewObject* pauseMenu = nullptr;
+    ViewObject* settingsMenu = nullptr;
+    ViewObject* shop = nullptr;
+    ViewObject* hammerBonus = nullptr;
+    ViewObject* undoBonus = nullptr;
+    ViewObject* continueForAds = nullptr;
+    ViewObject* quitRequest = nullptr;
+    ViewObject* tutorial_menu = nullptr;
+    ViewObject* help = nullptr;
+    ViewObject* openNewField = nullptr;  // may be absent
+    ViewObject* policy = nullptr;
+    ViewObject* adsButton = nullptr;
+    ViewObject* coinsButton = nullptr;
+    ViewObject* bonusTip = nullptr;
+    ViewObject* lockedButton = nullptr;
+    ViewObject* lockImage = nullptr;
+    ViewObject* tutorial_1 = nullptr;
+    ViewObject* tutorial_2 = nullptr;
+    ViewObject* comboText = nullptr;
+    ViewObject* coinsUpText = nullptr;
+    ViewObject* blocked = nullptr;
+    ViewObject* btnRate = nullptr;
+    ViewObject* linkPolicy = nullptr;
+    std::vector<ViewObject*> lockedInTutorial;
+    ViewObject* buttonsGridPositionOnline = nullptr;
+    UITweenRectPosition* tweenPos = nullptr;
+    std::array<ViewObject*, 4> coinsUp{};
+    // The privacy-policy document's address; empty: there is none to open.
+    std::string policyLink;
+
+    // --- flags
+    bool settingsActive = false;
+    bool open = false;
+    bool open_popUp = false;
+    bool hammer_open = false;
+    bool undo_open = false;
+    bool isInteractable = false;
+    bool showedOneTime = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- screens (state actions)
+    void ShowMainScreen();
+    void InGame();
+    void InTutorial();
+    void TutorialOff();
+    void GameOver();
+    void HideGameOver();
+
+    // --- pop-ups
+    void ShowRate();
+    void ShowPolicyPopup();
+    void ClosePolicyPopup();
+    void AgreePolicy();
+    void ShowPolicyLink();
+    void Pause();
+    void ExitPauseMenu();
+    void HidePauseMenu();
+    void ShowSettings();
+    void HideSettings();
+    void ShowTutorialMenu();
+    void ShowHelp();
+    void ShowShop();
+    void HideShop();
+    void OnStartScreen();
+    void Show(ViewObject* bonus);
+    void Hide();
+    void ShowHammerBonus();
+    void ShowUndoBonus();
+    void ShowOpenNewField();
+    void ShowContinueForAdsWindow();
+    void HideContinueForAds();
+    void ShowQuitDialog();
+    void AttractToBonus();
+    void HideBonusTip();
+
+    // --- game actions
+    void Reset();
+    void Restart();
+    void RestartGameOver();
+    void Home();
+    void HomeGameOver();
+    void ContinueForAds();
+    void ContunueForCoins();
+    void BuyContinue();
+    void CancelBuying();
+    void QuitGame();
+    void CoinsUp();
+    void Combo();
+    void PathBlocked();
+    // The buy buttons of the hammer and undo windows: the purchase of the command handler, and
+    // the window closes when it went through.
+    void BuyHammer();
+    void BuyUndo();
+
+    // The back key, as the frame delivers it.
+    void BackKey();
+
+    // The game canvas takes taps.
+    bool GameCanvasInput() const;
+
+private:
+    void SetGameCanvasInput(bool on);
+    void SetActive(ViewObject* o, bool active);
+    bool ActiveInScene(ViewObject* o) const;
+    State CurrentState() const;
+    GameManager& Manager() const;
+    // Replaces the container's finish callback with `callback` and slides in or out.
+    void Slide(void (UIController::*callback)(), bool in);
+    void StopPolicyPosAnim();
+    void StopPausePosAnim();
+    void StopSettingsPosAnim();
+    void StopShopAnim();
+    void StopAnim();
+    Sequence RestartSequence();
+    Sequence HomeSequence();
+
+    bool _hooked = false;
+};
+
+}  // namespace hexmire

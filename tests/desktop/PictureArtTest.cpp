@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "desktop/PictureArt.h"
+#include "desktop/SceneRenderer.h"
+#include "platform/Render.h"
+#include "view/Images.h"
+
+using namespace hexmire;
+
+namespace {
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The size a picture is seen at in the game, roughly, for the sheet and the checks.
+struct Size {
+    int w, h;
+};
+Size TypicalSize(const std::string& id) {
+    if (StartsWith(id, "cell.") || id == images::kTile || id == images::kSelect) return {54, 62};
+    if (id == images::kPanelCard) return {260, 200};
+    if (id == images::kPanel || id == images::kPanelMode) return {200, 150};
+    if (id == images::kPanelHeader) return {260, 64};
+    if (id == images::kPanelHud) return {150, 44};
+    if (id == images::kDim) return {90, 160};
+    if (StartsWith(id, "button.") || id == images::kButton) return id == images::kButtonRound ? Size{72, 72} : Size{180, 64};
+    if (StartsWith(id, "switch.")) return {92, 48};
+    if (StartsWith(id, images::kPraisePrefix)) return {260, 90};
+    if (id == images::kLogo) return {120, 120};
+    if (id == images::kBurst) return {200, 200};
+    if (id == images::kLine) return {6, 60};
+    return {64, 64};
+}
+
+float AlphaAt(const Image& img, float u, float v) {
+    const int x = std::clamp(static_cast<int>(u * static_cast<float>(img.width)), 0, img.width - 1);
+    const int y = std::clamp(static_cast<int>(v * static_cast<float>(img.height)), 0, img.height - 1);
+    return img.At(x, y).a;
+}
+
+}  // namespace
+
+TEST(PictureArt, EveryKnownPictureIsDrawnTheSameEachTimeAtAnySize) {
+    const std::vector<std::string> ids = AllPictureIds();
+    for (const std::string& id : ids) {
+        ASSERT_TRUE(KnownPicture(id)) << id;
+        for (const Size s : {TypicalSize(id), Size{1, 1}, Size{7, 3}}) {
+            const Image a = GeneratePicture(id, s.w, s.h);
+            ASSERT_EQ(a.width, s.w) << id;
+            ASSERT_EQ(a.height, s.h) << id;
+            EXPECT_EQ(a.rgba, GeneratePicture(id, s.w, s.h).rgba) << id << " at " << s.w << "x" << s.h;
+        }
+        // Something shows at the size it is used: no picture comes out empty.
+        const Size s = TypicalSize(id);
+        const Image img = GeneratePicture(id, s.w, s.h);
+        int seen = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) seen += img.At(x, y).a > 0.1f;
+        EXPECT_GT(seen, img.width * img.height / 50) << id;
+    }
+    // Every id of the shared list is drawn, so none falls back to a plain rectangle.
+    for (const char* id :
+         {images::kPanelCard, images::kPanelHeader, images::kPanelHud, images::kPanelMode, images::kButtonPrimary,
+          images::kButtonSecondary, images::kButtonDanger, images::kButtonRound, images::kSwitchOn, images::kSwitchOff,
+          images::kIconPlay, images::kIconClose, images::kIconRestart, images::kIconHelp, images::kIconMail,
+          images::kIconGames, images::kIconStar, images::kIconShop, images::kIconVideo, images::kIconCheck,
+          images::kIconBook, images::kIconBack, images::kIconSpeakerOff, images::kIconMusicOff, images::kIconNext,
+          images::kBurst, images::kHand, images::kDim})
+        EXPECT_TRUE(KnownPicture(id)) << id;
+    EXPECT_FALSE(KnownPicture("icon.nothing"));
+    EXPECT_FALSE(KnownPicture("cell.10"));
+}
+
+TEST(PictureArt, WhatShowsMatchesWhereTapsCount) {
+    // Taps count inside a picture's outline (DrawList's hit test): a round button must not show
+    // a body in its corners, a hexagon nothing past its slanted sides, and a rectangular button's
+    // body must fill most of its rectangle so a tap beside the face does not miss.
+    for (const std::string& id : AllPictureIds()) {
+        const Size s = TypicalSize(id);
+        const Image img = GeneratePicture(id, s.w, s.h);
+        const PictureShape shape = ShapeOf(id);
+        int outside = 0, insideShown = 0, inside = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const float u = std::abs((static_cast<float>(x) + 0.5f) / static_cast<float>(img.width) * 2 - 1);
+                const float v = std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(img.height) * 2 - 1);
+                bool in = true;
+                if (shape == PictureShape::Disc) in = u * u + v * v <= 1.02f;
+                if (shape == PictureShape::Hexagon) in = v <= 1.02f - u * 0.5f;
+                const bool shown = img.At(x, y).a > 0.6f;
+                if (!in && shown) ++outside;
+                if (in) ++inside;
+                if (in && shown) ++insideShown;
+            }
+        if (shape == PictureShape::Disc || shape == PictureShape::Hexagon) {
+            EXPECT_EQ(outside, 0) << id;
+        }
+        if (StartsWith(id, "button.") || id == images::kButton || StartsWith(id, "switch.")) {
+            EXPECT_GT(insideShown, inside * 7 / 10) << id;
+        }
+    }
+    // Spot checks of the outlines themselves.
+    struct Case {
+        const char* id;
+        float u, v;
+        bool opaque;
+    };
+    for (const Case& c : {Case{images::kButtonRound, 0.5f, 0.45f, true}, Case{images::kButtonRound, 0.04f, 0.04f, false},
+                          Case{images::kButtonPrimary, 0.5f, 0.45f, true}, Case{images::kButtonPrimary, 0.08f, 0.45f, true},
+                          Case{images::kPanelCard, 0.5f, 0.5f, true}, Case{images::kPanelCard, 0.005f, 0.005f, false},
+                          Case{images::kSwitchOn, 0.8f, 0.45f, true}, Case{images::kSwitchOff, 0.2f, 0.45f, true},
+                          Case{images::kIconClose, 0.5f, 0.5f, true}, Case{images::kIconClose, 0.5f, 0.2f, false},
+                          Case{images::kIconPlay, 0.5f, 0.5f, true}, Case{images::kIconPlay, 0.9f, 0.15f, false}}) {
+        const Size s = TypicalSize(c.id);
+        const float a = AlphaAt(GeneratePicture(c.id, s.w, s.h), c.u, c.v);
+        if (c.opaque)
+            EXPECT_GT(a, 0.95f) << c.id << " at " << c.u << ", " << c.v;
+        else
+            EXPECT_LT(a, 0.35f) << c.id << " at " << c.u << ", " << c.v;
+    }
+}
+
+TEST(PictureArt, PlainIconsAreWhiteSoTheirColourTintsThem) {
+    for (const std::string& id : AllPictureIds()) {
+        if (!StartsWith(id, "icon.") || id == images::kIconCoin || id == images::kIconCrown || id == images::kIconApp) continue;
+        const Image img = GeneratePicture(id, 48, 48);
+        int solid = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Color c = img.At(x, y);
+                if (c.a < 0.99f) continue;
+                ++solid;
+                EXPECT_GT(std::min({c.r, c.g, c.b}), 0.97f) << id << " at " << x << ", " << y;
+            }
+        EXPECT_GT(solid, 48 * 48 / 12) << id;
+    }
+}
+
+TEST(PictureArt, SwitchesShowTheirStateByTheKnob) {
+    // The knob (white) sits at the right when on and at the left when off.
+    const Image on = GeneratePicture(images::kSwitchOn, 92, 48), off = GeneratePicture(images::kSwitchOff, 92, 48);
+    auto white = [](const Image& img, float u) {
+        const Color c = img.At(static_cast<int>(u * static_cast<float>(img.width)), img.height / 2 - 2);
+        return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+    };
+    EXPECT_TRUE(white(on, 0.72f));
+    EXPECT_FALSE(white(on, 0.28f));
+    EXPECT_TRUE(white(off, 0.28f));
+    EXPECT_FALSE(white(off, 0.72f));
+    EXPECT_NE(on.At(46, 24), off.At(46, 24));  // the track's colour differs too
+}
+
+namespace {
+
+// Paints `img` over the sheet at (x0, y0), alpha-blended.
+void Blend(RgbImage& sheet, const Image& img, int x0, int y0) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const int sx = x0 + x, sy = y0 + y;
+            if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
+            const Color c = img.At(x, y);
+            const std::uint8_t* d = sheet.At(sx, sy);
+            auto mix = [&](float s, std::uint8_t dv) {
+                return static_cast<std::uint8_t>(std::lround(s * 255.f * c.a + static_cast<float>(dv) * (1 - c.a)));
+            };
+            sheet.Set(sx, sy, mix(c.r, d[0]), mix(c.g, d[1]), mix(c.b, d[2]));
+        }
+}
+
+void Rect(RgbImage& sheet, int x0, int y0, int w, int h, Color c) {
+    for (int y = std::max(0, y0); y < std::min(sheet.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(sheet.width, x0 + w); ++x)
+            sheet.Set(x, y, static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                      static_cast<std::uint8_t>(c.b * 255));
+}
+
+// A label under a picture, in the test font (grey on any background).
+Image Caption(TTF_Font* font, const std::string& text) {
+    if (!font) return {};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{200, 205, 220, 255});
+    if (!s) return {};
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!conv) return {};
+    Image img(conv->w, conv->h);
+    for (int y = 0; y < conv->h; ++y)
+        std::copy_n(static_cast<const std::uint8_t*>(conv->pixels) + y * conv->pitch, conv->w * 4,
+                    img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * conv->w * 4);
+    SDL_FreeSurface(conv);
+    return img;
+}
+
+}  // namespace
+
+namespace {
+
+// Plain icons, lines and rays are white: on the light card the game tints them dark.
+bool Tinted(const std::string& id) {
+    return (StartsWith(id, "icon.") && id != images::kIconCoin && id != images::kIconCrown && id != images::kIconApp) ||
+           id == images::kLine || id == images::kDot || id == images::kDust || id == images::kBurst || id == images::kSelect ||
+           id == images::kWhite || id == images::kCellGlow;
+}
+
+RgbImage Sheet(const std::vector<std::string>& ids, TTF_Font* font, float scale) {
+    const int cellW = static_cast<int>(290 * scale), cols = 6, pad = 8;
+    struct Slot {
+        std::string id;
+        int x, y;
+        Size s;
+    };
+    std::vector<Slot> slots;
+    int col = 0, y = 0, rowH = 0;
+    for (const std::string& id : ids) {
+        Size s = TypicalSize(id);
+        const float fit = std::min({scale, 260.f * scale / static_cast<float>(s.w), 220.f * scale / static_cast<float>(s.h)});
+        s = {std::max(1, static_cast<int>(static_cast<float>(s.w) * fit)), std::max(1, static_cast<int>(static_cast<float>(s.h) * fit))};
+        if (col == cols) {
+            col = 0;
+            y += rowH;
+            rowH = 0;
+        }
+        slots.push_back({id, col * cellW, y, s});
+        rowH = std::max(rowH, s.h + 22 + pad);
+        ++col;
+    }
+    const int sheetH = y + rowH, halfW = cols * cellW;
+    RgbImage sheet(halfW * 2, sheetH);
+    Rect(sheet, 0, 0, halfW, sheetH, BackgroundTop());
+    Rect(sheet, halfW, 0, halfW, sheetH, Color::Rgb(0xF1, 0xF3, 0xFA));
+    for (const Slot& slot : slots) {
+        const Image img = GeneratePicture(slot.id, slot.s.w, slot.s.h);
+        Image dark = img;
+        if (Tinted(slot.id))
+            for (std::size_t k = 0; k < dark.rgba.size(); k += 4) {
+                dark.rgba[k] = static_cast<std::uint8_t>(dark.rgba[k] * 0x2A / 255);
+                dark.rgba[k + 1] = static_cast<std::uint8_t>(dark.rgba[k + 1] * 0x33 / 255);
+                dark.rgba[k + 2] = static_cast<std::uint8_t>(dark.rgba[k + 2] * 0x66 / 255);
+            }
+        const Image cap = Caption(font, slot.id);
+        for (int half = 0; half < 2; ++half) {
+            const int ox = half * halfW + slot.x + pad;
+            Blend(sheet, half == 0 ? img : dark, ox, slot.y + pad);
+            Blend(sheet, cap, ox, slot.y + pad + slot.s.h + 2);
+        }
+    }
+    return sheet;
+}
+
+}  // namespace
+
+TEST(PictureArt, ContactSheet) {
+    // Every picture at about the size it is used, on the game's dark background and on a pop-up's
+    // light card, at the reference size and at twice it (a 1080-pixel-wide screen): written as
+    // picture-sheet.png and picture-sheet-2x.png (into HEXMIRE_TEST_SHOTS when set), to look at.
+    const std::vector<std::string> ids = AllPictureIds();
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(FontPaths::FromEnvironment().regular.c_str(), 11);
+    const char* dir = std::getenv("HEXMIRE_TEST_SHOTS");
+    const std::string folder = dir && *dir ? dir : ".";
+    EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet.png", EncodePng(Sheet(ids, font, 1))));
+    EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet-2x.png", EncodePng(Sheet(ids, font, 2))));
+    if (font) TTF_CloseFont(font);
+    TTF_Quit();
+}
