@@ -10,6 +10,6 @@ int main() {
     options.headless = false;
     options.seed = std::random_device{}();
     options.assetDir = "/assets";
-    options.dataFolder = [] { return hexmire::MakeBrowserDataFolder(); };
+    options.makeDataFolder = [] { return hexmire::MakeBrowserDataFolder(); };
     return hexmire::RunDesktop(options, "");
 }

@@ -21,8 +21,8 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
            std::unique_ptr<IAudio> audio)
     : options_(options) {
     Random::Seed(options.seed);
-    if (options.dataFolder) {
-        data_ = options.dataFolder();
+    if (options.makeDataFolder) {
+        data_ = options.makeDataFolder();
     } else if (options.memoryData) {
         data_ = std::make_unique<MemoryDataFolder>();
     } else {

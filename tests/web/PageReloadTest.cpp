@@ -28,7 +28,7 @@ protected:
         game.reset();
         GameOptions o;
         o.seed = seed;
-        o.dataFolder = [this] {
+        o.makeDataFolder = [this] {
             return std::make_unique<StoredDataFolder>(std::make_unique<BorrowedStore>(storage), "storage");
         };
         game = std::make_unique<Game>(o);
@@ -37,6 +37,7 @@ protected:
 };
 
 TEST_F(PageReloadTest, AHiddenTabHasSavedTheGameTheNextPageResumes) {
+    storage.Set(StoredDataFolder::KeyOf("prefs.json"), R"({"Policy":1})");  // the privacy note agreed to
     Open(1);
     ASSERT_EQ(Now(), State::MAIN_MENU);
     Choose(Shape::Hexagon);

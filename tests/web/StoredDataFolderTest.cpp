@@ -36,6 +36,8 @@ TEST(StoredDataFolder, FilesAreWholeValuesUnderTheGamesPrefix) {
     ASSERT_TRUE(f.folder->WriteBytes("shot.png", bytes));
     const std::string back = f.folder->ReadText("shot.png").value();
     EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), bytes);
+    EXPECT_EQ(f.folder->Size("shot.png"), bytes.size());
+    EXPECT_FALSE(f.folder->Size("missing.png").has_value());
     EXPECT_TRUE(f.folder->Delete("shot.png"));
     EXPECT_FALSE(f.folder->Exists("shot.png"));
     EXPECT_FALSE(f.folder->Delete("shot.png"));

@@ -143,6 +143,16 @@ async function processFigures(page) {
   return { cpu, rss };
 }
 
+// Taps "Agree" on the privacy note when it is shown; whether it was.
+async function agreeToPolicy(page) {
+  const agree = await query(page, "locate PolicyAgree").catch(() => null);
+  if (agree === null) return false;
+  const at = await pagePoint(page, agree);
+  await page.mouse.click(at.x, at.y);
+  await settled(page, "after agreeing", () => true);
+  return true;
+}
+
 const figures = {};
 try {
   // 1. The main screen; a mode button tapped with the mouse starts the tutorial.
@@ -163,6 +173,10 @@ try {
         `the canvas fills the page under the title (${canvas.w} x ${canvas.h})`);
   check(canvas.title === "Hexmire" && canvas.line.length > 10, `title and a line under it: "${canvas.line}"`);
   await shot(page, "web-main.png");
+
+  // The first visit asks to agree to the privacy note.
+  check(await agreeToPolicy(page), "the first visit shows the privacy note");
+  await shot(page, "web-menu.png");
 
   const mode = await query(page, "locate Mode_Hexagon");
   const modeAt = await pagePoint(page, mode);
@@ -233,6 +247,7 @@ try {
   check(notice.notice && /cannot be saved/.test(notice.text), `refused storage is reported: "${notice.text}"`);
   s = await query(page, "state");
   check(s.state === "MAIN_MENU", `the game runs without storage (${s.state})`);
+  await agreeToPolicy(page);
   const first = await pagePoint(page, await query(page, "locate Mode_Hexagon"));
   await page.mouse.click(first.x, first.y);
   s = await settled(page, "without storage", (x) => x.state !== "MAIN_MENU");

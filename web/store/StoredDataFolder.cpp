@@ -38,6 +38,12 @@ std::optional<std::string> StoredDataFolder::ReadText(const std::string& name) c
     return store_->Get(KeyOf(name));
 }
 
+std::optional<std::uintmax_t> StoredDataFolder::Size(const std::string& name) const {
+    const std::optional<std::string> value = ReadText(name);
+    if (!value) return std::nullopt;
+    return value->size();
+}
+
 void StoredDataFolder::ReportFailure() {
     writable_ = false;
     if (reported_) return;

@@ -45,6 +45,7 @@ public:
     std::string Path() const override { return where_; }
     bool Exists(const std::string& name) const override;
     std::optional<std::string> ReadText(const std::string& name) const override;
+    std::optional<std::uintmax_t> Size(const std::string& name) const override;
     bool WriteText(const std::string& name, const std::string& text) override;
     bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
     bool Delete(const std::string& name) override;
