@@ -1,7 +1,7 @@
 # Two entry points: `make play` and `make test`. Both install what is missing first.
 DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool \
+	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
 	desktop-file-utils appstream dpkg-dev file
 
 .PHONY: play test deps build-release build-ci bot install deb clean web web-deps web-serve test-web

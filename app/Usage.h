@@ -39,8 +39,16 @@ inline constexpr Entry kOptions[] = {
 };
 
 inline constexpr Entry kKeys[] = {
-    {"Escape", "back (closes a window, pauses the game)"},
+    {"arrows, h j k l", "move the focus ring over the places of the board"},
+    {"Enter, Space", "tap the place or button under the ring"},
+    {"Tab, Shift+Tab", "walk the ring over the buttons of the screen"},
+    {"U", "undo the last move (its window)"},
+    {"Shift+H", "the hammer (its window)"},
+    {"P", "pause"},
+    {"N", "new game (the pause menu's)"},
+    {"Escape", "back: closes a window, pauses the game"},
     {"F11", "full screen on and off"},
+    {"Ctrl+Q", "quit, as closing the window does"},
 };
 
 inline constexpr Entry kEnvironment[] = {

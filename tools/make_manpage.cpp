@@ -23,17 +23,20 @@ std::string Roff(const std::string& text) {
     return out;
 }
 
+// How an entry's name is set: as it is, bold, or a bold option with its argument in italics.
+enum class Name { Plain, Bold, Option };
+
 template <typename Entries>
-void Section(std::ostream& out, const char* title, const Entries& entries, bool bold) {
+void Section(std::ostream& out, const char* title, const Entries& entries, Name style) {
     out << ".SH " << title << "\n";
     for (const hexmire::usage::Entry& e : entries) {
         out << ".TP\n";
         const std::string name = e.name;
         const auto space = name.find(' ');
-        if (bold && space != std::string::npos)
+        if (style == Name::Option && space != std::string::npos)
             out << ".BI \"" << Roff(name.substr(0, space)) << " \" " << Roff(name.substr(space + 1)) << "\n";
         else
-            out << (bold ? ".B " : "") << Roff(name) << "\n";
+            out << (style == Name::Plain ? "" : ".B ") << Roff(name) << "\n";
         out << Roff(e.text) << "\n";
     }
 }
@@ -59,10 +62,10 @@ int main(int argc, char** argv) {
         start = end + 1;
     }
     out << ".fi\n.SH DESCRIPTION\n" << Roff(u::kDescription) << "\n";
-    Section(out, "OPTIONS", u::kOptions, true);
-    Section(out, "KEYS", u::kKeys, true);
-    Section(out, "ENVIRONMENT", u::kEnvironment, true);
-    Section(out, "FILES", u::kFiles, false);
+    Section(out, "OPTIONS", u::kOptions, Name::Option);
+    Section(out, "KEYS", u::kKeys, Name::Bold);
+    Section(out, "ENVIRONMENT", u::kEnvironment, Name::Bold);
+    Section(out, "FILES", u::kFiles, Name::Plain);
     out.close();
     if (!out) {
         std::cerr << "error: cannot write " << argv[2] << "\n";

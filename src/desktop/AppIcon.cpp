@@ -6,66 +6,12 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cmath>
+
+#include "view/Images.h"
 
 namespace hexmire {
 
-namespace {
-
-constexpr const char* kIconPicture = "icon.app";
-
-// Straight-alpha "over": `src` drawn onto `dst` with its top left corner at (x, y).
-void DrawOver(Image& dst, const Image& src, int x, int y) {
-    for (int sy = 0; sy < src.height; ++sy) {
-        const int dy = y + sy;
-        if (dy < 0 || dy >= dst.height) continue;
-        for (int sx = 0; sx < src.width; ++sx) {
-            const int dx = x + sx;
-            if (dx < 0 || dx >= dst.width) continue;
-            const std::uint8_t* s = &src.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(src.width) + static_cast<std::size_t>(sx)) * 4];
-            std::uint8_t* d = &dst.rgba[(static_cast<std::size_t>(dy) * static_cast<std::size_t>(dst.width) + static_cast<std::size_t>(dx)) * 4];
-            const float sa = static_cast<float>(s[3]) / 255.f, da = static_cast<float>(d[3]) / 255.f;
-            const float oa = sa + da * (1.f - sa);
-            if (oa <= 0.f) continue;
-            for (int c = 0; c < 3; ++c) {
-                const float v = (static_cast<float>(s[c]) * sa + static_cast<float>(d[c]) * da * (1.f - sa)) / oa;
-                d[c] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 255.f)));
-            }
-            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.f));
-        }
-    }
-}
-
-// Seven cells as on the board: one in the middle, six around it, values rising around the ring.
-Image CellCluster(int size) {
-    Image out(size, size);
-    // Cells are 34 × 38 units on the board; the flower is three cells wide.
-    const float w = static_cast<float>(size) / 3.f;
-    const float h = w * 38.f / 34.f;
-    const int cw = std::max(1, static_cast<int>(std::lround(w))), ch = std::max(1, static_cast<int>(std::lround(h)));
-    const float cx = static_cast<float>(size) / 2.f, cy = static_cast<float>(size) / 2.f;
-    struct Spot {
-        float dx, dy;
-        int value;
-    };
-    // Top row first, so the lower cells' shadows fall over the upper ones as on the board.
-    const Spot spots[] = {{-0.5f, -0.75f, 0}, {0.5f, -0.75f, 1}, {-1.f, 0.f, 5}, {0.f, 0.f, 6},
-                          {1.f, 0.f, 2},      {-0.5f, 0.75f, 4}, {0.5f, 0.75f, 3}};
-    for (const Spot& s : spots) {
-        const Image cell = GeneratePicture("cell." + std::to_string(s.value), cw, ch);
-        DrawOver(out, cell, static_cast<int>(std::lround(cx + s.dx * w - w / 2)),
-                 static_cast<int>(std::lround(cy + s.dy * h - h / 2)));
-    }
-    return out;
-}
-
-}  // namespace
-
-Image AppIcon(int size) {
-    size = std::max(1, size);
-    if (KnownPicture(kIconPicture)) return GeneratePicture(kIconPicture, size, size);
-    return CellCluster(size);
-}
+Image AppIcon(int size) { return GeneratePicture(images::kIconApp, std::max(1, size), std::max(1, size)); }
 
 std::vector<std::uint8_t> EncodePngRgba(const Image& image) {
     std::vector<std::uint8_t> out;

@@ -7,8 +7,8 @@
 
 namespace hexmire {
 
-// The application's icon at size × size pixels, painted by the game's own picture code: the
-// picture "icon.app" when the art knows it, else a cluster of cells of rising values.
+// The application's icon at size × size pixels, painted by the game's own picture code (the
+// picture "icon.app": the game's cells as a cluster on a rounded tile).
 Image AppIcon(int size);
 
 // PNG bytes of an RGBA picture, alpha kept; empty on failure.

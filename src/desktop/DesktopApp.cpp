@@ -23,6 +23,7 @@
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopSystem.h"
 #include "desktop/DrawList.h"
+#include "desktop/Keyboard.h"
 #include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
 #include "desktop/Offscreen.h"
@@ -218,6 +219,9 @@ public:
     Loop(Game& game, Window& window, DesktopAudio* audio)
         : game_(game), window_(window), engine_(game.GetEngine()), audio_(audio) {}
 
+    // The keyboard's focus ring and keys.
+    void SetKeyboard(KeyboardControl* keys) { keys_ = keys; }
+
     // Sees every event first (the window's place keeper).
     void Observe(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
 
@@ -264,7 +268,7 @@ public:
                 redraw_ = true;
                 return true;
             case SDL_KEYDOWN:
-                if (ev.key.repeat) return false;
+                if (ev.key.repeat && !(keys_ && !scripted && KeyRepeats(ev.key))) return false;
                 if (ev.key.keysym.sym == SDLK_F11) {
                     window_.ToggleFullscreen();
                     return true;
@@ -274,11 +278,15 @@ public:
                     heldBack_ = true;
                     return true;
                 }
-                return false;
+                return keys_ && keys_->Act(ActionForKey(ev.key.keysym.sym, ev.key.keysym.mod));
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive as mouse events too (SDL's default), so a finger taps like the mouse.
                 if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
                 pressed_ = Target(ev.button.x, ev.button.y);
+                if (keys_ && keys_->RingShown()) {
+                    keys_->OnPointer();
+                    return true;
+                }
                 return false;
             case SDL_MOUSEBUTTONUP: {
                 if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
@@ -317,6 +325,7 @@ public:
         if (heldBack_) engine_.QueueBackKey();
         heldBack_ = false;
         game_.Frame(dt);
+        if (keys_) keys_->BeforeDraw();
         if (audio_) audio_->Update();
         SceneRenderer& scene = window_.Scene();
         scene.Prepare(*engine_.Root(), engine_.GetClock().time);
@@ -447,13 +456,16 @@ public:
     }
 #endif
 
-    // The fixed-step frame of scripts: events are served (closing still quits), input is not taken.
+    // The fixed-step frame of scripts: events are served (closing still quits); the player's input
+    // is taken only when the script lets it in (`window-input on`).
     void ScriptFrame() {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) Handle(ev, true);
+        while (SDL_PollEvent(&ev)) Handle(ev, !scriptInput);
         if (game_.QuitRequested()) return;
         Step(ScriptRunner::kStep);
     }
+
+    bool scriptInput = false;
 
 private:
     Game& game_;
@@ -461,6 +473,7 @@ private:
     Engine& engine_;
     DesktopAudio* audio_;
     std::function<void(const SDL_Event&)> observer_;
+    KeyboardControl* keys_ = nullptr;
     ViewObject* pressed_ = nullptr;
     std::vector<ViewObject*> heldTaps_;  // taken by the next frame
     bool heldBack_ = false;
@@ -569,6 +582,12 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         WindowPlaceKeeper& place = *placeHeld;
         if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
         loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
+        KeyboardControl keys(game.GetEngine(), game.Scene(), [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        loop.SetKeyboard(&keys);
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.
@@ -585,6 +604,13 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         if (!script.empty()) {
             ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);
             RegisterCommands(runner);
+            // Clicks and keys of the window reach the game between script lines (a test that
+            // clicks real pixels).
+            runner.AddCommand("window-input", [&loop](const ScriptRunner::Args& a) {
+                ScriptRunner::ExpectArgs(a, 1, 1, "window-input on|off");
+                if (a[0] != "on" && a[0] != "off") throw ScriptError("window-input: expected on or off");
+                loop.scriptInput = a[0] == "on";
+            });
             AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
                 return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
             });

@@ -44,7 +44,10 @@ ReachFn DrawListReach() {
         BuildDrawList(*Engine::Get().Root(), items);
         for (ViewObject* b : buttons) {
             const DrawItem* item = ItemOf(items, b);
-            if (item && FindTapTarget(items, item->center) == b) out.push_back(b);
+            // Off the canvas (a pop-up still sliding in) no finger can reach it.
+            if (!item || std::abs(item->center.x) > kCanvasWidth / 2 || std::abs(item->center.y) > kCanvasHeight / 2)
+                continue;
+            if (FindTapTarget(items, item->center) == b) out.push_back(b);
         }
         return out;
     };

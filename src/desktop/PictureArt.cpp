@@ -5,6 +5,7 @@
 
 #include "desktop/PictureArtCanvas.h"
 #include "view/Images.h"
+#include "view/Palette.h"
 
 namespace hexmire {
 
@@ -56,7 +57,7 @@ std::vector<P> Star(P c, int points, float R, float r) {
 }
 
 namespace {
-std::uint8_t To8(float v) { return static_cast<std::uint8_t>(std::lround(Clampf(v, 0, 1) * 255.f)); }
+std::uint8_t To8(float v) { return static_cast<std::uint8_t>(Clampf(v, 0, 1) * 255.f + 0.5f); }
 }  // namespace
 
 void Canvas::DrawImage(const Image& img, int x0, int y0) {
@@ -260,7 +261,7 @@ Color CellColor(int k) {
 }
 
 Color BackgroundTop() { return Hex(0x27346B); }
-Color BackgroundBottom() { return Hex(0x0E1330); }
+Color BackgroundBottom() { return palette::kBackdrop; }
 Color LetterboxColor() { return Hex(0x070A18); }
 
 std::vector<std::string> AllPictureIds() {

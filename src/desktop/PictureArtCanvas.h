@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/PictureArt.h"
+#include "view/Palette.h"
 
 namespace hexmire::art {
 
@@ -84,15 +85,15 @@ struct Face {
 
 // The screens' colours of each kind of panel and button, taken when a picture has no tint.
 namespace colors {
-inline const Color kPrimary = Color::Rgb(0x2E, 0xC4, 0x7A);
-inline const Color kSecondary = Color::Rgb(0x4C, 0x6E, 0xF5);
-inline const Color kDanger = Color::Rgb(0xEE, 0x5A, 0x52);
-inline const Color kRound = Color::Rgb(0x2A, 0x37, 0x6E);
-inline const Color kCard = Color::Rgb(0xF4, 0xF6, 0xFC);
-inline const Color kHeader = Color::Rgb(0x4C, 0x6E, 0xF5);
-inline const Color kHud = Color::Rgb(0x1E, 0x28, 0x50, 0xE6);
-inline const Color kModeCard = Color::Rgb(0x22, 0x2E, 0x5C);
-inline const Color kDim = Color::Rgb(0x05, 0x08, 0x14, 0xB8);
+inline const Color& kPrimary = palette::kPrimary;
+inline const Color& kSecondary = palette::kSecondary;
+inline const Color& kDanger = palette::kDanger;
+inline const Color& kRound = palette::kRound;
+inline const Color& kCard = palette::kCard;
+inline const Color& kHeader = palette::kHeader;
+inline const Color& kHud = palette::kHud;
+inline const Color& kModeCard = palette::kModeCard;
+inline const Color& kDim = palette::kDim;
 }  // namespace colors
 
 // A float canvas, straight alpha, painted back to front.
@@ -105,17 +106,28 @@ public:
     int Height() const { return h_; }
 
     // Paints where dist(p) < 0 with colour(p); `soft` widens the anti-aliased edge (blur, glow).
+    // The canvas is walked in tiles: a tile whose centre lies far enough from the edge is wholly
+    // outside (skipped) or wholly inside (no distance per pixel), as the distances here grow no
+    // faster than the distance itself.
     template <class D, class C>
     void Paint(D dist, C colour, float soft = 1.f) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                const float d = dist(p);
-                const float cov = Clampf(0.5f - d / soft, 0, 1);
-                if (cov <= 0) continue;
-                Color c = colour(p);
-                c.a *= cov;
-                Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], c);
+        constexpr int kTile = 8;
+        const float reach = 1.5f * 0.7072f * kTile + 0.5f * soft + 0.5f;
+        for (int ty = 0; ty < h_; ty += kTile)
+            for (int tx = 0; tx < w_; tx += kTile) {
+                const int x1 = std::min(w_, tx + kTile), y1 = std::min(h_, ty + kTile);
+                const float dc = dist(P{(static_cast<float>(tx + x1)) * 0.5f, (static_cast<float>(ty + y1)) * 0.5f});
+                if (dc > reach) continue;
+                const bool inside = dc < -reach;
+                for (int y = ty; y < y1; ++y)
+                    for (int x = tx; x < x1; ++x) {
+                        const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                        const float cov = inside ? 1.f : Clampf(0.5f - dist(p) / soft, 0, 1);
+                        if (cov <= 0) continue;
+                        Color c = colour(p);
+                        c.a *= cov;
+                        Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], c);
+                    }
             }
     }
     template <class D>
@@ -144,6 +156,10 @@ public:
 
 private:
     static void Over(Color& d, Color s) {
+        if (s.a >= 1.f || d.a <= 0.f) {
+            d = s;
+            return;
+        }
         const float a = s.a + d.a * (1 - s.a);
         if (a <= 0) return;
         d.r = (s.r * s.a + d.r * d.a * (1 - s.a)) / a;

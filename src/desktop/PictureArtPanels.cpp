@@ -16,8 +16,9 @@ float ShadowRoom(float W, float H, float k) { return std::max(1.5f, std::min(W, 
 // it, the lip, the face with a vertical gradient, a light rim along the top and a gloss.
 template <class Shape>
 void PaintRaised(Canvas& cv, Shape shape, const Face& f, float lip, float room, float top, float bottom, float gloss) {
-    cv.Fill([&](P p) { return shape(p - P{0, lip + room * 0.35f}); }, WithAlpha(kShadow, 0.38f), room * 1.6f);
-    cv.Fill([&](P p) { return shape(p - P{0, lip}); }, f.lip);
+    // (what the opaque face covers anyway is left out, which spares most of a big body's pixels)
+    cv.Fill([&](P p) { return Intersect(shape(p - P{0, lip + room * 0.35f}), -(shape(p) + 2)); }, WithAlpha(kShadow, 0.38f), room * 1.6f);
+    cv.Fill([&](P p) { return Intersect(shape(p - P{0, lip}), -(shape(p) + 2)); }, f.lip);
     cv.Paint(shape, [&](P p) { return Mix(f.top, f.bottom, (p.y - top) / std::max(1.f, bottom - top)); });
     // a thin light line just inside the upper edge, fading towards the middle
     const float rim = Clampf((bottom - top) * 0.035f, 1.f, 3.f);
@@ -62,8 +63,8 @@ void PaintCard(Canvas& cv, Color base) {
     const P c{W / 2, room * 0.5f + half.y};
     const float r = CornerRadius(2 * half.x, 2 * half.y, 0.06f);
     auto body = [&](P p) { return Box(p, c, half, r); };
-    cv.Fill([&](P p) { return body(p - P{0, lip + room * 0.3f}); }, WithAlpha(kShadow, 0.5f), room * 1.8f);
-    cv.Fill([&](P p) { return body(p - P{0, lip}); }, Shade(base, -0.24f));
+    cv.Fill([&](P p) { return Intersect(body(p - P{0, lip + room * 0.3f}), -(body(p) + 2)); }, WithAlpha(kShadow, 0.5f), room * 1.8f);
+    cv.Fill([&](P p) { return Intersect(body(p - P{0, lip}), -(body(p) + 2)); }, Shade(base, -0.24f));
     cv.Paint(body, [&](P p) { return Mix(Shade(base, 0.6f), Shade(base, -0.025f), (p.y - (c.y - half.y)) / (2 * half.y)); });
     // a faint inner edge, so the card reads as a surface and not a hole
     cv.Fill([&](P p) { return std::abs(body(p) + 1.5f) - 0.6f; }, WithAlpha(Hex(0xFFFFFF), 0.9f));

@@ -192,7 +192,7 @@ GameScene BuildGameScene(const SceneData& data) {
     s.inGameButtons = s.inGameUI->CreateChild("InGameButtons");
     s.inGameButtons->Group();
     ViewObject* pointer = Picture(s.inGame, "TutorialPointer", images::kPointer, {44, 44});
-    pointer->Picture().raycastTarget = false;  // the hand shows the place; the tap goes to the place
+    pointer->Picture().raycastTarget = false;  // the hand points at the place; a tap there reaches it
     pointer->SetActive(false);
     ViewObject* locked = Picture(s.gameCanvas, "Locked", images::kWhite, {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight});
     locked->Picture().color = {0, 0, 0, 0};

@@ -570,6 +570,11 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         Txt(help, "N" + std::to_string(k + 1), std::to_string(k + 1), {30, 30}, {16, pal::kTextLight, true}, -192, y);
         Txt(help, "Rule" + std::to_string(k + 1), rules[k], {360, 62}, {19, pal::kTextDark, false, -1}, 22, y);
     }
+    // The keyboard's keys, as `hexmire --help` lists them.
+    Txt(help, "Keys",
+        "Keys: arrows or h j k l move the ring, Enter taps, Tab walks the buttons; "
+        "U undo, Shift+H hammer, P pause, N new game, F11 full screen, Ctrl+Q quit.",
+        {420, 74}, {15, pal::kTextSoft, false, 0}, 0, -212);
     On(WideBtn(help, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -296, "Got it", pic::kCheck), ui,
        "Hide", &UIController::Hide);
 
@@ -625,6 +630,8 @@ void BuildScreens(GameScene& s, const SceneData& data) {
     BuildPopups(s, ui, data);
     // The tutorial hand moves gently, so that it reads as a hint, and points at what to tap.
     if (s.board && s.board->tutorialCell) {
+        // A hint only: the tap goes to what lies under it.
+        if (s.board->tutorialCell->picture) s.board->tutorialCell->picture->raycastTarget = false;
         auto* bob = s.board->tutorialCell->AddComponent<UITweenScale>();
         ApplyTweenSettings(*bob, data.tweens.at(SceneData::kHandHint));
         auto* guide = managers->AddComponent<TutorialGuide>();

@@ -54,6 +54,7 @@ done
 # Play from elsewhere: the tutorial's guided move, a screenshot, quit.
 mkdir -p "$work/elsewhere" "$work/scripts" "$work/out"
 cat >"$work/scripts/play.txt" <<EOF
+wait 0.5
 press PolicyAgree
 wait 0.5
 choose Hexagon

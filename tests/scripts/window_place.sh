@@ -4,21 +4,12 @@
 # (no window manager), moved and resized with xdotool.
 set -u
 bin="$1"
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 0
-  fi
-done
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/window_setup.inc"
+window_setup xdotool
 mkdir -p "$work/data"
 # A place on a display that is gone (x 2000 on a 1280 px screen).
 echo '{"tutorialProgress": 1, "windowX": 2000, "windowY": 50, "windowWidth": 400, "windowHeight": 700}' >"$work/data/prefs.json"
 printf 'frames 5\n' >"$work/open.txt"
-export SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$here/lsan-window.supp:print_suppressions=0"
 unset HEXMIRE_WINDOW
 cat >"$work/drive.sh" <<'EOF2'
 set -u

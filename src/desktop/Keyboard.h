@@ -1,0 +1,86 @@
+#pragma once
+#include <SDL_events.h>
+#include <SDL_keycode.h>
+
+#include <functional>
+#include <vector>
+
+#include "desktop/DrawList.h"
+
+namespace hexmire {
+
+class Engine;
+class ViewObject;
+struct GameScene;
+
+// What a key does in the window (Escape and F11 are handled with the window's own keys).
+enum class KeyAction { None, Left, Right, Up, Down, Press, NextButton, PreviousButton, Undo, Hammer, Pause, NewGame, Quit };
+
+// Arrows and h j k l move, Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
+// buttons, U undo, Shift+H hammer (h alone moves left), P pause, N new game, Ctrl+Q quit.
+KeyAction ActionForKey(SDL_Keycode key, Uint16 modifiers);
+// Held down, the moving keys repeat; the others act once.
+bool KeyRepeats(const SDL_KeyboardEvent& key);
+
+// The keyboard's way into the game: a focus ring over a place of the board or a button of the
+// screen, moved by the keys, and taps where the ring is, exactly as the mouse would tap there.
+class KeyboardControl {
+public:
+    // `quit` closes the game as the window's close button does.
+    KeyboardControl(Engine& engine, GameScene* scene, std::function<void()> quit);
+    KeyboardControl(const KeyboardControl&) = delete;
+    KeyboardControl& operator=(const KeyboardControl&) = delete;
+
+    // Returns whether the action changed anything.
+    bool Act(KeyAction action);
+    // The mouse (or a finger) tapped: the ring goes away until a key brings it back.
+    void OnPointer();
+    // Every frame before drawing: the ring follows what it is on (a moving cell, a sliding
+    // button) and goes away when that is gone; a new game asked for from the game waits here
+    // for the pause menu's button.
+    void BeforeDraw();
+    // Whether the ring is shown, and on what.
+    bool RingShown() const;
+    ViewObject* Ring() const { return ring_; }
+
+private:
+    struct Place {
+        int i, j;
+        Vec2 center, size;
+    };
+    struct Target {
+        ViewObject* object;
+        Vec2 center, size;
+    };
+    void Look();
+    std::vector<Vec2> PlaceCenters() const;
+    int FindPlace(int i, int j) const;
+    int FindButton(const ViewObject* object) const;
+    bool Tap(Vec2 world, const ViewObject* expected);
+    bool TapButton(ViewObject* button);
+    ViewObject* ButtonNamed(const char* name) const;
+    void ShowRing(Vec2 center, Vec2 size, bool hexagon);
+    void HideRing();
+    void Follow();
+
+    Engine& engine_;
+    GameScene* scene_;
+    std::function<void()> quit_;
+    ViewObject* ring_ = nullptr;
+    ViewObject* hexRing_ = nullptr;
+    ViewObject* boxRing_ = nullptr;
+    std::vector<ViewObject*> box_;  // top, bottom, left, right
+
+    enum class Mode { None, Board, Buttons };
+    Mode mode_ = Mode::None;
+    int placeI_ = -1, placeJ_ = -1;
+    float column_ = 0;  // the x the up and down steps keep to
+    ViewObject* button_ = nullptr;
+    int newGameFrames_ = 0;  // frames left to wait for the pause menu's new game button
+
+    std::vector<DrawItem> items_;
+    std::vector<Place> places_;
+    std::vector<Target> buttons_;
+};
+
+}  // namespace hexmire

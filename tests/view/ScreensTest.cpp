@@ -1,0 +1,460 @@
+// The screens on the real scene, driven the way a player drives them: presses that go through the
+// window's hit test, and the back key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "../support/FlowFixture.h"
+#include "headless/ScreenCommands.h"
+#include "platform/Platform.h"
+#include "platform/System.h"
+#include "view/screens/GameOverUI.h"
+#include "view/screens/Hud.h"
+#include "view/screens/UIController.h"
+#include "view/tween/UITweenRectPosition.h"
+#ifdef HEXMIRE_HAS_DESKTOP
+#include "desktop/DesktopCommands.h"
+#endif
+
+namespace hexmire::test {
+namespace {
+
+class ScreensTest : public FlowTest {
+protected:
+    void SetUp() override {
+#ifdef HEXMIRE_HAS_DESKTOP
+        SetReachTest(DrawListReach());
+#endif
+    }
+    void TearDown() override { SetReachTest(nullptr); }
+
+    UIController& Ui() { return *UIController::instance; }
+    // A press as the player's tap; the slide it starts is let finish.
+    bool Press(const std::string& name) {
+        const bool pressed = PressButton(name);
+        Wait(0.5);
+        return pressed;
+    }
+    void Back() {
+        Engine::Get().QueueBackKey();
+        Frames(1);
+        Wait(0.5);
+    }
+    // The panels of the controller shown now.
+    std::set<std::string> Screens() {
+        std::set<std::string> out;
+        const UIController& u = Ui();
+        const std::pair<const char*, ViewObject*> panels[] = {
+            {"mainScreen", u.mainScreen},     {"inGameUI", u.inGameUI},       {"gameOverScreen", u.gameOverScreen},
+            {"pauseMenu", u.pauseMenu},       {"settingsMenu", u.settingsMenu}, {"shop", u.shop},
+            {"hammerBonus", u.hammerBonus},   {"undoBonus", u.undoBonus},     {"continueForAds", u.continueForAds},
+            {"quitRequest", u.quitRequest},   {"tutorial_menu", u.tutorial_menu}, {"help", u.help},
+            {"policy", u.policy},             {"lockImage", u.lockImage},     {"bonusTip", u.bonusTip}};
+        for (const auto& [name, o] : panels)
+            if (o && o->ActiveInScene()) out.insert(name);
+        return out;
+    }
+    bool Shown(const char* panel) { return Screens().count(panel) > 0; }
+    bool CanTap(const std::string& name) {
+        const auto all = TappableButtons();
+        return std::find(all.begin(), all.end(), name) != all.end();
+    }
+    std::string TextOf(const std::string& path) { return game->Scene()->canvas->Find(path)->Text().text; }
+    void StartGame(Shape shape = Shape::Hexagon) {
+        ASSERT_TRUE(Press("Mode_" + ShapeName(shape)));
+        Settle();
+    }
+    // Frames until the game-over screen comes, 1.6 s after the board filled up.
+    void UntilGameOver() {
+        for (int k = 0; k < 200 && Now() != State::GAME_OVER; ++k) Frames(1);
+        ASSERT_EQ(Now(), State::GAME_OVER);
+    }
+    // A full board resumed: the game is over at once.
+    void GameOverOn(Shape shape = Shape::Hexagon) {
+        GameData::gameProperties[ShapeName(shape)] = CrowdedRecord(shape, 0);
+        ASSERT_TRUE(Press("Mode_" + ShapeName(shape)));
+        UntilGameOver();
+    }
+};
+
+class LaterRun : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        WritePrefs({{"tutorialProgress", 1}});
+        Launch();
+    }
+};
+
+// ------------------------------------------------------------------ the privacy notice
+
+TEST_F(ScreensTest, ThePolicyNoticeShowsOncePerRunUntilAgreed) {
+    agreedToPolicy = false;
+    Launch();
+    Wait(0.5);
+    EXPECT_TRUE(Shown("policy"));
+    EXPECT_FALSE(CanTap("Mode_Hexagon")) << "the notice covers the modes";
+    ASSERT_TRUE(Press("PolicyClose"));
+    EXPECT_FALSE(Shown("policy"));
+    EXPECT_FALSE(Shown("lockImage"));
+    // Back on the main screen in the same run: not again.
+    StartGame();
+    Move(1, 1, 1, 4);  // the tutorial's guided move
+    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Home"));
+    EXPECT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_FALSE(Shown("policy"));
+    // The next run asks again; agreeing is kept for good.
+    Relaunch();
+    Wait(0.5);
+    EXPECT_TRUE(Shown("policy"));
+    ASSERT_TRUE(Press("PolicyAgree"));
+    EXPECT_EQ(Platform::Prefs().GetInt("Policy", 0), 1);
+    EXPECT_FALSE(Shown("policy"));
+    Relaunch(3);
+    Wait(0.5);
+    EXPECT_FALSE(Shown("policy"));
+    EXPECT_TRUE(CanTap("Mode_Hexagon"));
+}
+
+TEST_F(ScreensTest, ThePolicyLinkOpensTheShippedDocument) {
+    agreedToPolicy = false;
+    Launch();
+    Wait(0.5);
+    auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    ASSERT_TRUE(Press("PolicyLink"));
+    ASSERT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_EQ(system.openedUrls[0].rfind("file://", 0), 0u);
+    EXPECT_NE(system.openedUrls[0].find("privacy.md"), std::string::npos);
+    EXPECT_NE(Ui().linkPolicy->Text().text.find("<u>"), std::string::npos) << "the link is underlined";
+    // With no document to open, nothing opens and the log says so.
+    Ui().policyLink.clear();
+    LogCapture log;
+    ASSERT_TRUE(Press("PolicyLink"));
+    EXPECT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_TRUE(log.Contains("No policy link available!"));
+}
+
+// ------------------------------------------------------------------ main screen
+
+TEST_F(LaterRun, TheRateButtonShowsOnlyWhereThereIsAStorePageAndUntilUsed) {
+    EXPECT_FALSE(Shown("mainScreen") && game->Scene()->mainScreen->Find("Rate")->ActiveInScene())
+        << "a desktop has no store page";
+    auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    system.storePage = true;
+    Ui().ShowMainScreen();
+    ASSERT_TRUE(CanTap("Rate"));
+    ASSERT_TRUE(Press("Rate"));
+    ASSERT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_EQ(system.openedUrls[0].rfind("market://details?id=", 0), 0u);
+    EXPECT_EQ(Platform::Prefs().GetInt("Rated", 0), 1);
+    Ui().ShowMainScreen();
+    EXPECT_FALSE(CanTap("Rate"));
+}
+
+TEST_F(LaterRun, EachScreenHoldsItsOwnButtonsOnly) {
+    const auto menu = TappableButtons();
+    for (const char* name : {"Pause", "Hammer", "Undo", "Resume", "Restart"})
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), name), 0) << name << " on the main screen";
+    for (const char* name : {"Mode_Hexagon", "Mode_CustomField_6", "Settings", "Shop"})
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), name), 1) << name;
+    // Nothing on the main screen buys a bonus: no coins go without a board.
+    const int coins = GameData::coins();
+    EXPECT_FALSE(Press("Hammer"));
+    EXPECT_EQ(GameData::coins(), coins);
+    StartGame();
+    const auto play = TappableButtons();
+    for (const char* name : {"Pause", "Hammer", "Undo"}) EXPECT_EQ(std::count(play.begin(), play.end(), name), 1) << name;
+    EXPECT_EQ(std::count(play.begin(), play.end(), "Mode_Hexagon"), 0);
+}
+
+TEST_F(LaterRun, AModeButtonTellsItsBestScoreAndAGameInProgress) {
+    SaveProgress record;
+    record.topScore = 321;
+    record.cells = {{0, 2, 1}};
+    record.nextCells = {1, 2, 3};
+    GameData::gameProperties["Square"] = record;
+    SaveProgress empty;
+    empty.topScore = 12;
+    GameData::gameProperties["Cross"] = empty;
+    Ui().ShowMainScreen();
+    EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Square/Best"), "BEST 321");
+    EXPECT_TRUE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Square/InProgress")->ActiveSelf());
+    EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Cross/Best"), "BEST 12");
+    EXPECT_FALSE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Cross/InProgress")->ActiveSelf());
+    EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_CustomField_3/Name"), "Twin Isles");
+}
+
+TEST_F(LaterRun, BackOnTheMainScreenAsksToQuitAndBackAgainStays) {
+    Back();
+    EXPECT_TRUE(Shown("quitRequest"));
+    Back();
+    EXPECT_FALSE(Shown("quitRequest"));
+    EXPECT_FALSE(Shown("lockImage"));
+    EXPECT_FALSE(game->QuitRequested());
+    Back();
+    ASSERT_TRUE(Press("QuitNo"));
+    EXPECT_FALSE(Shown("quitRequest"));
+    Back();
+    ASSERT_TRUE(Press("QuitYes"));
+    EXPECT_TRUE(dynamic_cast<HeadlessSystem&>(Platform::System()).quitRequested);
+}
+
+// ------------------------------------------------------------------ in the game
+
+TEST_F(LaterRun, PauseShowsTheMenuAndTheBoardTakesNoMoveMeanwhile) {
+    StartGame();
+    ASSERT_TRUE(Press("Pause"));
+    EXPECT_EQ(Now(), State::PAUSED);
+    EXPECT_TRUE(Shown("pauseMenu"));
+    EXPECT_FALSE(Ui().GameCanvasInput());
+    const auto cells = CellsOnBoard();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_FALSE(Engine::Get().Tap(Board().CellAt(cells[0].i, cells[0].j)->Object()));
+    ASSERT_TRUE(Press("Resume"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Shown("pauseMenu"));
+    EXPECT_FALSE(Shown("lockImage"));
+    EXPECT_TRUE(Engine::Get().Tap(Board().CellAt(cells[0].i, cells[0].j)->Object()));
+}
+
+TEST_F(LaterRun, BackInTheGameClosesTheBonusWindowOrPauses) {
+    StartGame();
+    ASSERT_TRUE(Press("Hammer"));
+    EXPECT_TRUE(Shown("hammerBonus"));
+    EXPECT_EQ(TextOf("Popups/HammerBonus/BuyHammer/HammerPriceTag/HammerPrice"), "100");
+    Back();
+    EXPECT_FALSE(Shown("hammerBonus"));
+    EXPECT_FALSE(Shown("lockImage"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    Back();
+    EXPECT_EQ(Now(), State::PAUSED);
+    EXPECT_TRUE(Shown("pauseMenu"));
+    Back();
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Shown("pauseMenu"));
+}
+
+TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
+    StartGame();
+    GameData::coins(99);
+    ASSERT_TRUE(Press("Hammer"));
+    ASSERT_TRUE(Press("BuyHammer"));
+    EXPECT_EQ(Now(), State::SHOP);
+    EXPECT_TRUE(Shown("shop"));
+    EXPECT_FALSE(Shown("hammerBonus"));
+    EXPECT_EQ(GameData::coins(), 99);
+    ASSERT_TRUE(Press("ShopClose"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_TRUE(Shown("hammerBonus"));
+    // Enough coins now: the hammer is bought and its window closes.
+    GameData::coins(100);
+    ASSERT_TRUE(Press("BuyHammer"));
+    EXPECT_EQ(GameData::coins(), 0);
+    EXPECT_FALSE(Shown("hammerBonus"));
+    EXPECT_FALSE(Shown("lockImage"));
+    Settle();
+    EXPECT_EQ(GameData::HummerBonusLevel(), 1);
+    EXPECT_EQ(TextOf("GameCanvas/InGameUI/InGameButtons/Hammer/HammerPriceOnButtonTag/HammerPriceOnButton"), "200")
+        << "the price on the button follows the use";
+}
+
+TEST_F(LaterRun, TheUndoWindowOpensOnlyWithAMoveToTakeBack) {
+    StartGame();
+    ASSERT_TRUE(Board().commands.empty());
+    EXPECT_TRUE(Press("Undo"));
+    EXPECT_FALSE(Shown("undoBonus"));
+    EXPECT_FALSE(Shown("lockImage"));
+    ASSERT_FALSE(Ui().undo_open);
+}
+
+TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
+    StartGame();
+    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("PauseSettings"));
+    EXPECT_TRUE(Shown("settingsMenu"));
+    EXPECT_FALSE(Shown("pauseMenu"));
+    ASSERT_TRUE(Press("Help"));
+    EXPECT_TRUE(Shown("help"));
+    EXPECT_FALSE(Shown("settingsMenu"));
+    ASSERT_TRUE(Press("PopupClose"));
+    EXPECT_FALSE(Shown("help"));
+    EXPECT_TRUE(Shown("settingsMenu"));
+    ASSERT_TRUE(Press("TutorialMenu"));
+    EXPECT_TRUE(Shown("tutorial_menu"));
+    Back();
+    EXPECT_TRUE(Shown("settingsMenu"));
+    ASSERT_TRUE(Press("SettingsClose"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
+    EXPECT_TRUE(Ui().GameCanvasInput());
+}
+
+TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
+    EXPECT_THROW(PressButton("NoSuchButton"), std::invalid_argument);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"hidden", [] {}, "Resume"},
+        {"not interactable", [this] { game->Scene()->mainScreen->Find("ButtonsGrid/Shop")->Button().interactable = false; },
+         "Shop"},
+        {"covered", [this] { Ui().ShowQuitDialog(); }, "Mode_Square"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        Wait(0.5);
+        const State before = Now();
+        EXPECT_FALSE(Press(c.button));
+        EXPECT_EQ(Now(), before);
+        EXPECT_FALSE(CanTap(c.button));
+    }
+}
+
+TEST_F(LaterRun, TheFloatingCoinsComeFromAPoolOfThree) {
+    StartGame();
+    for (int k = 0; k < 4; ++k) GameData::CoinsUp(30);
+    int shown = 0;
+    for (ViewObject* t : Ui().coinsUp)
+        if (t && t->ActiveSelf()) {
+            ++shown;
+            EXPECT_EQ(t->Find("Text")->Text().text, "+ 30");
+        }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(Ui().coinsUp.back(), nullptr) << "the last slot stays empty";
+    Wait(1.5);
+    for (ViewObject* t : Ui().coinsUp) EXPECT_TRUE(!t || !t->ActiveSelf()) << "each one goes back to the pool";
+}
+
+// ------------------------------------------------------------------ game over
+
+TEST_F(LaterRun, ContinueForCoinsNeedsTheWholePrice) {
+    GameOverOn();
+    EXPECT_TRUE(Shown("gameOverScreen"));
+    ASSERT_TRUE(CanTap("ContinueForCoins")) << "no video: the coins offer";
+    EXPECT_FALSE(CanTap("ContinueForAds"));
+    GameData::coins(499);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    EXPECT_EQ(GameData::coins(), 499);
+    EXPECT_EQ(Now(), State::SHOP);
+    EXPECT_TRUE(Shown("shop"));
+    ASSERT_TRUE(Press("ShopClose"));
+    EXPECT_EQ(Now(), State::GAME_OVER) << "the board is still full";
+    EXPECT_TRUE(Shown("gameOverScreen"));
+    GameData::coins(500);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    EXPECT_EQ(GameData::coins(), 0);
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_EQ(GameData::continueCounter(), 1);
+    EXPECT_LT(Board().cellsOnField, Board().fieldCells);
+    EXPECT_FALSE(Shown("gameOverScreen"));
+    // Exactly one change was listened to.
+    GameData::coins(700);
+    EXPECT_EQ(GameData::continueCounter(), 1);
+}
+
+TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
+    struct Case {
+        const char* what;
+        int best;      // isBestSrore
+        int counter;   // continueCounter
+        const char* title;
+        bool coinsOffer;
+        const char* marker;
+    };
+    const Case cases[] = {
+        {"a new best, first game over", 1, 0, "NEW BEST!", true, "AdsOn"},
+        {"no new best, second chances used up", 0, 2, "AWESOME!", false, "AdsOff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        GameData::coins(42);
+        GameData::continueCounter(c.counter);
+        SaveProgress r = CrowdedRecord(Shape::Square, 0);
+        r.score = 77;
+        r.topScore = 77;
+        GameData::gameProperties["Square"] = r;
+        ASSERT_TRUE(PressButton("Mode_Square"));
+        GameData::IsBestScore(c.best);
+        UntilGameOver();
+        const auto* ui = Ui().gameOverScreen->GetComponent<GameOverUI>();
+        EXPECT_EQ(TextOf("GameOverScreen/GameOverTitle"), c.title);
+        EXPECT_EQ(ui->coinsButton->ActiveSelf(), c.coinsOffer);
+        EXPECT_FALSE(ui->continueForAds->ActiveSelf());
+        EXPECT_EQ(ui->movableGroup->WorldPosition(), ui->Object()->Find(c.marker)->WorldPosition());
+        if (c.best == 0) {
+            EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(GameData::TopScore()));
+        }
+        // 0.5 s, then a count-up over a second ending exactly on the numbers.
+        Wait(0.45);
+        Frames(1);
+        EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), "0");
+        Wait(0.5);
+        const int mid = std::stoi(TextOf("GameOverScreen/Card/GameOverScore"));
+        EXPECT_GT(mid, 0);
+        EXPECT_LT(mid, GameData::Score());
+        Wait(1);
+        EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
+        EXPECT_EQ(TextOf("GameOverScreen/Card/CoinsRow/GameOverCoins"), "42");
+        EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(GameData::TopScore()));
+    }
+}
+
+TEST_F(LaterRun, RestartAndHomeLeaveTheGameOverScreen) {
+    GameOverOn();
+    ASSERT_TRUE(PressButton("Restart"));
+    Frames(1);
+    EXPECT_EQ(Now(), State::GAME_OVER) << "the restart waits 0.2 s";
+    Wait(0.3);
+    Settle();
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Shown("gameOverScreen"));
+    EXPECT_GT(Board().cellsOnField, 0);
+    EXPECT_LT(Board().cellsOnField, Board().fieldCells);
+    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Home"));
+    GameOverOn(Shape::Cross);
+    ASSERT_TRUE(Press("HomeGameOver"));
+    EXPECT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"});
+    // The back key on the game-over screen refuses nothing in the log.
+    GameOverOn(Shape::Triangle);
+    LogCapture log;
+    Back();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Now(), State::GAME_OVER);
+}
+
+// ------------------------------------------------------------------ the tutorial
+
+TEST_F(ScreensTest, TheTutorialHintsFollowTheGuidedMove) {
+    Launch();
+    StartGame();
+    ASSERT_EQ(Now(), State::TUTORIAL);
+    EXPECT_TRUE(Ui().tutorial_1->ActiveInScene());
+    EXPECT_FALSE(Ui().inGameButtons->ActiveInScene()) << "no bonuses during the guided move";
+    ViewObject* hand = Board().tutorialCell;
+    ASSERT_TRUE(hand->ActiveInScene());
+    Frames(1);
+    const Vec3 onCell = hand->WorldPosition();
+    Tap(Board().CellAt(1, 1)->Object());
+    Frames(2);
+    EXPECT_FALSE(Ui().tutorial_1->ActiveInScene());
+    EXPECT_TRUE(Ui().tutorial_2->ActiveInScene());
+    EXPECT_NE(hand->WorldPosition(), onCell) << "the hand moves on to the place to tap";
+    Back();
+    EXPECT_EQ(Now(), State::TUTORIAL) << "the back key does nothing in the tutorial";
+    Tap(Board().TileAt(1, 4)->Object());
+    Settle();
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Ui().tutorial_2->ActiveInScene());
+    EXPECT_TRUE(Ui().inGameButtons->ActiveInScene());
+}
+
+}  // namespace
+}  // namespace hexmire::test
