@@ -34,7 +34,7 @@ endforeach()
 target_link_libraries(hexmire_desktop PUBLIC hexmire_core ${HEXMIRE_WEB_LIBS} PRIVATE hexmire_warnings)
 target_compile_definitions(hexmire_desktop PUBLIC HEXMIRE_HAS_DESKTOP=1)
 
-# The page: index.html, index.js, index.wasm and index.data (scene data and the two fonts).
+# The page: index.html, index.js, index.wasm and index.data (scene data, sounds and the two fonts).
 set(HEXMIRE_WEB_OUT "${CMAKE_BINARY_DIR}" CACHE PATH "Where the page is written")
 add_executable(hexmire_web ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
 target_link_libraries(hexmire_web PRIVATE hexmire_desktop hexmire_warnings)
@@ -49,12 +49,13 @@ target_link_options(hexmire_web PRIVATE
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # What SDL's audio in the browser calls in the compiler's library (its own port would pull it in).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.wav"
+  "SHELL:--preload-file ${HEXMIRE_WEB_DEPS}/sounds@/assets/sounds"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
              ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf)
-file(GLOB HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+file(GLOB_RECURSE HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${HEXMIRE_WEB_DEPS}/sounds/*.ogg)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${HEXMIRE_WEB_ASSETS})
 if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
   target_link_options(hexmire_web PRIVATE -Oz)

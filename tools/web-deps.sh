@@ -4,7 +4,8 @@
 #  - SDL2, FreeType, SDL2_ttf and SDL2_mixer built for wasm from Debian's own source packages
 #    (a deb-src entry is added next to the existing Debian entries when there is none);
 #  - GoogleTest for wasm from the sources libgtest-dev installs;
-#  - the two DejaVu fonts cut down to the characters the game shows.
+#  - the two DejaVu fonts cut down to the characters the game shows;
+#  - the sounds as Ogg Vorbis (a tenth of the download of the WAV files).
 # Everything lands in build/web-deps (kept between runs; a second run only checks).
 #
 # usage: tools/web-deps.sh DEPS_DIR
@@ -27,7 +28,7 @@ as_root() {
 }
 
 # --- Debian packages -------------------------------------------------------------------------
-packages=(emscripten chromium nodejs dpkg-dev fonttools libgtest-dev fonts-dejavu-core nlohmann-json3-dev libstb-dev
+packages=(emscripten chromium nodejs dpkg-dev fonttools vorbis-tools libgtest-dev fonts-dejavu-core nlohmann-json3-dev libstb-dev
           ninja-build cmake python3)
 # npm comes with some builds of nodejs (which then conflict with Debian's npm package).
 command -v npm >/dev/null 2>&1 || packages+=(npm)
@@ -138,4 +139,18 @@ if ! cmp -s "$fonts/characters.new" "$fonts/characters.txt" || [ ! -f "$fonts/De
 else
   rm -f "$fonts/characters.new"
 fi
+# --- sounds: Ogg Vorbis for the page (the game takes NAME.ogg where there is no NAME.wav) -------
+sounds="$deps/sounds"
+mkdir -p "$sounds"
+for wav in "$root"/assets/sounds/*.wav; do
+  [ -f "$wav" ] || continue
+  ogg="$sounds/$(basename "${wav%.wav}").ogg"
+  if [ ! -f "$ogg" ] || [ "$wav" -nt "$ogg" ]; then
+    oggenc -Q -q 3 -o "$ogg.part" "$wav" && mv "$ogg.part" "$ogg"
+  fi
+done
+for ogg in "$sounds"/*.ogg; do  # sounds the game no longer has
+  [ -f "$ogg" ] || continue
+  [ -f "$root/assets/sounds/$(basename "${ogg%.ogg}").wav" ] || rm -f "$ogg"
+done
 echo "web dependencies ready in $deps"

@@ -542,7 +542,8 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
     }
     int code = 0;
     {
-        // Held on the heap: in the browser the frames go on after this function has returned.
+        // Held on the heap: in the browser the frames go on after this function has returned, so
+        // everything the loop uses is kept there (and let go of below, before the page's loop).
         auto windowHeld = std::make_unique<Window>();
         Window& window = *windowHeld;
         auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
@@ -582,12 +583,12 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         WindowPlaceKeeper& place = *placeHeld;
         if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
         loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
-        KeyboardControl keys(game.GetEngine(), game.Scene(), [] {
+        auto keysHeld = std::make_unique<KeyboardControl>(game.GetEngine(), game.Scene(), [] {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         });
-        loop.SetKeyboard(&keys);
+        loop.SetKeyboard(keysHeld.get());
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.
@@ -638,6 +639,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             made.release();
             loopHeld.release();
             placeHeld.release();
+            keysHeld.release();
             browserQueries = new ScriptRunner(game, [] {}, std::cout);
             RegisterCommands(*browserQueries);
             AddLocateCommand(*browserQueries, [&window] {

@@ -143,13 +143,35 @@ async function processFigures(page) {
   return { cpu, rss };
 }
 
+// Waits until the button can be tapped and stands still (screens slide in); where it is then.
+async function ready(page, name) {
+  const end = Date.now() + 20000;
+  let last = null;
+  while (Date.now() < end) {
+    const s = await query(page, "state");
+    if ((s.tappable || []).includes(name)) {
+      const at = await query(page, `locate ${name}`);
+      if (last && last.x === at.x && last.y === at.y) return at;
+      last = at;
+    } else {
+      last = null;
+    }
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  throw new Error(`${name} never becomes tappable`);
+}
+
+async function tapButton(page, name) {
+  const at = await pagePoint(page, await ready(page, name));
+  await page.mouse.click(at.x, at.y);
+}
+
 // Taps "Agree" on the privacy note when it is shown; whether it was.
 async function agreeToPolicy(page) {
-  const agree = await query(page, "locate PolicyAgree").catch(() => null);
-  if (agree === null) return false;
-  const at = await pagePoint(page, agree);
-  await page.mouse.click(at.x, at.y);
-  await settled(page, "after agreeing", () => true);
+  const shown = await query(page, "locate PolicyAgree").catch(() => null);
+  if (shown === null) return false;
+  await tapButton(page, "PolicyAgree");
+  await ready(page, "Mode_Hexagon");
   return true;
 }
 
@@ -178,9 +200,7 @@ try {
   check(await agreeToPolicy(page), "the first visit shows the privacy note");
   await shot(page, "web-menu.png");
 
-  const mode = await query(page, "locate Mode_Hexagon");
-  const modeAt = await pagePoint(page, mode);
-  await page.mouse.click(modeAt.x, modeAt.y);
+  await tapButton(page, "Mode_Hexagon");
   s = await settled(page, "after the mode tap", (x) => x.state !== "MAIN_MENU");
   check(s.state === "TUTORIAL", `a tap on the Hexagon button starts the tutorial (${s.state})`);
   await shot(page, "web-tutorial.png");
@@ -219,8 +239,7 @@ try {
   s = await query(page, "state");
   check(s.state === "MAIN_MENU" && s.tutorialProgress === 1,
         `after a reload: the main menu, tutorial passed (${s.state}, ${s.tutorialProgress})`);
-  const again = await pagePoint(page, await query(page, "locate Mode_Hexagon"));
-  await page.mouse.click(again.x, again.y);
+  await tapButton(page, "Mode_Hexagon");
   s = await settled(page, "after the reload", (x) => x.state !== "MAIN_MENU");
   check(s.state === "IN_GAME", `the Hexagon game resumes, no second tutorial (${s.state})`);
   const same = (k) => JSON.stringify(s[k]) === JSON.stringify(before[k]);
@@ -248,8 +267,7 @@ try {
   s = await query(page, "state");
   check(s.state === "MAIN_MENU", `the game runs without storage (${s.state})`);
   await agreeToPolicy(page);
-  const first = await pagePoint(page, await query(page, "locate Mode_Hexagon"));
-  await page.mouse.click(first.x, first.y);
+  await tapButton(page, "Mode_Hexagon");
   s = await settled(page, "without storage", (x) => x.state !== "MAIN_MENU");
   check(s.state === "TUTORIAL", `without storage the tutorial starts too (${s.state})`);
   check(page.errors.length === 0, `reported on the page only, with no dialog (${page.errors.join(" | ")})`);
