@@ -4,7 +4,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
 	desktop-file-utils appstream dpkg-dev file
 
-.PHONY: play test deps build-release build-ci bot install deb clean web web-deps web-serve test-web
+.PHONY: play test deps build-release build-ci bot bench install deb clean web web-deps web-serve test-web
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -34,8 +34,13 @@ deb: deps
 	cmake --build --preset package
 	cd build/package && cpack -G DEB
 
+# The benchmarks of bench/ against the revision before the performance work, side by side;
+# prints the table and writes it into docs/performance.md.
+bench: deps
+	python3 tools/bench.py
+
 bot: build-release
-	./build/release/hexmire --headless --bot 1000 --seed 1
+	./build/release/hexmire-headless --headless --bot 1000 --seed 1
 
 clean:
 	rm -rf build

@@ -16,7 +16,7 @@ inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal 
 
 inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N] [--script FILE|-]\n"
-    "        [--demo-ads] [--bot GAMES [--shape SHAPE]] [--verbose] [--help] [--version]";
+    "        [--demo-ads] [--bot GAMES [--shape SHAPE] [--leave-randomly]] [--verbose] [--help] [--version]";
 
 inline constexpr const char* kDescription =
     "Move one of your cells along a free way to another place; when four or more equal cells "
@@ -33,6 +33,7 @@ inline constexpr Entry kOptions[] = {
     {"--demo-ads", "show the built-in demonstration ads (no network; off by default)"},
     {"--bot GAMES", "play GAMES whole games headless and print a summary"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
+    {"--leave-randomly", "the bot leaves the game at random moments of its moves and checks every resume"},
     {"--verbose", "write the informational log lines to standard error too"},
     {"--help", "show this text"},
     {"--version", "show the version"},

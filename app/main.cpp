@@ -34,6 +34,7 @@ struct Options {
     std::string script;
     long botGames = -1;
     std::string shape;
+    bool leaveRandomly = false;
 };
 
 bool ParseUnsigned(const std::string& s, unsigned long long& out) {
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
             if (!v || !ParseUnsigned(v, n) || n > kMaxBotGames)
                 return Fail("--bot needs a number of games from 0 to " + std::to_string(kMaxBotGames));
             opt.botGames = static_cast<long>(n);
+        } else if (a == "--leave-randomly") {
+            opt.leaveRandomly = true;
         } else if (a == "--shape") {
             const char* v = value("--shape");
             if (!v || !*v) return Fail("--shape needs a shape name");
@@ -159,9 +162,10 @@ int main(int argc, char** argv) {
 
     if (opt.botGames >= 0) {
         if (!headless) return Fail("--bot runs headless only; add --headless");
-        return hexmire::RunBot(opt.game, opt.botGames, opt.shape);
+        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly);
     }
     if (!opt.shape.empty()) return Fail("--shape goes with --bot");
+    if (opt.leaveRandomly) return Fail("--leave-randomly goes with --bot");
 
     if (!headless) {
 #ifdef HEXMIRE_HAS_DESKTOP

@@ -257,20 +257,21 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path dir = argv[1];
         std::filesystem::create_directories(dir);
+        // Effects stay well under full scale: several of them often sound at once.
         auto put = [&](const std::string& name, Samples s, float peak) {
             Normalise(s, peak);
             WriteWav(dir / (name + ".wav"), s);
         };
-        put("appear", Appear(), 0.45f);
-        put("click", Tap(), 0.4f);
-        put("button", Button(), 0.35f);
-        put("move", Move(), 0.3f);
-        put("blocked", Blocked(), 0.45f);
-        put("connect", Connect(1), 0.5f);
-        for (int k = 1; k <= 7; ++k) put("connect." + std::to_string(k), Connect(k), 0.5f);
-        put("clear", Clear(), 0.55f);
-        put("undo", Undo(), 0.45f);
-        put("gameover", GameOver(), 0.5f);
+        put("appear", Appear(), 0.32f);
+        put("click", Tap(), 0.3f);
+        put("button", Button(), 0.28f);
+        put("move", Move(), 0.22f);
+        put("blocked", Blocked(), 0.32f);
+        put("connect", Connect(1), 0.36f);
+        for (int k = 1; k <= 7; ++k) put("connect." + std::to_string(k), Connect(k), 0.36f);
+        put("clear", Clear(), 0.4f);
+        put("undo", Undo(), 0.32f);
+        put("gameover", GameOver(), 0.4f);
         put("music", Music(), 0.5f);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sounds: %s\n", e.what());

@@ -19,6 +19,7 @@
 #include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
+#include "view/Motion.h"
 #include "view/tween/UITweenScale.h"
 
 namespace hexmire {
@@ -176,9 +177,13 @@ Sequence GameController::SpawningCells() {
         ++cellsOnField;
         --count;
         _spawnsLeft = count;
-        const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->duration : 0.0;
+        const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->PlayDuration() : 0.0;
+        _untested = Coords(i, j);
+        _placedUntested = true;
         co_await WaitGameSeconds(grow);
-        const bool merged = CombineCells(i, j);
+        // A save while the cell grew has already tested it (and finished what it merged).
+        const bool merged = _placedUntested && CombineCells(i, j);
+        _placedUntested = false;
         if (merged) {
             co_await WaitWhile([this] { return isCombining; });
             co_await NextFixedStep{};
@@ -271,15 +276,21 @@ Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, H
     cell->TransparentState(0, 1);
     cell->SetSkinEnabled(false);
     cell->OnMovementSound();
-    for (const Coords& place : way) {
+    // Fast moves halve the time of a step; with reduced motion the cell waits out the time of
+    // one step and then stands at the end of its way, with no slide.
+    const float stepTime = movingTime * motion::TravelScale();
+    const bool still = motion::ReduceMotion();
+    for (std::size_t k = still && !way.empty() ? way.size() - 1 : 0; k < way.size(); ++k) {
+        const Coords& place = way[k];
         float elapsed = 0;
         const Vec3 p0 = tran->localPosition;
         const Vec3 target = generateField.CellPosition(place.i, place.j);
-        while (elapsed < movingTime) {
+        while (elapsed < stepTime) {
             elapsed += Time::deltaTime();
-            tran->localPosition = p0 + (target - p0) * std::min(1.f, elapsed / movingTime);
+            if (!still) tran->localPosition = p0 + (target - p0) * std::min(1.f, elapsed / stepTime);
             co_await NextFrame{};
         }
+        tran->localPosition = target;
     }
     --_travels;
     isMoving = _travels > 0;
@@ -464,6 +475,11 @@ void GameController::SettleCountUps() {
 }
 
 void GameController::FinishMerges() {
+    // A cell just placed by the spawning and not yet tested: its merge would be lost.
+    if (!isCombining && _placedUntested) {
+        _placedUntested = false;
+        if (CellAt(_untested.i, _untested.j)) CombineCells(_untested.i, _untested.j);
+    }
     if (isCombining && !sameCells.empty()) {
         HexagonController* centre = sameCells.front();
         if (_combineSeq != 0 && IsRunning(_combineSeq)) {
@@ -691,6 +707,7 @@ void GameController::Exit() {
     _combineSeq = 0;
     _moveStart = nullptr;
     _spawnsLeft = 0;
+    _placedUntested = false;
     _rowReserved = false;
     _reservedRow.clear();
     _travels = 0;

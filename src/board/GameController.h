@@ -158,6 +158,10 @@ public:
     // The snapshot of the move under way while it has not reached its merge test (a save
     // then describes the board before it); null otherwise.
     const UndoTurnCommand* MoveBeforeMergeTest() const { return _moveStart; }
+    // Cells the running spawning has still to place (the head of cellsToSpawn), and the row
+    // it will show when a save has drawn it already (empty otherwise).
+    std::int32_t SpawnsLeft() const { return isSpawning ? _spawnsLeft : 0; }
+    const std::vector<std::int32_t>& ReservedRow() const { return _reservedRow; }
 
     // A move, a merge chain or a spawning is under way.
     bool Busy() const { return isMoving || isCombining || isSpawning || _movesRunning > 0; }
@@ -193,6 +197,8 @@ private:
     SequenceId _combineSeq = 0;          // the merge step waiting for the end of its frame
     const UndoTurnCommand* _moveStart = nullptr;
     std::int32_t _spawnsLeft = 0;        // cells the running spawning has still to place
+    Coords _untested;                    // the cell it placed last, while it grows untested
+    bool _placedUntested = false;
     bool _rowReserved = false;           // the row it will show is drawn already
     std::vector<std::int32_t> _reservedRow;
 };

@@ -5,6 +5,7 @@
 //
 // Nothing here allocates: neighbours come in a fixed array, and the searches run on storage
 // sized for the largest board (GameConfig::maxWidth x maxHeight places).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -93,32 +94,62 @@ private:
 
 namespace detail {
 
+// The search runs on a grid with a border of one place all round, so that no neighbour needs
+// a bounds test: border places count as reached from the start. Places are numbered
+// (i + 1) * (height + 2) + (j + 1).
+inline constexpr std::int32_t kMaxPadded = kMaxPlaces + 2 * (kMaxPlaces + 1) + 4;
+
+struct Tree {
+    std::array<std::int16_t, kMaxPadded> parent;  // -1: not reached yet
+    std::int32_t stride = 0;                      // height + 2
+    std::int16_t Index(Coords c) const { return static_cast<std::int16_t>((c.i + 1) * stride + c.j + 1); }
+    Coords At(std::int16_t k) const { return Coords(k / stride - 1, k % stride - 1); }
+    std::int16_t Parent(std::int16_t k) const { return parent[static_cast<std::size_t>(k)]; }
+};
+
 // Breadth first from `start`, through the places `passable(i, j)` admits (the start is always
 // passed through). Every place inside the grid that is reached gets the place it was first
-// reached from; reached(place, parentIndex, passed) is told of it in the order the places are
-// found and stops the search by returning true. Places are numbered i * height + j.
+// reached from; reached(place, index, tree, passed) is told of it in the order the places are
+// found, and stops the search by returning true.
 template <class Passable, class Reached>
 void Breadth(std::int32_t width, std::int32_t height, Coords start, Passable& passable, Reached&& reached) {
     CheckSize(width, height);
-    std::array<std::int16_t, kMaxPlaces> parent;
-    parent.fill(-1);
-    std::array<std::int16_t, kMaxPlaces> queue;
+    Tree tree;
+    const std::int32_t stride = height + 2;
+    tree.stride = stride;
+    auto& parent = tree.parent;
+    const auto padded = static_cast<std::size_t>((width + 2) * stride);
+    std::fill(parent.begin(), parent.begin() + static_cast<std::ptrdiff_t>(padded), std::int16_t{-1});
+    // The border: reached already, so never taken up.
+    for (std::int32_t j = 0; j < stride; ++j)
+        parent[static_cast<std::size_t>(j)] = parent[static_cast<std::size_t>((width + 1) * stride + j)] = 0;
+    for (std::int32_t i = 1; i <= width; ++i)
+        parent[static_cast<std::size_t>(i * stride)] = parent[static_cast<std::size_t>(i * stride + height + 1)] = 0;
+    // The queue keeps each place with its column and row.
+    struct Entry {
+        std::int16_t k, i, j;
+    };
+    std::array<Entry, kMaxPlaces> queue;
     int head = 0, tail = 0;
-    const auto index = [height](Coords c) { return static_cast<std::int16_t>(c.i * height + c.j); };
-    const std::int16_t s = index(start);
+    const std::int16_t s = tree.Index(start);
     parent[static_cast<std::size_t>(s)] = s;  // the start counts as reached
-    queue[static_cast<std::size_t>(tail++)] = s;
+    queue[static_cast<std::size_t>(tail++)] = {s, static_cast<std::int16_t>(start.i), static_cast<std::int16_t>(start.j)};
+    // The neighbour order of the rules, as steps (di, dj) for even and odd rows.
+    static constexpr std::int8_t kEven[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}};
+    static constexpr std::int8_t kOdd[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, -1}, {-1, 1}};
     while (head < tail) {
-        const std::int16_t d = queue[static_cast<std::size_t>(head++)];
-        const Coords dc(d / height, d % height);
-        for (const Coords& n : Neighbours(dc.i, dc.j, width, height)) {
-            const std::int16_t k = index(n);
+        const Entry d = queue[static_cast<std::size_t>(head++)];
+        const auto& steps = d.j % 2 == 0 ? kEven : kOdd;
+        for (const auto& step : steps) {
+            const auto k = static_cast<std::int16_t>(d.k + step[0] * stride + step[1]);
             if (parent[static_cast<std::size_t>(k)] >= 0) continue;
-            parent[static_cast<std::size_t>(k)] = d;
+            parent[static_cast<std::size_t>(k)] = d.k;
+            const auto i = static_cast<std::int16_t>(d.i + step[0]);
+            const auto j = static_cast<std::int16_t>(d.j + step[1]);
             // A place with a cell or without a tile can be reached but is never passed through.
-            const bool passed = passable(n.i, n.j);
-            if (reached(n, parent, passed)) return;
-            if (passed) queue[static_cast<std::size_t>(tail++)] = k;
+            const bool passed = passable(i, j);
+            if (reached(Coords(i, j), k, tree, passed)) return;
+            if (passed) queue[static_cast<std::size_t>(tail++)] = {k, i, j};
         }
     }
 }
@@ -149,15 +180,13 @@ bool FindWay(std::int32_t width, std::int32_t height, Coords start, Coords targe
     const auto inside = [&](Coords c) { return c.i >= 0 && c.j >= 0 && c.i < width && c.j < height; };
     if (!inside(start) || !inside(target) || start == target) return false;
     bool found = false;
-    detail::Breadth(width, height, start, passable, [&](Coords n, const auto& parent, bool) {
-        if (!(n == target)) return false;
+    detail::Breadth(width, height, start, passable, [&](Coords, std::int16_t k, const detail::Tree& tree, bool) {
+        if (k != tree.Index(target)) return false;
         // Walk back to the start, then turn the list round.
-        std::array<Coords, kMaxPlaces> back;
+        std::array<std::int16_t, kMaxPlaces> back;
         std::size_t count = 0;
-        for (std::int16_t k = static_cast<std::int16_t>(n.i * height + n.j); k != start.i * height + start.j;
-             k = parent[static_cast<std::size_t>(k)])
-            back[count++] = Coords(k / height, k % height);
-        while (count > 0) way.push_back(back[--count]);
+        for (const std::int16_t s = tree.Index(start); k != s; k = tree.Parent(k)) back[count++] = k;
+        while (count > 0) way.push_back(tree.At(back[--count]));
         found = true;
         return true;
     });
@@ -169,7 +198,7 @@ bool FindWay(std::int32_t width, std::int32_t height, Coords start, Coords targe
 template <class Passable, class Visit>
 void Reachable(std::int32_t width, std::int32_t height, Coords start, Passable&& passable, Visit&& visit) {
     if (start.i < 0 || start.j < 0 || start.i >= width || start.j >= height) return;
-    detail::Breadth(width, height, start, passable, [&](Coords n, const auto&, bool passed) {
+    detail::Breadth(width, height, start, passable, [&](Coords n, std::int16_t, const detail::Tree&, bool passed) {
         if (passed) visit(n);
         return false;
     });

@@ -1,12 +1,14 @@
 #include "data/SaveProgressManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
 
 namespace hexmire {
 namespace {
@@ -124,28 +126,69 @@ std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size
 std::string SaveProgressManager::SavePath() { return Platform::Data().PathOf(kSaveFile); }
 
 bool SaveProgressManager::Save() {
-    Json root = Json::object();
+    const bool saved = Write(EncodeText());
+    // A save is a save point: the preferences the game changed go to the disk with it.
+    if (IPreferences* prefs = Platform::Get().prefs) prefs->Flush();
+    return saved;
+}
+
+std::string SaveProgressManager::EncodeText() const {
+    // Written straight to text, in the very bytes of a compact JSON dump with the members in
+    // this order: no document is built, and the text is allocated once.
+    std::size_t size = 2;
+    for (std::string_view key : kModeKeys) {
+        auto it = table_.find(std::string(key));
+        if (it != table_.end()) size += 96 + key.size() + 32 * it->second.cells.size() + 12 * it->second.nextCells.size();
+    }
+    std::string out;
+    out.reserve(size);
+    const auto number = [&out](std::int32_t v) {
+        char buf[16];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        out.append(buf, end);
+    };
+    out += '{';
+    bool firstRecord = true;
     for (std::string_view key : kModeKeys) {
         auto it = table_.find(std::string(key));
         if (it == table_.end()) continue;
         const SaveProgress& p = it->second;
-        Json record = Json::object();
-        record["score"] = p.score;
-        record["topScore"] = p.topScore;
-        record["undo"] = p.undoLevel;
-        record["hummer"] = p.hummerLevel;
-        Json cells = Json::array();
-        for (const CellProperties& c : p.cells) cells.push_back(Json{{"i", c.i}, {"j", c.j}, {"v", c.value}});
-        record["cells"] = std::move(cells);
-        Json next = Json::array();
-        for (std::int32_t v : p.nextCells) next.push_back(v);
-        record["next"] = std::move(next);
-        root[std::string(key)] = std::move(record);
+        if (!firstRecord) out += ',';
+        firstRecord = false;
+        // The mode keys are plain names: nothing in them needs escaping.
+        out += '"';
+        out += key;
+        out += "\":{\"score\":";
+        number(p.score);
+        out += ",\"topScore\":";
+        number(p.topScore);
+        out += ",\"undo\":";
+        number(p.undoLevel);
+        out += ",\"hummer\":";
+        number(p.hummerLevel);
+        out += ",\"cells\":[";
+        for (std::size_t k = 0; k < p.cells.size(); ++k) {
+            const CellProperties& c = p.cells[k];
+            out += k == 0 ? "{\"i\":" : ",{\"i\":";
+            number(c.i);
+            out += ",\"j\":";
+            number(c.j);
+            out += ",\"v\":";
+            number(c.value);
+            out += '}';
+        }
+        out += "],\"next\":[";
+        for (std::size_t k = 0; k < p.nextCells.size(); ++k) {
+            if (k > 0) out += ',';
+            number(p.nextCells[k]);
+        }
+        out += "]}";
     }
-    return Write(root);
+    out += '}';
+    return out;
 }
 
-bool SaveProgressManager::Write(const Json& data) {
+bool SaveProgressManager::Write(const std::string& text) {
     if (keepFile_) {
         // The damaged file could not be moved aside: writing would destroy what it holds.
         if (!keepFileReported_)
@@ -156,7 +199,6 @@ bool SaveProgressManager::Write(const Json& data) {
     }
     // The data folder replaces the file atomically: a failed or interrupted write leaves
     // the previous save whole, so the old file is not deleted first.
-    const std::string text = data.dump();
     if (Platform::Data().WriteText(kSaveFile, text)) return true;
     Log::Warning("could not write the saved game to " + SavePath() + "; progress stays in memory only");
     return false;

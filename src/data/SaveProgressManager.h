@@ -48,6 +48,9 @@ public:
     // the file could not be written, or when a damaged saved game could not be moved aside
     // (writing would destroy it); the records stay in memory either way.
     bool Save();
+    // The text Save writes: compact JSON, the records in the order of kModeKeys, the members
+    // of each in the order of the file's description.
+    std::string EncodeText() const;
     // Adds one record per member of the file's root object; a missing file loads nothing.
     // Whatever can be used is kept: the whole records of a document cut short or damaged
     // part way, and in a record every member that reads (a null or wrongly typed member is
@@ -73,7 +76,7 @@ private:
     std::vector<CellProperties> ParseCell(const Json& cells, DecodeReport& report);
     std::vector<std::int32_t> ParseNextCells(const Json& next, DecodeReport& report);
     bool KnownValue(std::int32_t v) const;
-    bool Write(const Json& data);
+    bool Write(const std::string& text);
     std::optional<std::string> Read(const std::string& pathToRead);
 
     GameProperties& table_;

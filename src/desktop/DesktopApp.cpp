@@ -26,6 +26,7 @@
 #include "desktop/Keyboard.h"
 #include "platform/AtomicFile.h"
 #include "desktop/DesktopAudio.h"
+#include "desktop/DesktopShare.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/WindowPlace.h"
@@ -554,6 +555,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             return 1;
         }
         GameOptions opt = options;
+        opt.makeShare = [] { return std::make_unique<DesktopShare>(); };
         opt.headless = false;
         auto system = std::make_unique<DesktopSystem>([] {
             SDL_Event quit{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "board/ButtonController.h"
 #include "board/HexagonController.h"
@@ -19,8 +20,12 @@ namespace {
 
 constexpr int kRingLayer = 100000;
 constexpr float kRingThickness = 3.f;
-// White: no cell face is, and the ring must stand out on all of them.
+// On the board's places, white: no cell face is, and the board is dark. Around buttons, which
+// sit on dark screens and on light cards alike, amber over a dark edge.
 const Color kRingColor = Color::Rgb(255, 255, 255, 255);
+const Color kBoxColor = Color::Rgb(255, 196, 40, 255);
+const Color kBoxEdge = Color::Rgb(14, 19, 48, 255);
+constexpr float kEdgeThickness = 7.f;
 // How long N waits for the pause menu to show its new game button after opening it.
 constexpr int kNewGameWaitFrames = 90;
 constexpr const char* kNewGameButton = "NewGame";
@@ -85,12 +90,15 @@ KeyboardControl::KeyboardControl(Engine& engine, GameScene* scene, std::function
     hexRing_->picture->color = kRingColor;
     hexRing_->picture->raycastTarget = false;
     boxRing_ = ring_->CreateChild("Button");
-    for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
-        ViewObject* bar = boxRing_->CreateChild(side);
-        bar->Picture().image = images::kLine;
-        bar->picture->color = kRingColor;
-        bar->picture->raycastTarget = false;
-        box_.push_back(bar);
+    // The dark edges first, so the amber bars lie on them.
+    for (const bool edge : {true, false}) {
+        for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
+            ViewObject* bar = boxRing_->CreateChild(std::string(edge ? "Edge" : "") + side);
+            bar->Picture().image = images::kLine;
+            bar->picture->color = edge ? kBoxEdge : kBoxColor;
+            bar->picture->raycastTarget = false;
+            box_.push_back(bar);
+        }
     }
     ring_->SetActive(false);
 }
@@ -179,13 +187,14 @@ void KeyboardControl::ShowRing(Vec2 center, Vec2 size, bool hexagon) {
         hexRing_->Rect().size = {size.x * 1.3f, size.y * 1.3f};
         return;
     }
-    const float w = size.x + 10, h = size.y + 10, t = kRingThickness;
-    const struct {
-        Vec2 at, size;
-    } sides[] = {{{0, h / 2}, {w + t, t}}, {{0, -h / 2}, {w + t, t}}, {{-w / 2, 0}, {t, h + t}}, {{w / 2, 0}, {t, h + t}}};
+    const float w = size.x + 10, h = size.y + 10;
     for (std::size_t k = 0; k < box_.size(); ++k) {
-        box_[k]->localPosition = {sides[k].at.x, sides[k].at.y, 0};
-        box_[k]->Rect().size = sides[k].size;
+        const float t = k < 4 ? kEdgeThickness : kRingThickness;
+        const struct {
+            Vec2 at, size;
+        } sides[] = {{{0, h / 2}, {w + t, t}}, {{0, -h / 2}, {w + t, t}}, {{-w / 2, 0}, {t, h + t}}, {{w / 2, 0}, {t, h + t}}};
+        box_[k]->localPosition = {sides[k % 4].at.x, sides[k % 4].at.y, 0};
+        box_[k]->Rect().size = sides[k % 4].size;
     }
 }
 

@@ -69,7 +69,7 @@ private:
     ViewObject* ring_ = nullptr;
     ViewObject* hexRing_ = nullptr;
     ViewObject* boxRing_ = nullptr;
-    std::vector<ViewObject*> box_;  // top, bottom, left, right
+    std::vector<ViewObject*> box_;  // the dark edges (top, bottom, left, right), then the bars
 
     enum class Mode { None, Board, Buttons };
     Mode mode_ = Mode::None;

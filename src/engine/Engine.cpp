@@ -336,6 +336,10 @@ double Engine::NextTimedEventTime() const {
     for (auto& rec : sequences_)
         if (rec->handle && !rec->stopped && rec->handle.promise().kind == WaitKind::GameSeconds)
             best = std::min(best, rec->handle.promise().until);
+    if (realTimeWakeUp && clock_.timeScale > 0) {
+        const double real = realTimeWakeUp();
+        if (real >= 0) best = std::min(best, clock_.time + std::max(0.0, real - clock_.unscaledTime) * clock_.timeScale);
+    }
     return best == std::numeric_limits<double>::infinity() ? -1 : best;
 }
 

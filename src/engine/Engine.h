@@ -81,6 +81,10 @@ public:
     int PendingDelayedCallCount() const;
     // Game time of the next due time wait or delayed call; negative if none.
     double NextTimedEventTime() const;
+    // When something outside the scene needs a frame, on the real (unscaled) clock, or a
+    // negative time for never (the preferences' next background write). NextTimedEventTime
+    // counts it, so that a front end waiting for input still wakes for it.
+    std::function<double()> realTimeWakeUp;
     bool HasFrameWaiters() const;
 
 private:

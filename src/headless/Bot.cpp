@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <array>
 #include <functional>
 #include <stdexcept>
@@ -21,6 +22,7 @@
 #include "engine/Random.h"
 #include "flow/FlowCalls.h"
 #include "flow/GameManager.h"
+#include "flow/UndoTurnCommand.h"
 #include "headless/BoardCommands.h"
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
@@ -103,16 +105,128 @@ bool ChooseMove(const GameController& gc, std::vector<Move>& moves, Move& chosen
 
 struct Totals {
     long games = 0, moves = 0, merges = 0, combos = 0, stuck = 0, secondChances = 0, restarts = 0, undos = 0,
-         hammers = 0;
+         hammers = 0, leaves = 0;
     long long score = 0;
     int highest = 0, bestScore = 0;
+};
+
+// What a player sees of a game: the cells on the board and the next row.
+struct Seen {
+    std::vector<CellProperties> cells;
+    std::vector<std::int32_t> next;
+    std::int32_t score = 0, coins = 0;
+};
+
+std::vector<CellProperties> CellsOf(const GameController& gc) {
+    std::vector<CellProperties> out;
+    for (int i = 0; i < gc.width; ++i)
+        for (int j = 0; j < gc.height; ++j)
+            if (const HexagonController* c = gc.CellAt(i, j)) out.emplace_back(i, j, c->CellValue());
+    return out;
+}
+
+Seen SeenAtRest(const GameController& gc) {
+    Seen s;
+    s.cells = CellsOf(gc);
+    for (const HexagonController* c : gc.nextCells) s.next.push_back(c->CellValue());
+    return s;
+}
+
+std::string Describe(const std::vector<CellProperties>& cells) {
+    std::string out;
+    for (const CellProperties& c : cells)
+        out += "(" + std::to_string(c.i) + "," + std::to_string(c.j) + ")=" + std::to_string(c.value) + " ";
+    return out;
+}
+
+std::string Describe(const std::vector<std::int32_t>& values) {
+    std::string out;
+    for (std::int32_t v : values) out += std::to_string(v) + " ";
+    return out;
+}
+
+// --leave-randomly: now and then, at a random frame of a move (travelling, merging, spawning
+// or at rest), the app saves as it does when it is closed, loses the focus or goes to the
+// background; the process state is then thrown away and built anew on the same data folder,
+// the mode is chosen again, and the game must come back as it was left.
+class Leaver {
+public:
+    Leaver(std::unique_ptr<Game>& game, GameOptions options, std::function<void()> afterStart,
+           std::function<void()> frame, std::function<void(double)> jump)
+        : game_(game), options_(std::move(options)), afterStart_(std::move(afterStart)), frame_(std::move(frame)),
+          jump_(std::move(jump)) {}
+
+    long leaves = 0;
+
+    // Whether this move is cut by a leave.
+    bool Due() { return Random::Range(0, 10) == 0; }
+
+    // The move's taps are in; `before` is the board they were made on.
+    void LeaveDuring(const Seen& before, Shape shape) {
+        const int frames = Random::Range(0, 150);
+        for (int k = 0; k < frames && !BoardIdle(); ++k) frame_();
+        const int how = Random::Range(0, 3);
+        if (how == 0)
+            game_->Quit();
+        else if (how == 1)
+            game_->Focus(false);
+        else
+            game_->Suspend();
+        // What the next run must show: a move that had not reached its merge test is undone
+        // (the board the bot moved on); otherwise the board as the save left it, with the
+        // cells still to land leading the next row.
+        const GameController& gc = *GameController::instance;
+        Seen expected;
+        if (gc.MoveBeforeMergeTest()) {
+            expected = before;
+        } else {
+            expected.cells = CellsOf(gc);
+            for (int k = 0; k < gc.SpawnsLeft(); ++k)
+                expected.next.push_back(gc.cellsToSpawn[static_cast<std::size_t>(k)]->CellValue());
+            for (const HexagonController* c : gc.nextCells) expected.next.push_back(c->CellValue());
+            if (gc.isSpawning) expected.next.insert(expected.next.end(), gc.ReservedRow().begin(), gc.ReservedRow().end());
+        }
+        expected.score = GameData::Score();
+        expected.coins = GameData::coins();
+        const char* ways[] = {"quit", "focus lost", "sent to the background"};
+        const std::string when = std::string("after leaving (") + ways[how] + ", frame " + std::to_string(frames) + ")";
+
+        game_.reset();
+        options_.seed += 7919;
+        game_ = std::make_unique<Game>(options_);
+        afterStart_();
+        ++leaves;
+        if (!SettleBoard(frame_, 30, jump_)) throw std::runtime_error("the new run does not come to rest");
+        ChooseMode(shape);
+        const GameController& now = *GameController::instance;
+        const Seen got{CellsOf(now), SeenAtRest(now).next, GameData::Score(), GameData::coins()};
+        if (got.cells != expected.cells)
+            Log::Error(when + ": the board comes back as " + Describe(got.cells) + "instead of " + Describe(expected.cells));
+        if (got.next != expected.next)
+            Log::Error(when + ": the next row comes back as " + Describe(got.next) + "instead of " + Describe(expected.next));
+        if (got.score != expected.score)
+            Log::Error(when + ": the score comes back as " + std::to_string(got.score) + " instead of " +
+                       std::to_string(expected.score));
+        if (got.coins != expected.coins)
+            Log::Error(when + ": the coins come back as " + std::to_string(got.coins) + " instead of " +
+                       std::to_string(expected.coins));
+    }
+
+private:
+    std::unique_ptr<Game>& game_;
+    GameOptions options_;
+    std::function<void()> afterStart_;
+    std::function<void()> frame_;
+    std::function<void(double)> jump_;
 };
 
 // One game as the bot plays it, through the same taps and buttons a player uses.
 class BotGame {
 public:
-    BotGame(std::function<void()> frame, std::function<void(double)> jump, Totals& total, int& invariantFaults)
-        : frame_(std::move(frame)), jump_(std::move(jump)), total_(total), invariantFaults_(invariantFaults) {}
+    BotGame(std::function<void()> frame, std::function<void(double)> jump, Totals& total, int& invariantFaults,
+            Leaver* leaver = nullptr, Shape shape = Shape::Hexagon)
+        : frame_(std::move(frame)), jump_(std::move(jump)), total_(total), invariantFaults_(invariantFaults),
+          leaver_(leaver), shape_(shape) {}
 
     long moves = 0;
     int highest = 0;
@@ -147,8 +261,9 @@ public:
 
     // Moves until the game is over, or `limit` moves; a bonus now and then when affordable.
     void Play(long limit) {
-        GameController& gc = *GameController::instance;
         for (long n = 0; n < limit && GameManager::instance->CurrentState() == State::IN_GAME; ++n) {
+            // A leave builds the whole game anew: the board is looked up each turn.
+            GameController& gc = *GameController::instance;
             Move m{};
             if (!ChooseMove(gc, moves_, m)) {
                 // Free places, but none within reach of any cell: the hammer opens the board.
@@ -161,21 +276,34 @@ public:
                 stuck = true;
                 return;
             }
+            const bool leave = leaver_ && leaver_->Due();
+            Seen before;
+            if (leave) before = SeenAtRest(gc);
             if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) || !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
                 throw std::runtime_error("a tap was refused");
-            Settle("a move");
+            if (leave) {
+                leaver_->LeaveDuring(before, shape_);
+                Settle("a resume");
+#ifdef NDEBUG
+                // Debug builds check after every settle; a release run checks after every resume.
+                for (const std::string& fault : CheckBoardInvariants()) Log::Error("invariant after a resume: " + fault);
+#endif
+            } else {
+                Settle("a move");
+            }
             ++moves;
-            for (int i = 0; i < gc.width; ++i)
-                for (int j = 0; j < gc.height; ++j)
-                    if (const HexagonController* c = gc.CellAt(i, j)) highest = std::max(highest, c->CellValue());
+            GameController& after = *GameController::instance;
+            for (int i = 0; i < after.width; ++i)
+                for (int j = 0; j < after.height; ++j)
+                    if (const HexagonController* c = after.CellAt(i, j)) highest = std::max(highest, c->CellValue());
             if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
             if (GameManager::instance->CurrentState() != State::IN_GAME) break;
             const int roll = Random::Range(0, 100);
-            if (roll < 3 && !gc.commands.empty() && GameData::coins() >= GameData::UndoPrice()) {
+            if (roll < 3 && !after.commands.empty() && GameData::coins() >= GameData::UndoPrice()) {
                 Call("CommandHandler.UndoTurn");
                 ++total_.undos;
                 Settle("an undo");
-            } else if (roll < 5 && GameData::coins() >= GameData::HummerPrice() && gc.cellsOnField >= 2) {
+            } else if (roll < 5 && GameData::coins() >= GameData::HummerPrice() && after.cellsOnField >= 2) {
                 Call("CommandHandler.Clear");
                 ++total_.hammers;
                 Settle("a hammer");
@@ -188,15 +316,35 @@ private:
     std::function<void(double)> jump_;
     Totals& total_;
     [[maybe_unused]] int& invariantFaults_;  // counted in debug builds only
+    Leaver* leaver_;
+    Shape shape_;
     std::vector<Move> moves_;
 };
 
 }  // namespace
 
-int RunBot(const GameOptions& options, long games, const std::string& shapeName) {
+int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly) {
     GameOptions o = options;
     o.headless = true;
-    // Keep the player's own data folder out of it unless one is named.
+    // Keep the player's own data folder out of it unless one is named. Leaving builds the
+    // game anew on what it saved, so that needs a real folder: a fresh one of its own.
+    std::filesystem::path ownFolder;
+    if (o.dataDir.empty() && leaveRandomly) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hexmire-bot-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::cerr << "error: cannot make a data folder for the bot\n";
+            return 1;
+        }
+        ownFolder = pattern;
+        o.dataDir = pattern;
+    }
+    struct RemoveFolder {
+        std::filesystem::path& folder;
+        ~RemoveFolder() {
+            std::error_code ec;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        }
+    } removeFolder{ownFolder};
     if (o.dataDir.empty()) o.memoryData = true;
     Log::SetQuietInfo(true);
     Log::ResetCounts();
@@ -209,7 +357,10 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
         return 1;
     }
     // The bot's player agrees to the privacy notice of a first start, which covers the modes.
-    if (UIController* ui = UIController::instance; ui && ui->policy && ui->policy->ActiveSelf()) ui->AgreePolicy();
+    const auto agree = [] {
+        if (UIController* ui = UIController::instance; ui && ui->policy && ui->policy->ActiveSelf()) ui->AgreePolicy();
+    };
+    agree();
     ScriptRunner runner(*game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
     RegisterCommands(runner);
     const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };
@@ -225,8 +376,16 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
 
     long merges = 0, combos = 0;
     int token = 0;
-    GameData::OnCoinsUp.Add(&token, "count merges", [&merges] { ++merges; });
-    GameData::onCombo.Add(&token, "count combos", [&combos] { ++combos; });
+    const auto count = [&merges, &combos, &token] {
+        GameData::OnCoinsUp.Add(&token, "count merges", [&merges] { ++merges; });
+        GameData::onCombo.Add(&token, "count combos", [&combos] { ++combos; });
+    };
+    count();
+    // A new process state starts with the store's notifications empty.
+    Leaver leaver(game, o, [&] {
+        agree();
+        count();
+    }, frame, jump);
 
     Totals total;
     int invariantFaults = 0;
@@ -234,7 +393,8 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     for (long g = 0; g < games; ++g) {
         const Shape shape = oneShape ? fixed : static_cast<Shape>(g % static_cast<long>(Shape::enumLength));
         merges = combos = 0;
-        BotGame bot(frame, jump, total, invariantFaults);
+        BotGame bot(frame, jump, total, invariantFaults, leaveRandomly ? &leaver : nullptr, shape);
+        const long leavesBefore = leaver.leaves;
         int score = 0;
         try {
             // Choose the mode from the main menu (resuming what was left there), play the
@@ -264,12 +424,15 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
         } catch (const std::exception& e) {
             Log::Error("bot game " + std::to_string(g + 1) + ": " + e.what());
         }
-        std::printf("game %ld %s: moves %ld, merges %ld, combos %ld, highest %d, score %d%s\n", g + 1,
+        const long leaves = leaver.leaves - leavesBefore;
+        std::printf("game %ld %s: moves %ld, merges %ld, combos %ld, highest %d, score %d%s%s\n", g + 1,
                     ShapeName(shape).c_str(), bot.moves, merges, combos, bot.highest, score,
-                    bot.stuck ? ", no move left" : "");
+                    bot.stuck ? ", no move left" : "",
+                    leaveRandomly ? (", left and resumed " + std::to_string(leaves) + " times").c_str() : "");
         std::fflush(stdout);
         ++total.games;
         total.moves += bot.moves;
+        total.leaves += leaves;
         total.merges += merges;
         total.combos += combos;
         total.stuck += bot.stuck ? 1 : 0;
@@ -284,9 +447,9 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName)
     const int errors = Log::ErrorCount();
     std::printf(
         "total: games %ld, moves %ld, merges %ld, combos %ld, second chances %ld, restarts %ld, undos %ld, "
-        "hammers %ld, highest %d, score %lld (best %d), errors %d, wall %.2f s, %.0f moves/s\n",
+        "hammers %ld, leaves %ld, highest %d, score %lld (best %d), errors %d, wall %.2f s, %.0f moves/s\n",
         total.games, total.moves, total.merges, total.combos, total.secondChances, total.restarts, total.undos,
-        total.hammers, total.highest, total.score, total.bestScore, errors, wall,
+        total.hammers, total.leaves, total.highest, total.score, total.bestScore, errors, wall,
         wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
     std::fflush(stdout);
     (void)invariantFaults;

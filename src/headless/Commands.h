@@ -10,7 +10,9 @@ class ScriptRunner;
 // Adds every module's script commands and state fields to the runner.
 void RegisterCommands(ScriptRunner& runner);
 
-// Plays `games` whole games headless through the player's taps; returns the exit code.
-int RunBot(const GameOptions& options, long games, const std::string& shape);
+// Plays `games` whole games headless through the player's taps; returns the exit code. With
+// `leaveRandomly`, the app is saved and its process state built anew at random moments of the
+// moves, and every resume is checked against the game that was left.
+int RunBot(const GameOptions& options, long games, const std::string& shape, bool leaveRandomly = false);
 
 }  // namespace hexmire

@@ -24,7 +24,7 @@ bool IsTemporaryName(const std::string& name) {
     return name.size() > n && name.compare(name.size() - n, n, kSuffix) == 0;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error, bool syncFolder) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
         return false;
@@ -69,6 +69,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size
         return fail(why);
     }
     // Makes the rename itself durable.
+    if (!syncFolder) return true;
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

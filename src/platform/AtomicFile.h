@@ -13,7 +13,10 @@ namespace hexmire {
 // the target; the folder is forced to the disk after. Two writers never share a temporary
 // file. A target that exists but is no regular file (a link, a device, a fifo, a folder) is
 // refused. On failure the target is untouched, no temporary file is left, and `error` says why.
-bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error = nullptr);
+// `syncFolder` false leaves out the folder's sync: the rename then survives any kill of the
+// process but perhaps not a machine stop, after which the reader finds the previous file, whole.
+bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error = nullptr,
+                     bool syncFolder = true);
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 
 // Whether `name` is one of the temporary names the writer makes.

@@ -1,15 +1,84 @@
 #include "platform/Preferences.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
 #include <limits>
-#include <optional>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "engine/Log.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 
 namespace hexmire {
 
-JsonPreferences::JsonPreferences(IDataFolder& folder) : folder_(folder) { Load(); }
+// The background writer: one thread, fed the latest values; what it was handed last is
+// written, older values it had not begun are dropped (the newer ones hold them).
+struct JsonPreferences::Writer {
+    std::string folder, path;
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::optional<std::pair<std::uint64_t, std::map<std::string, std::int32_t>>> job;
+    bool busy = false;
+    bool stop = false;
+    // The outcome of the last write, until the game's thread takes it in.
+    std::optional<std::uint64_t> done;
+    bool doneOk = true;
+    std::string doneError;
+    std::thread thread;
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return job.has_value() || stop; });
+            if (!job) return;  // stopped, and everything handed over is written
+            auto [generation, values] = std::move(*job);
+            job.reset();
+            busy = true;
+            lock.unlock();
+            const std::string text = Encode(values);
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            std::string error;
+            // The file is synced; the folder is not: a kill never undoes a finished rename,
+            // and a machine stopping right after it leaves the previous file, whole, which
+            // loses no more than the window a kill may lose anyway.
+            const bool ok = WriteFileAtomic(path, text.data(), text.size(), &error, false);
+            lock.lock();
+            busy = false;
+            done = generation;
+            doneOk = ok;
+            doneError = error;
+            idle.notify_all();
+        }
+    }
+};
+
+JsonPreferences::JsonPreferences(IDataFolder& folder) : folder_(folder) {
+    // Only files on disk are worth a thread: a folder in memory takes its writes at once.
+    onDisk_ = dynamic_cast<FileDataFolder*>(&folder) != nullptr;
+    Load();
+    if (!onDisk_) return;
+    // Started now, not in the frame of the first change: starting a thread takes a while.
+    writer_ = std::make_unique<Writer>();
+    writer_->folder = folder_.Path();
+    writer_->path = folder_.PathOf(kFileName);
+    writer_->thread = std::thread([w = writer_.get()] { w->Run(); });
+}
+
+JsonPreferences::~JsonPreferences() {
+    if (!writer_) return;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->stop = true;
+    }
+    writer_->wake.notify_all();
+    writer_->thread.join();
+}
 
 namespace {
 
@@ -129,7 +198,7 @@ void JsonPreferences::Load() {
     if (problem.empty()) return;
     const auto aside = folder_.KeepAside(kFileName);
     // What was read is written back as a whole file at the next flush.
-    dirty_ = !values_.empty();
+    if (!values_.empty()) Changed();
     Log::Warning("preferences file " + folder_.PathOf(kFileName) + " is damaged (" + problem + "); " +
                  (aside ? "kept aside as " + folder_.PathOf(*aside) + "; " : "") +
                  (values_.empty() ? std::string("starting with defaults")
@@ -150,24 +219,96 @@ void JsonPreferences::SetInt(const std::string& key, std::int32_t value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = value;
-    dirty_ = true;
-    waitForRetry_ = false;
+    Changed();
 }
 
 void JsonPreferences::DeleteKey(const std::string& key) {
     if (values_.erase(key) == 0) return;
+    Changed();
+}
+
+void JsonPreferences::Changed() {
+    ++changes_;
     dirty_ = true;
     waitForRetry_ = false;
 }
 
+std::string JsonPreferences::Encode(const std::map<std::string, std::int32_t>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [k, v] : values) doc[k] = v;
+    return doc.dump(1) + "\n";
+}
+
+void JsonPreferences::Collect() {
+    if (!writer_) return;
+    std::uint64_t generation = 0;
+    bool ok = true;
+    std::string error;
+    {
+        std::lock_guard lock(writer_->mutex);
+        if (!writer_->done) return;
+        generation = *writer_->done;
+        ok = writer_->doneOk;
+        error = writer_->doneError;
+        writer_->done.reset();
+    }
+    if (ok) {
+        ++fileWrites_;
+        written_ = std::max(written_, generation);
+        waitForRetry_ = false;
+        backgroundFailureReported_ = false;
+    } else if (generation == handed_) {
+        // The change stays pending: handed over again once the window has passed again.
+        handed_ = written_;
+        waitForRetry_ = true;
+        if (!backgroundFailureReported_)
+            Log::Warning("cannot write the preferences to " + writer_->path + " (" + error +
+                         "); the changes stay in memory and are written again later");
+        backgroundFailureReported_ = true;
+    }
+    dirty_ = changes_ != written_;
+}
+
+void JsonPreferences::WaitForWriter() {
+    if (!writer_) return;
+    {
+        std::unique_lock lock(writer_->mutex);
+        writer_->idle.wait(lock, [this] { return !writer_->job && !writer_->busy; });
+    }
+    Collect();
+}
+
+void JsonPreferences::FlushSoon(double now) {
+    if (!onDisk_) {
+        Flush();
+        return;
+    }
+    Collect();
+    if (changes_ == handed_) {
+        pendingSince_ = -1;
+        return;
+    }
+    if (pendingSince_ < 0) pendingSince_ = now;
+    if (now - pendingSince_ < kCoalesceSeconds) return;
+    pendingSince_ = -1;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->job.emplace(changes_, values_);
+    }
+    handed_ = changes_;
+    writer_->wake.notify_one();
+}
+
 void JsonPreferences::Flush() {
+    // What the background writer has in hand goes first, so that no older file lands later.
+    WaitForWriter();
     if (!dirty_) return;
     // After a failure: no retry every frame while the folder still refuses writes.
     if (waitForRetry_ && !folder_.Writable()) return;
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : values_) doc[k] = v;
-    if (folder_.WriteText(kFileName, doc.dump(1) + "\n")) {
+    if (folder_.WriteText(kFileName, Encode(values_))) {
         ++fileWrites_;
+        written_ = handed_ = changes_;
+        pendingSince_ = -1;
         dirty_ = false;
         waitForRetry_ = false;
     } else {

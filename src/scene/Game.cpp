@@ -57,8 +57,11 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     engine_ = std::make_unique<Engine>();
     // Callbacks first, so that what they store is flushed in the same frame.
     engine_->onEndOfFrame.Add(this, "PumpPlatform", [this] { mainThread_->Pump(); });
-    engine_->onEndOfFrame.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
+    // No frame waits for the disk: changes reach it through the store's background writer.
+    // The application events are save points: what is pending is written before they end.
+    engine_->onEndOfFrame.Add(this, "FlushPrefs", [this] { prefs_->FlushSoon(engine_->GetClock().unscaledTime); });
     engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
+    engine_->realTimeWakeUp = [this] { return prefs_->NextFlushTime(); };
 
     // The player data store and the selection are process-wide; a new game starts them afresh.
     GameData::ResetMemory();

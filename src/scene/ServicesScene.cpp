@@ -4,6 +4,7 @@
 #include "scene/GameScene.h"
 #include "services/CommonLib.h"
 #include "services/ScreenshotManager.h"
+#include "services/ServiceButtons.h"
 #include "services/SoundManager.h"
 #include "view/Images.h"
 
@@ -61,9 +62,34 @@ void BuildShareCard(GameScene& s) {
     shot->fieldTexture = field;
     shot->fieldRoom = {580, 580};
     // The screens over the board stay out of the picture.
-    for (const char* name : {"GameOverScreen", "Popups", "MainScreen", "InGameUI"})
+    if (s.inGameUI) shot->inactive.push_back(s.inGameUI);
+    for (const char* name : {"GameOverScreen", "Popups", "LockImage", "MainScreen"})
         if (ViewObject* o = s.canvas->Find(name)) shot->inactive.push_back(o);
     s.screenshot = shot;
+
+    // The game-over screen's share button makes and shares the picture.
+    if (ViewObject* share = s.canvas->Find("GameOverScreen/Buttons/Share"); share && share->button) {
+        share->AddComponent<ShareButton>();
+        share->button->onClick.Add(shot, "SetScreen", [shot] { shot->SetScreen(); });
+        share->SetActive(true);
+    }
+}
+
+// The settings' two switches.
+void BindMuteButtons(GameScene& s) {
+    const struct {
+        const char* path;
+        AudioType type;
+    } switches[] = {{"Popups/SettingsMenu/Sound", AudioType::SOUNDS}, {"Popups/SettingsMenu/Music", AudioType::MUSIC}};
+    for (const auto& sw : switches) {
+        ViewObject* o = s.canvas->Find(sw.path);
+        if (!o || !o->button) continue;
+        auto* b = o->AddComponent<MuteButton>();
+        b->type = sw.type;
+        b->imageTarget = o;
+        b->onSprite = images::kSwitchOn;
+        b->offSprite = images::kSwitchOff;
+    }
 }
 
 }  // namespace
@@ -77,6 +103,7 @@ void BuildServices(GameScene& s) {
         ViewObject* sound = s.root->CreateChild("SoundManager");
         s.sound = sound->AddComponent<SoundManager>();
         s.sound->music = "music";
+        BindMuteButtons(s);
     }
     if (p.renderer && p.data) BuildShareCard(s);
     if (!p.ads || !p.adNetwork || !p.prefs) return;

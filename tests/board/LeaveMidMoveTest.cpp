@@ -8,6 +8,7 @@
 
 #include "../support/FlowFixture.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/ViewObject.h"
 #include "scene/GameScene.h"
 #include "view/cell/Pool.h"
@@ -168,6 +169,28 @@ TEST_F(LeaveMidMoveTest, QuittingDuringAMergeChainResumesTheBoardTheChainLeaves)
         EXPECT_EQ(GameData::coins(), 2);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
+}
+
+// The first cell of the next row lands beside three 1s, and the game is left while it grows,
+// before its merge test: the next run shows the group merged, paid and scored.
+TEST_F(LeaveMidMoveTest, ALandedCellIsMergedWhenTheGameIsLeftWhileItGrows) {
+    SaveProgress r;
+    r.cells = {{2, 3, 5}, {4, 4, 6}, {5, 2, 1}, {6, 2, 1}, {7, 2, 1}};
+    r.nextCells = {1, 3, 4};
+    GameData::coins(0);
+    Resume(Shape::Hexagon, r);
+    Taps(2, 3, 2, 5);
+    FramesUntil([this] { return !Board().isMoving && Board().MoveInProgress(); }, "the end of the travel");
+    Random::ForceNextInts({4, 2});  // where the first cell lands
+    FramesUntil([this] { return Board().isSpawning && Board().CellAt(4, 2); }, "the landing");
+    ASSERT_EQ(Board().CellAt(4, 2)->CellValue(), 1);
+    LeaveAndComeBack();
+    EXPECT_EQ(CellsOnBoard(), (std::vector<CellProperties>{{2, 5, 5}, {4, 2, 2}, {4, 4, 6}}));
+    const std::vector<int> next = NextValues();
+    ASSERT_EQ(next.size(), 5u);
+    EXPECT_EQ(std::vector<int>(next.begin(), next.begin() + 2), (std::vector<int>{3, 4}));
+    EXPECT_EQ(GameData::Score(), 1);
+    EXPECT_EQ(GameData::coins(), 1);
 }
 
 // What under `node` is drawn now: pictures, digits and particle effects of active objects.

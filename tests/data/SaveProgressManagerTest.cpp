@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -423,4 +424,65 @@ TEST(SaveFileOnDisk, AHugeOrUnreadableFileIsNotReadAndKeptAside) {
     manager.Decode("jsonData.txt");
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "jsonData.txt"));
+}
+
+namespace {
+// The saved-game text as a JSON document dumps it: the records in the shapes' order, the
+// members in the order of the file's description, nothing between the tokens.
+std::string DocumentText(const GameProperties& table) {
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
+    for (std::string_view key : SaveProgressManager::kModeKeys) {
+        auto it = table.find(std::string(key));
+        if (it == table.end()) continue;
+        const SaveProgress& p = it->second;
+        nlohmann::ordered_json r = nlohmann::ordered_json::object();
+        r["score"] = p.score;
+        r["topScore"] = p.topScore;
+        r["undo"] = p.undoLevel;
+        r["hummer"] = p.hummerLevel;
+        r["cells"] = nlohmann::ordered_json::array();
+        for (const CellProperties& c : p.cells) r["cells"].push_back({{"i", c.i}, {"j", c.j}, {"v", c.value}});
+        r["next"] = nlohmann::ordered_json::array();
+        for (std::int32_t v : p.nextCells) r["next"].push_back(v);
+        root[std::string(key)] = r;
+    }
+    return root.dump();
+}
+}  // namespace
+
+// The writer puts out text directly; for the same table its bytes are those of the document.
+TEST_F(SaveFileTest, TheTextIsByteForByteTheDocumentsDump) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        GameProperties table;
+    };
+    const Case cases[] = {
+        {"nothing played", {}},
+        {"one empty record", {{"Square", Record(0, 0, 0, 0, {}, {})}}},
+        {"records out of the shapes' order, one under a foreign key",
+         {{"CustomField_6", Record(7, 70, 2, 3, {{8, 10, 6}}, {1})},
+          {"Hexagon", Record(120, 450, 1, 0, {{2, 3, 1}, {4, 0, 3}}, {1, 2, 1})},
+          {"Elsewhere", Record(5, 5, 5, 5, {{1, 1, 1}}, {2})}}},
+        {"the ends of the 32-bit range",
+         {{"Cross", Record(kMin, kMax, -1, -10, {{kMin, kMax, 0}, {-7, 0, -2147483647}}, {kMax, kMin, 0, -3})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table = c.table;
+        ASSERT_TRUE(manager.Save());
+        EXPECT_EQ(SavedText(), DocumentText(c.table));
+        EXPECT_EQ(manager.EncodeText(), SavedText());
+    }
+    // Every field full, as a long game leaves them.
+    table.clear();
+    for (std::size_t k = 0; k < SaveProgressManager::kModeKeys.size(); ++k) {
+        SaveProgress p = Record(static_cast<std::int32_t>(k * 1000), 99999, 3, 4, {}, {1, 2, 3, 4});
+        for (int i = 0; i < 9; ++i)
+            for (int j = 0; j < 12; ++j) p.cells.emplace_back(i, j, 1 + (i + j) % 7);
+        table[std::string(SaveProgressManager::kModeKeys[k])] = p;
+    }
+    ASSERT_TRUE(manager.Save());
+    EXPECT_EQ(SavedText(), DocumentText(table));
 }

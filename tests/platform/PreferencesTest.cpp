@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,34 +98,162 @@ TEST(Preferences, AnOlderBadFileIsKeptAndTheNewOneGoesBesideIt) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "prefs.json.bad.2"));
 }
 
-TEST(Preferences, ManyChangesInOneFrameMakeOneWriteAtItsEnd) {
+// No frame writes: the changes of many frames wait for the coalescing window, then one
+// background write takes them all.
+TEST(Preferences, ManyChangesMakeOneBackgroundWriteAfterTheWindow) {
     test::TempDir dir;
     GameOptions options;
     options.dataDir = dir.Str();
     Game game(options);
     auto& prefs = dynamic_cast<JsonPreferences&>(game.Prefs());
     game.Frame(1.0 / 60);
+    prefs.Flush();  // what the launch changed
     const int before = prefs.FileWrites();
+    const std::string first = ReadFile(dir.Path() / "prefs.json");
 
     struct Writer : Component {
-        bool armed = true;
+        int frames = 0;
         void Update() override {
-            if (!armed) return;
-            armed = false;
-            for (int k = 0; k < 100; ++k) Platform::Prefs().SetInt("key" + std::to_string(k % 10), k);
+            if (++frames > 30) return;  // half a second of changes, ten keys a frame
+            for (int k = 0; k < 10; ++k) Platform::Prefs().SetInt("key" + std::to_string(k), frames * 10 + k);
         }
     };
     game.GetEngine().CreateObject("writer")->AddComponent<Writer>();
-    EXPECT_EQ(prefs.FileWrites(), before);
-    game.Frame(1.0 / 60);
+    const double window = JsonPreferences::kCoalesceSeconds;
+    // Until the window has passed since the first change, nothing reaches the disk.
+    while (game.GetEngine().GetClock().unscaledTime < window) {
+        game.Frame(1.0 / 60);
+        prefs.WaitForWriter();
+        ASSERT_EQ(prefs.FileWrites(), before);
+        ASSERT_EQ(ReadFile(dir.Path() / "prefs.json"), first);
+    }
+    for (int k = 0; k < 10; ++k) game.Frame(1.0 / 60);
+    prefs.WaitForWriter();
     EXPECT_EQ(prefs.FileWrites(), before + 1);
-    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"key9\": 99"), std::string::npos);
+    EXPECT_FALSE(prefs.Dirty());
+    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"key9\": 309"), std::string::npos);
 
-    game.Frame(1.0 / 60);
+    prefs.SetInt("key9", 309);  // the same value again: nothing to write
+    for (int k = 0; k < 200; ++k) game.Frame(1.0 / 60);
+    prefs.WaitForWriter();
     EXPECT_EQ(prefs.FileWrites(), before + 1);
-    prefs.SetInt("key9", 99);  // the same value again: nothing to write
+}
+
+// A front end that waits for input while nothing moves still wakes for the pending write:
+// it is one of the engine's timed events until it is handed over.
+TEST(Preferences, APendingWriteIsATimedEventOfTheEngine) {
+    test::TempDir dir;
+    GameOptions options;
+    options.dataDir = dir.Str();
+    options.buildScene = false;
+    Game game(options);
+    Engine& engine = game.GetEngine();
     game.Frame(1.0 / 60);
-    EXPECT_EQ(prefs.FileWrites(), before + 1);
+    EXPECT_LT(engine.NextTimedEventTime(), 0);
+    game.Prefs().SetInt("coins", 5);
+    game.Frame(1.0 / 60);
+    const double changed = engine.GetClock().unscaledTime;
+    EXPECT_NEAR(engine.NextTimedEventTime(), changed + JsonPreferences::kCoalesceSeconds, 1e-9);
+    engine.GetClock().timeScale = 0.5;  // on the game clock, at its pace
+    EXPECT_NEAR(engine.NextTimedEventTime(), engine.GetClock().time + JsonPreferences::kCoalesceSeconds * 0.5, 1e-9);
+    engine.GetClock().timeScale = 1;
+    while (engine.GetClock().unscaledTime < changed + JsonPreferences::kCoalesceSeconds) game.Frame(1.0 / 60);
+    EXPECT_LT(engine.NextTimedEventTime(), 0);  // handed over
+    dynamic_cast<JsonPreferences&>(game.Prefs()).WaitForWriter();
+    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"coins\": 5"), std::string::npos);
+}
+
+// A kill of the game loses at most the changes of the last window: what was handed to the
+// writer before is on disk, whole.
+TEST(Preferences, AKillLosesAtMostTheChangesOfTheWindow) {
+    // The child is forked (the default style), so that it writes to this test's folder; no
+    // other thread runs here then.
+    struct Case {
+        const char* name;
+        bool earlierWindowPassed;  // the first change was followed by a whole window
+        const char* onDisk;        // the coins value a reader then finds, or null for no file
+    };
+    const Case cases[] = {
+        {"killed within the first window", false, nullptr},
+        {"killed within a later window", true, "\"coins\": 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        EXPECT_EXIT(
+            {
+                GameOptions options;
+                options.dataDir = dir.Str();
+                options.buildScene = false;
+                Game game(options);
+                auto& prefs = dynamic_cast<JsonPreferences&>(game.Prefs());
+                game.Frame(1.0 / 60);
+                prefs.SetInt("coins", 1);
+                if (c.earlierWindowPassed) {
+                    while (game.GetEngine().GetClock().unscaledTime < 2 * JsonPreferences::kCoalesceSeconds)
+                        game.Frame(1.0 / 60);
+                    prefs.WaitForWriter();  // the write the writer was handed takes a few ms
+                    prefs.SetInt("coins", 2);
+                }
+                // Most of a window later, the change is still only in memory.
+                for (int k = 0; k < 100; ++k) game.Frame(1.0 / 60);
+                std::raise(SIGKILL);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        if (!c.onDisk) {
+            EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
+        } else {
+            EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find(c.onDisk), std::string::npos);
+        }
+        // No temporary file is left beside it that a reader could take for the real one.
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+}
+
+// A save point writes what is pending at once; what the writer still had in hand lands
+// first, so that no older file replaces the newer one afterwards.
+TEST(Preferences, ASavePointWritesAtOnceAfterTheWriterIsDone) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    JsonPreferences prefs(folder);
+    prefs.SetInt("coins", 1);
+    prefs.FlushSoon(0);
+    prefs.FlushSoon(JsonPreferences::kCoalesceSeconds);  // handed to the writer
+    prefs.SetInt("coins", 2);
+    prefs.Flush();
+    EXPECT_FALSE(prefs.Dirty());
+    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"coins\": 2"), std::string::npos);
+    prefs.WaitForWriter();
+    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"coins\": 2"), std::string::npos);
+    EXPECT_EQ(prefs.FileWrites(), 2);
+}
+
+// A background write that fails keeps the change pending, says so once, and is tried
+// again a window later, not every frame.
+TEST(Preferences, AFailedBackgroundWriteIsTriedAgainAWindowLater) {
+    test::TempDir dir;
+    WriteFile(dir.Path() / "file", "x");
+    FileDataFolder folder((dir.Path() / "file" / "data").string());  // below a plain file
+    LogCapture log;
+    JsonPreferences prefs(folder);
+    const double w = JsonPreferences::kCoalesceSeconds;
+    prefs.SetInt("coins", 3);
+    prefs.FlushSoon(0);
+    prefs.FlushSoon(w);
+    prefs.WaitForWriter();
+    EXPECT_TRUE(prefs.Dirty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    // Handed over again only once the window has passed again.
+    prefs.FlushSoon(w + 0.1);
+    prefs.FlushSoon(w + 0.2);
+    prefs.WaitForWriter();
+    prefs.FlushSoon(2 * w + 0.1);
+    prefs.WaitForWriter();
+    EXPECT_TRUE(prefs.Dirty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(prefs.GetInt("coins"), 3);
+    EXPECT_EQ(prefs.FileWrites(), 0);
 }
 
 TEST(Preferences, FocusLossPauseAndQuitWriteAtOnce) {

@@ -105,7 +105,7 @@ class Window:
             time.sleep(0.1)
         if not self.id:
             fail("no window")
-        time.sleep(0.5)
+        time.sleep(1.5)  # the first screen and its pop-ups have come up
         subprocess.run(["xdotool", "windowfocus", "--sync", self.id], check=True)
 
     def keys(self, *names, settle=0.35):
@@ -131,27 +131,37 @@ class Window:
             fail(f"the game exited {code}")
 
 
+BOX = (255, 196, 40)  # the amber of the ring's box around buttons
+
+
 def ring_on_button(png, loc):
     """Whether the ring's box (the button's rectangle and 5 px more on each side) is drawn
-    around a located button: its top and bottom bars are white."""
+    around a located button: its top and bottom bars are amber."""
     w, h, ch, rows = read_png(png)
     half_w, half_h = loc["w"] / 2 + 5, loc["h"] / 2 + 5
     for y in (loc["y"] - half_h, loc["y"] + half_h):
         for x in (loc["x"] - half_w / 2, loc["x"], loc["x"] + half_w / 2):
             band = [rows[int(round(y)) + d][int(x) * ch:int(x) * ch + 3] for d in (-2, -1, 0, 1, 2)]
-            if max(min(p) for p in band) < 230:
+            if not any(all(abs(a - b) <= 30 for a, b in zip(p, BOX)) for p in band):
                 return False
     return True
 
 
-def tab_to(win, loc, work, what):
-    """Tab until the ring is on the button; Enter presses it."""
+def tab_to(win, loc, work, what, keep_as=None):
+    """Tab until the ring is on the button, and still there a moment later (the game may lag
+    behind the keys); then Enter presses it."""
     shot = os.path.join(work, "tab.png")
-    for _ in range(30):
+    for n in range(30):
         win.keys("Tab")
         win.shot(shot)
         if ring_on_button(shot, loc):
-            win.keys("Return", settle=1.0)
+            time.sleep(0.6)
+            win.shot(shot)
+            if not ring_on_button(shot, loc):
+                fail(f"the ring passed {what} by itself")
+            if keep_as:
+                shutil.copy(shot, keep_as)
+            win.keys("Return", settle=1.5)
             return
     fail(f"Tab never reached {what}")
 
@@ -195,7 +205,7 @@ def main():
 
     # First run: the notice agreed to and the tutorial's guided move, by keys.
     win = Window(binary, data, work)
-    tab_to(win, agree, work, "the notice's Agree")
+    tab_to(win, agree, work, "the notice's Agree", os.path.join(work, "button.png"))
     tab_to(win, hexagon, work, "the Hexagon card")
     at = first_focus(spots)
     win.keys("Down")  # the first arrow shows the ring where it starts
@@ -248,6 +258,7 @@ def main():
         os.makedirs(keep, exist_ok=True)
         shutil.copy(shot, os.path.join(keep, "keyboard-tutorial.png"))
         shutil.copy(shot2, os.path.join(keep, "keyboard-move.png"))
+        shutil.copy(os.path.join(work, "button.png"), os.path.join(keep, "keyboard-button.png"))
     print("ok")
 
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# hexmire-headless, built beside hexmire: the same game without the window, started without
+# loading any SDL library; the same state line as `hexmire --headless` for the same run.
+set -u
+bin="$1"
+headless="$(dirname "$bin")/hexmire-headless"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -x "$headless" ] || fail "no hexmire-headless beside $bin"
+if command -v ldd >/dev/null; then
+  ! ldd "$headless" | grep -qi 'libSDL' || fail "hexmire-headless links SDL: $(ldd "$headless" | grep -i sdl)"
+fi
+script='choose Hexagon\nmove 1 1 1 4\nstate\n'
+mkdir -p "$data/a" "$data/b"
+for d in a b; do echo '{"Policy": 1}' > "$data/$d/prefs.json"; done
+a=$(printf "$script" | "$headless" --headless --data-dir "$data/a" --seed 3 --script - 2>/dev/null) || fail "hexmire-headless exited $?"
+b=$(printf "$script" | "$bin" --headless --data-dir "$data/b" --seed 3 --script - 2>/dev/null) || fail "hexmire exited $?"
+[ -n "$a" ] && [ "$a" = "$b" ] || fail "the two programs differ: $a / $b"
+# What it lacks is said as any unknown command is.
+printf 'screenshot %s\n' "$data/x.png" | "$headless" --headless --data-dir "$data/a" --script - >/dev/null 2>&1
+[ $? -eq 2 ] || fail "screenshot must be an unknown command of hexmire-headless"
+echo ok
