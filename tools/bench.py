@@ -93,6 +93,9 @@ def measure(build_dir: pathlib.Path) -> dict:
     data = json.loads(out.read_text())
     figures, labels = {}, {}
     for b in data["benchmarks"]:
+        # Of repeated benchmarks only the median is read.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
         name = b["name"].split("/")[0]
         scale = {"ns": 1e-3, "us": 1, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
         f = dict(b)
@@ -168,8 +171,15 @@ def main():
     text, notes = table(base, now, base_rev)
     block = text + "\n\nThe bot's totals (the timings left out), which must be the same before and after:\n\n```\n" + \
         "\n".join(notes) + "\n```\n"
-    if base and len(notes) == 2 and notes[0].split(": ", 1)[1] != notes[1].split(": ", 1)[1]:
-        block += "\n**The totals differ.**\n"
+    if base and len(notes) == 2:
+        # Counts both revisions report must agree (a later one may report more kinds).
+        def counts(line):
+            return {k.strip(): v for k, v in re.findall(r"([a-z ]+?) (\d+)(?:,|$| \(|\))", line.split(": ", 2)[2])}
+        b, a = counts(notes[0]), counts(notes[1])
+        differ = {k for k in b.keys() & a.keys() if b[k] != a[k]}
+        if differ:
+            block += "\n**The totals differ** (" + ", ".join(sorted(differ)) + ").\n"
+            print("the bot's totals differ:", ", ".join(sorted(differ)), file=sys.stderr)
     print(text)
     for n in notes:
         print(n)
