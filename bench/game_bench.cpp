@@ -420,11 +420,16 @@ void StartToFirstStateLine(benchmark::State& state, const std::string& exe) {
     DiskFolder dir;
     const std::vector<std::string> args{exe, "--headless", "--data-dir", dir.path.string(), "--script", "-"};
     FirstLine(args, "state\n");  // warm-up
+    std::vector<double> times;
     for (auto _ : state) {
         const auto [seconds, line] = FirstLine(args, "state\n");
         if (seconds < 0 || line.rfind("{", 0) != 0) state.SkipWithError("no state line");
         state.SetIterationTime(seconds);
+        times.push_back(seconds);
     }
+    // The median: a start the machine held up now and then does not move it.
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1e3;
     state.SetLabel(fs::path(exe).filename().string());
 }
 
