@@ -19,6 +19,7 @@
 #include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
+#include "view/Motion.h"
 #include "view/tween/UITweenScale.h"
 
 namespace hexmire {
@@ -176,7 +177,7 @@ Sequence GameController::SpawningCells() {
         ++cellsOnField;
         --count;
         _spawnsLeft = count;
-        const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->duration : 0.0;
+        const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->PlayDuration() : 0.0;
         _untested = Coords(i, j);
         _placedUntested = true;
         co_await WaitGameSeconds(grow);
@@ -275,15 +276,21 @@ Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, H
     cell->TransparentState(0, 1);
     cell->SetSkinEnabled(false);
     cell->OnMovementSound();
-    for (const Coords& place : way) {
+    // Fast moves halve the time of a step; with reduced motion the cell waits out the time of
+    // one step and then stands at the end of its way, with no slide.
+    const float stepTime = movingTime * motion::TravelScale();
+    const bool still = motion::ReduceMotion();
+    for (std::size_t k = still && !way.empty() ? way.size() - 1 : 0; k < way.size(); ++k) {
+        const Coords& place = way[k];
         float elapsed = 0;
         const Vec3 p0 = tran->localPosition;
         const Vec3 target = generateField.CellPosition(place.i, place.j);
-        while (elapsed < movingTime) {
+        while (elapsed < stepTime) {
             elapsed += Time::deltaTime();
-            tran->localPosition = p0 + (target - p0) * std::min(1.f, elapsed / movingTime);
+            if (!still) tran->localPosition = p0 + (target - p0) * std::min(1.f, elapsed / stepTime);
             co_await NextFrame{};
         }
+        tran->localPosition = target;
     }
     --_travels;
     isMoving = _travels > 0;

@@ -178,8 +178,9 @@ struct Square {
     P At(float u, float v) const { return {o.x + u * s, o.y + v * s}; }
     float L(float v) const { return v * s; }
 };
-inline Square SquareOf(const Canvas& cv) {
-    const float s = std::min(cv.W(), cv.H());
+// `fill` < 1 keeps a margin inside the rectangle, for pictures whose parts reach the square's edges.
+inline Square SquareOf(const Canvas& cv, float fill = 1.f) {
+    const float s = std::min(cv.W(), cv.H()) * fill;
     return {s, {(cv.W() - s) / 2, (cv.H() - s) / 2}};
 }
 

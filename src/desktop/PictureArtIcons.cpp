@@ -203,7 +203,7 @@ void PaintCoin(Canvas& cv) {
 }
 
 void PaintCrown(Canvas& cv) {
-    const Square q = SquareOf(cv);
+    const Square q = SquareOf(cv, 0.88f);
     const std::vector<P> body{q.At(0.12f, 0.78f), q.At(0.08f, 0.3f), q.At(0.32f, 0.52f), q.At(0.5f, 0.2f),
                               q.At(0.68f, 0.52f), q.At(0.92f, 0.3f), q.At(0.88f, 0.78f)};
     auto shape = [&](P p) {
@@ -231,7 +231,7 @@ void PaintLock(Canvas& cv) {
 }
 
 void PaintPointer(Canvas& cv) {
-    const Square q = SquareOf(cv);
+    const Square q = SquareOf(cv, 0.92f);
     // A pointing hand: index finger up, the other fingers folded, the thumb at the side.
     auto hand = [&](P p) {
         float d = Segment(p, q.At(0.42f, 0.12f), q.At(0.42f, 0.5f), q.L(0.075f));

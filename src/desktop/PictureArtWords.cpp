@@ -104,20 +104,35 @@ constexpr float kOutline = 0.085f, kDepth = 0.06f, kShadowDrop = 0.07f, kShadowB
 
 // Paints `text` dressed in `style`, as large as fits the box (x, y, w, h) of the canvas, centred.
 void PaintWord(Canvas& cv, const std::string& text, const WordStyle& style, float bx, float by, float bw, float bh) {
+    // a pixel and a half of room all round for the anti-aliased edge of the dress
+    bx += 1.5f;
+    by += 1.5f;
+    bw -= 3;
+    bh -= 3;
     constexpr int kProbe = 100;
     const Mask probe = RenderGlyphs(text, kProbe);
     const Ink pi = InkOf(probe);
     if (pi.W() <= 0) return;
     // The size at which the ink and its dress just fit the box.
     const float perPxW = static_cast<float>(pi.W()) / kProbe + 2 * (kOutline + kShadowBlur * 0.5f);
-    const float perPxH = static_cast<float>(pi.H()) / kProbe + 2 * kOutline + kDepth + kShadowDrop + kShadowBlur;
-    const float px = std::min(bw / perPxW, bh / perPxH);
-    if (px < 2) return;
-    const Mask glyphs = RenderGlyphs(text, static_cast<int>(px));
-    const Ink ink = InkOf(glyphs);
-    if (ink.W() <= 0) return;
+    const float perPxH = static_cast<float>(pi.H()) / kProbe + 2 * kOutline + kDepth + kShadowDrop + kShadowBlur * 1.3f;
+    float px = std::min(bw / perPxW, bh / perPxH);
+    Mask glyphs;
+    Ink ink;
+    // Small sizes are hinted wider than the probe says: shrink until the ink and its dress fit.
+    for (int tries = 0; tries < 4; ++tries) {
+        if (px < 2) return;
+        glyphs = RenderGlyphs(text, static_cast<int>(px));
+        ink = InkOf(glyphs);
+        if (ink.W() <= 0) return;
+        const float needW = static_cast<float>(ink.W()) + 2 * (kOutline + kShadowBlur * 0.5f) * px;
+        const float needH = static_cast<float>(ink.H()) + (2 * kOutline + kDepth + kShadowDrop + kShadowBlur * 1.3f) * px;
+        const float over = std::max(needW / bw, needH / bh);
+        if (over <= 1.f) break;
+        px = std::floor(px / over) - (tries > 1 ? 1.f : 0.f);
+    }
     const float outline = kOutline * px, depth = kDepth * px, drop = kShadowDrop * px, blur = kShadowBlur * px;
-    const float blockH = static_cast<float>(ink.H()) + 2 * outline + depth + drop + blur * 0.5f;
+    const float blockH = static_cast<float>(ink.H()) + 2 * outline + depth + drop + blur * 1.3f;
     const int ox = static_cast<int>(std::lround(bx + (bw - static_cast<float>(ink.W())) / 2)) - ink.x0;
     const int oy = static_cast<int>(std::lround(by + (bh - blockH) / 2 + outline)) - ink.y0;
     // The glyphs on a canvas-sized mask, then the outline and the shadow grown from them.

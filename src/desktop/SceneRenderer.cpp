@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "view/Images.h"
+#include "view/Motion.h"
 
 namespace hexmire {
 
@@ -128,12 +129,14 @@ void SceneRenderer::UpdateEmitter(const DrawItem& item) {
     const ParticleData& pd = *item.object->particles;
     Emitter& e = emitters_[item.object];
     e.lastSeen = frame_;
-    if (pd.playing && (!e.playing || e.seed != pd.seed || e.playStart != pd.playStartTime)) {
+    // Reduced motion: nothing sparkles; what was emitted fades out as usual.
+    const bool playing = pd.playing && !motion::ReduceMotion();
+    if (playing && (!e.playing || e.seed != pd.seed || e.playStart != pd.playStartTime)) {
         e.playing = true;
         e.seed = pd.seed;
         e.playStart = pd.playStartTime;
         e.history.clear();
-    } else if (!pd.playing && e.playing) {
+    } else if (!playing && e.playing) {
         e.playing = false;
         e.stopTime = now_;
     }

@@ -36,6 +36,14 @@ void CommandHandler::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void CommandHandler::OnApplicationQuit() {
+    if (!_hammerPending) return;
+    _hammerPending = false;
+    CancelInvoke("Hammer");
+    StopAllSequences();
+    GameData::coins(GameData::coins() + _hammerPaid);
+}
+
 // ------------------------------------------------------------------ hammer
 
 void CommandHandler::Clear() {

@@ -23,6 +23,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // The app closes with a hammer paid for that has not struck: it never will, and the
+    // saved game does not have it, so the coins go back.
+    void OnApplicationQuit() override;
 
     // Starts a hammer purchase; the hammer strikes 0.6 s after the coins were taken.
     void Clear();

@@ -72,6 +72,7 @@ ViewObject* BuildCell(ViewObject* templates, const SceneData& data) {
     // Tweens first: the merge animation finds its slide on the same object when it wakes.
     auto* spawn = cell->AddComponent<UITweenScale>();
     Settings(*spawn, data, SceneData::kCellSpawn);
+    spawn->fasterWithFastMoves = true;
     auto* slide = cell->AddComponent<UITweenRectPosition>();
     Settings(*slide, data, SceneData::kCellMerge);
     auto* click = body->AddComponent<UITweenScale>();

@@ -3,6 +3,7 @@
 // controller. Laid out on the 540 x 960 portrait canvas, origin at the centre, y up.
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "board/GameController.h"
 #include "board/ModeController.h"
@@ -15,7 +16,9 @@
 #include "view/Palette.h"
 #include "view/screens/GameOverUI.h"
 #include "view/screens/Hud.h"
+#include "view/Motion.h"
 #include "view/screens/ModeCard.h"
+#include "view/widgets/PrefSwitch.h"
 #include "view/screens/UIController.h"
 #include "view/tween/TweenSettings.h"
 #include "view/tween/UITweenPosition.h"
@@ -42,6 +45,7 @@ constexpr const char* kRound = "button.round";
 constexpr const char* kSwitchOn = "switch.on";
 constexpr const char* kSwitchOff = "switch.off";
 constexpr const char* kPlay = "icon.play";
+constexpr const char* kNext = "icon.next";
 constexpr const char* kClose = "icon.close";
 constexpr const char* kRestart = "icon.restart";
 constexpr const char* kHelp = "icon.help";
@@ -123,7 +127,9 @@ ViewObject* WideBtn(ViewObject* parent, const std::string& name, const std::stri
     ViewObject* b = Btn(parent, name, image, color, size, x, y);
     const float iconSize = size.y * 0.5f;
     if (!icon.empty()) Deco(b, "Icon", icon, {iconSize, iconSize}, pal::kTextLight, -size.x * 0.5f + size.y * 0.55f, 0);
-    Txt(b, "Label", label, {size.x - size.y, size.y}, {size.y * 0.36f, pal::kTextLight, true}, size.y * 0.22f, 0);
+    // With an icon the label keeps clear of it; without, it stands in the middle.
+    const float shift = icon.empty() ? 0.f : size.y * 0.22f;
+    Txt(b, "Label", label, {size.x - size.y, size.y}, {size.y * 0.36f, pal::kTextLight, true}, shift, 0);
     return b;
 }
 
@@ -228,7 +234,7 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             ViewObject* shop = Btn(s.buttonsGrid, "Shop", pic::kMode, pal::kModeCard, {cw, ch}, x, y);
             Deco(shop, "Icon", pic::kShop, {64, 64}, pal::kAccent, 0, 20);
             Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
-            Txt(shop, "What", "Hammer, undo and more", {cw - 16, 22}, {13, pal::kTextMuted}, 0, -58);
+            Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kTextMuted}, 0, -58);
             ui->lockedInTutorial.push_back(shop);
             On(shop, ui, "ShowShop", &UIController::ShowShop);
             continue;
@@ -351,7 +357,7 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* title = Txt(go, "GameOverTitle", "AWESOME!", {500, 80}, {56, pal::kGold, true, 0, true}, 0, 270);
     ViewObject* crown = Deco(go, "Crown", images::kIconCrown, {84, 84}, pal::kAccent, 0, 360);
     crown->SetActive(false);
-    ViewObject* card = Pic(go, "Card", pic::kHud, {420, 250}, pal::kHud, 0, 80);
+    ViewObject* card = Pic(go, "Card", pic::kHud, {420, 250}, pal::kModeCard, 0, 80);
     Txt(card, "Caption", "SCORE", {380, 26}, {18, pal::kTextMuted, true}, 0, 90);
     ViewObject* score = Txt(card, "GameOverScore", "0", {380, 76}, {64, pal::kTextLight, true, 0, true}, 0, 38);
     ViewObject* bestRow = At(card->CreateChild("Best"), -100, -62);
@@ -390,10 +396,10 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* restart = WideBtn(group, "Restart", pic::kPrimary, pal::kSecondary, {360, 72}, 0, 30, "Play again",
                                   pic::kRestart);
     On(restart, ui, "RestartGameOver", &UIController::RestartGameOver);
-    ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, -55, -62, "Home",
+    ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62, "Home",
                                images::kIconHome);
     On(home, ui, "HomeGameOver", &UIController::HomeGameOver);
-    ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 64, 125, -62);
+    ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 60, 182, -62);
     share->SetActive(false);  // until the game can share a picture
 
     auto* g = go->AddComponent<GameOverUI>();
@@ -415,7 +421,7 @@ void BuildGameOver(GameScene& s, UIController* ui) {
 // ------------------------------------------------------------------ pop-ups
 
 void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
-    ViewObject* lock = Pic(s.canvas, "LockImage", images::kWhite, {kW, kH}, pal::kDim);
+    ViewObject* lock = Pic(s.canvas, "LockImage", images::kDim, {kW, kH}, pal::kDim);
     lock->SetActive(false);
     ui->lockImage = lock;
 
@@ -441,9 +447,9 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
        &UIController::Home);
 
     // Settings
-    ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 600});
+    ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});
     ui->settingsMenu = settings;
-    On(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 300, pal::kDanger), ui, "HideSettings",
+    On(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger), ui, "HideSettings",
        &UIController::HideSettings);
     auto row = [&](const char* name, const char* label, const char* icon, float y) {
         Deco(settings, std::string(name) + "Icon", icon, {36, 36}, pal::kSecondary, -160, y);
@@ -451,17 +457,27 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         ViewObject* sw = Btn(settings, name, pic::kSwitchOn, pal::kPrimary, {86, 44}, 140, y);
         return sw;
     };
-    row("Sound", "Sound", images::kIconSpeaker, 190);
-    row("Music", "Music", images::kIconMusic, 120);
-    Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 76);
-    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, 24, "Tutorial", pic::kBook),
+    row("Sound", "Sound", images::kIconSpeaker, 260);
+    row("Music", "Music", images::kIconMusic, 190);
+    // The two switches of the motion, kept in the preferences.
+    for (const auto& [name, label, icon, key, y] :
+         {std::tuple{"FastMoves", "Fast moves", pic::kNext, motion::kFastMovesKey, 120.f},
+          std::tuple{"ReduceMotion", "Reduce motion", pic::kPlay, motion::kReduceMotionKey, 50.f}}) {
+        ViewObject* sw = row(name, label, icon, y);
+        auto* pref = sw->AddComponent<PrefSwitch>(key);
+        pref->imageTarget = sw;
+        pref->onSprite = pic::kSwitchOn;
+        pref->offSprite = pic::kSwitchOff;
+    }
+    Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 6);
+    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -46, "Tutorial", pic::kBook),
        ui, "ShowTutorialMenu", &UIController::ShowTutorialMenu);
-    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -48, "How to play", pic::kHelp), ui,
+    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -118, "How to play", pic::kHelp), ui,
        "ShowHelp", &UIController::ShowHelp);
-    WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -120, "Feedback", pic::kMail)
+    WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190, "Feedback", pic::kMail)
         ->AddComponent<MailButton>();
     ViewObject* games =
-        WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -192, "More games", pic::kGames);
+        WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -262, "More games", pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
     gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, bw / 2 - 14, 22);
     // With no games page to open there is no games button.

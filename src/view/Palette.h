@@ -8,7 +8,7 @@ namespace hexmire::palette {
 // Backgrounds
 inline const Color kBackdrop = Color::Rgb(0x10, 0x16, 0x30);        // the canvas behind everything
 inline const Color kDim = Color::Rgb(0x05, 0x08, 0x14, 0xB8);       // the blocker behind a pop-up
-inline const Color kGameOverDim = Color::Rgb(0x05, 0x08, 0x14, 0xD8);
+inline const Color kGameOverDim = Color::Rgb(0x05, 0x08, 0x14, 0xE8);
 // Surfaces
 inline const Color kCard = Color::Rgb(0xF4, 0xF6, 0xFC);            // pop-up body
 inline const Color kCardLine = Color::Rgb(0xDD, 0xE3, 0xF2);        // a divider on a card

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,47 @@ TEST(PictureArt, PlainIconsAreWhiteSoTheirColourTintsThem) {
     }
 }
 
+TEST(PictureArt, WordsFillTheirBoxAndNothingIsCutAtTheEdges) {
+    // The words are fitted to their box with their rim, depth and shadow: they use most of it and
+    // none of their dress is cut off at its edges, in a wide box and in a tall one.
+    for (int k = 0; k < images::kPraiseCount; ++k)
+        for (const Size s : {Size{320, 110}, Size{200, 140}, Size{60, 24}}) {
+            const std::string id = images::kPraisePrefix + std::to_string(k);
+            const Image img = GeneratePicture(id, s.w, s.h);
+            int x0 = s.w, x1 = -1, y0 = s.h, y1 = -1;
+            float border = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    const float a = img.At(x, y).a;
+                    if (x == 0 || y == 0 || x == s.w - 1 || y == s.h - 1) border = std::max(border, a);
+                    if (a > 0.5f) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y);
+                    }
+                }
+            EXPECT_LT(border, 0.15f) << id << " " << s.w << "x" << s.h;
+            const bool fillsWidth = x1 - x0 >= s.w * 7 / 10, fillsHeight = y1 - y0 >= s.h * 6 / 10;
+            EXPECT_TRUE(fillsWidth || fillsHeight) << id << " " << s.w << "x" << s.h << ": ink " << x1 - x0 << "x" << y1 - y0;
+        }
+    // Icons, the logo and the rays keep clear of their edges too (a cut shadow shows as a hard line).
+    for (const std::string& id : AllPictureIds()) {
+        if (!(StartsWith(id, "icon.") || id == images::kLogo || id == images::kBurst || id == images::kLock ||
+              id == images::kPointer) || id == images::kIconApp)
+            continue;
+        for (const Size s : {TypicalSize(id), Size{24, 24}, Size{90, 60}}) {
+            const Image img = GeneratePicture(id, s.w, s.h);
+            float border = 0;
+            for (int x = 0; x < s.w; ++x) border = std::max({border, img.At(x, 0).a, img.At(x, s.h - 1).a});
+            for (int y = 0; y < s.h; ++y) border = std::max({border, img.At(0, y).a, img.At(s.w - 1, y).a});
+            EXPECT_LT(border, 0.15f) << id << " " << s.w << "x" << s.h;
+        }
+    }
+    // Each word is its own picture.
+    EXPECT_NE(GeneratePicture("praise.0", 320, 110).rgba, GeneratePicture("praise.4", 320, 110).rgba);
+}
+
 TEST(PictureArt, SwitchesShowTheirStateByTheKnob) {
     // The knob (white) sits at the right when on and at the left when off.
     const Image on = GeneratePicture(images::kSwitchOn, 92, 48), off = GeneratePicture(images::kSwitchOff, 92, 48);
@@ -258,12 +300,15 @@ RgbImage Sheet(const std::vector<std::string>& ids, TTF_Font* font, float scale)
 TEST(PictureArt, ContactSheet) {
     // Every picture at about the size it is used, on the game's dark background and on a pop-up's
     // light card, at the reference size and at twice it (a 1080-pixel-wide screen): written as
-    // picture-sheet.png and picture-sheet-2x.png (into HEXMIRE_TEST_SHOTS when set), to look at.
+    // picture-sheet.png and picture-sheet-2x.png, to look at.
     const std::vector<std::string> ids = AllPictureIds();
     ASSERT_EQ(TTF_Init(), 0);
     TTF_Font* font = TTF_OpenFont(FontPaths::FromEnvironment().regular.c_str(), 11);
+    // Beside the test program (in the build tree) unless a folder is asked for.
     const char* dir = std::getenv("HEXMIRE_TEST_SHOTS");
-    const std::string folder = dir && *dir ? dir : ".";
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string folder = dir && *dir ? dir : (ec ? std::string(".") : self.parent_path().string());
     EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet.png", EncodePng(Sheet(ids, font, 1))));
     EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet-2x.png", EncodePng(Sheet(ids, font, 2))));
     if (font) TTF_CloseFont(font);

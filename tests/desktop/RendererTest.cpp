@@ -10,6 +10,9 @@
 #include "platform/AtomicFile.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
+#include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "view/Motion.h"
 
 using namespace hexmire;
 
@@ -321,4 +324,24 @@ TEST(Renderer, ABlockerOverTheCanvasDimsTheWholeWindow) {
         else
             EXPECT_TRUE(Near(bar, LetterboxColor(), 2)) << c.size.y;
     }
+}
+
+TEST(Renderer, WithReducedMotionNothingSparkles) {
+    MemoryPreferences prefs;
+    prefs.SetInt(motion::kReduceMotionKey, 1);
+    IPreferences* saved = Platform::Get().prefs;
+    Platform::Get().prefs = &prefs;
+    Engine engine;
+    ViewObject* fx = engine.Root()->CreateChild("Fx");
+    ParticleData& p = fx->Particles();
+    p.burst = 10;
+    p.startLifetime = 0.5f;
+    p.startColor = {1, 1, 0, 1};
+    Shot shot(540, 960);
+    p.Play(engine.GetClock().time);
+    engine.Frame(1.0 / 60);
+    ASSERT_TRUE(shot.Take(engine));
+    EXPECT_FALSE(shot.Off().Scene()->Animating()) << "a played burst emits nothing";
+    EXPECT_LT(Brightness(shot.AtWorld({0, 0})), 200) << "and nothing yellow is drawn where it would start";
+    Platform::Get().prefs = saved;
 }

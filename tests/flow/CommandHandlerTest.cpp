@@ -194,6 +194,23 @@ TEST_F(CommandHandlerTest, ABonusWithNoBoardChargesNothing) {
     }
 }
 
+// Closing the app between the purchase and the strike: the saved game has no strike in it,
+// and the next run has the coins back.
+TEST_F(CommandHandlerTest, AHammerThatHasNotStruckWhenTheAppClosesIsPaidBack) {
+    GameData::coins(1000);
+    Choose(Shape::Hexagon);
+    AnyMove();
+    const auto board = CellsOnBoard();
+    Handler().Clear();
+    ASSERT_EQ(GameData::coins(), 900);
+    Wait(0.3);
+    Relaunch();
+    EXPECT_EQ(GameData::coins(), 1000);
+    Choose(Shape::Hexagon);
+    EXPECT_EQ(CellsOnBoard(), board);
+    EXPECT_EQ(GameData::HummerPrice(), 100);
+}
+
 // A balance change while a bought hammer waits (a merge's coins counting up) must not buy
 // it again, and a second tap before it strikes must not charge the same price twice.
 TEST_F(CommandHandlerTest, OneHammerPerPurchase) {

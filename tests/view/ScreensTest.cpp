@@ -178,11 +178,15 @@ TEST_F(LaterRun, AModeButtonTellsItsBestScoreAndAGameInProgress) {
     SaveProgress empty;
     empty.topScore = 12;
     GameData::gameProperties["Cross"] = empty;
+    SaveProgress opening;  // as the tutorial leaves it in every mode: cells, nothing scored
+    opening.cells = {{1, 1, 1}};
+    GameData::gameProperties["Triangle"] = opening;
     Ui().ShowMainScreen();
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Square/Best"), "BEST 321");
     EXPECT_TRUE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Square/InProgress")->ActiveSelf());
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Cross/Best"), "BEST 12");
     EXPECT_FALSE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Cross/InProgress")->ActiveSelf());
+    EXPECT_FALSE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Triangle/InProgress")->ActiveSelf());
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_CustomField_3/Name"), "Twin Isles");
 }
 

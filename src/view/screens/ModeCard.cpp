@@ -14,7 +14,10 @@ void ModeCard::Refresh() {
     const bool ownGames = GameData::tutorialProgress() != 0;
     const int top = known && ownGames ? it->second.topScore : 0;
     if (best) best->Text().text = "BEST " + std::to_string(top);
-    if (inProgress) inProgress->SetActive(known && ownGames && !it->second.cells.empty());
+    // A board the player has played on: the tutorial leaves prepared openings in every mode,
+    // with nothing scored yet.
+    const bool played = known && (it->second.score > 0 || it->second.topScore > 0);
+    if (inProgress) inProgress->SetActive(ownGames && played && !it->second.cells.empty());
 }
 
 }  // namespace hexmire

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
+#include "view/Motion.h"
 
 namespace hexmire {
 namespace {
@@ -22,7 +23,13 @@ UITweenBase::UITweenBase(const UITweenBase& other)
       delay(other.delay),
       duration(other.duration),
       curve(other.curve),
-      autoClearCallbacks(other.autoClearCallbacks) {}
+      autoClearCallbacks(other.autoClearCallbacks),
+      fasterWithFastMoves(other.fasterWithFastMoves) {}
+
+float UITweenBase::PlayDuration() const {
+    if (Moves() && motion::ReduceMotion()) return 0.f;
+    return fasterWithFastMoves && motion::FastMoves() ? duration * 0.5f : duration;
+}
 
 void UITweenBase::Init() { _inited = true; }
 
@@ -39,6 +46,13 @@ void UITweenBase::Play(bool playForward, bool immd) {
             return;
         }
         StopSequence(_evaluation);
+        if (playMode != PlayMode::ONCE && Moves() && motion::ReduceMotion()) {
+            // A swing or pulse that never ends does not play: the object holds still at its start.
+            _evaluation = 0;
+            _value = 0;
+            ApplyValue();
+            return;
+        }
         // Refused (0) while the object is inactive: an immediate LOOP/PING_PONG request then does nothing.
         _evaluation = StartSequence(Evaluate());
         return;
@@ -55,17 +69,18 @@ Sequence UITweenBase::Evaluate() {
         co_await WaitGameSeconds(static_cast<double>(delay));
     }
     _startTime = static_cast<float>(Time::time());
+    const float length = PlayDuration();
     float elapsed = 0;
     // At least one pass and one frame per play, even for a duration that is not positive:
     // otherwise a looping tween would restart itself without end inside one call.
     do {
         elapsed = static_cast<float>(Time::time()) - _startTime;
         // A zero-length play shows its end at once (the normalised time would be 0/0).
-        const float t = duration > 0 ? elapsed / duration : 1.f;
+        const float t = length > 0 ? elapsed / length : 1.f;
         _value = curve.Evaluate(t);
         ApplyValue();
         co_await NextFrame{};
-    } while (elapsed <= duration);
+    } while (elapsed <= length);
     switch (playMode) {
         case PlayMode::ONCE:
             OnFinished.Raise();

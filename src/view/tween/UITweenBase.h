@@ -29,6 +29,14 @@ public:
     float duration = 1;  // seconds of one play; must be positive
     AnimationCurve curve = AnimationCurve::EaseInOut();
     bool autoClearCallbacks = true;
+    // Plays at twice the speed with the "Fast moves" switch (a cell growing in).
+    bool fasterWithFastMoves = false;
+
+    // The seconds one play takes now: `duration`, halved by fast moves where asked, none for
+    // a tween that moves something while motion is reduced.
+    float PlayDuration() const;
+    // Whether the tween moves, turns or resizes its object (not colour, alpha or picture).
+    virtual bool Moves() const { return false; }
 
     ~UITweenBase() override;
 

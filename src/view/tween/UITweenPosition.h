@@ -12,6 +12,7 @@ class ViewObject;
 // play starts.
 class UITweenPosition : public UITweenBase {
 public:
+    bool Moves() const override { return true; }
     bool local = true;
     Vec3 from;
     Vec3 to;

@@ -12,6 +12,7 @@ class ViewObject;
 // a curve that overshoots carries the rectangle beyond `to`, which the shakes and bounces use.
 class UITweenRectPosition : public UITweenBase {
 public:
+    bool Moves() const override { return true; }
     bool local = true;
     Vec3 from;
     Vec3 to;

@@ -11,6 +11,7 @@ class ViewObject;
 // World rotation from Euler angles in degrees.
 class UITweenRotation : public UITweenBase {
 public:
+    bool Moves() const override { return true; }
     Vec3 from;
     Vec3 to;
 

@@ -11,6 +11,7 @@ class ViewObject;
 // Local scale.
 class UITweenScale : public UITweenBase {
 public:
+    bool Moves() const override { return true; }
     Vec3 from{1, 1, 1};
     Vec3 to{1, 1, 1};
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Makes the screenshots of docs/screens/: every screen a player meets in a first game.
+
+usage: tools/screens.py HEXMIRE [OUT_DIR]   (OUT_DIR defaults to docs/screens)
+
+Plays headless through a pipe on a fresh data folder (the same commands the story test uses) and
+writes main, tutorial, game, pause, settings, hammer, shop, help, gameover and quit .png at the
+reference size of 540 x 960.
+"""
+import os
+import random
+import sys
+import tempfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "scripts"))
+from storylib import Driver, any_move, play_until_game_over  # noqa: E402
+
+
+def main():
+    binary = sys.argv[1]
+    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "docs", "screens"))
+    os.makedirs(out, exist_ok=True)
+    rng = random.Random(11)
+    with tempfile.TemporaryDirectory() as data:
+        d = Driver([binary, "--headless", "--data-dir", data, "--seed", "21", "--script", "-"])
+
+        def shot(name, wait=0.6):
+            d.wait(wait)
+            d.send(f"screenshot {os.path.join(out, name + '.png')}")
+
+        def press(name):
+            d.press(name)
+            d.wait(0.6)
+
+        def moves(n):
+            for _ in range(n):
+                m = any_move(d.state(), rng)
+                if not m:
+                    return
+                d.tap("cell", m[0], m[1])
+                d.tap("tile", m[2], m[3])
+                d.send("settle")
+
+        d.wait(0.5)
+        press("PolicyAgree")
+        press("Mode_Hexagon")
+        d.tap("cell", 1, 1)
+        shot("tutorial", 0.3)
+        d.tap("tile", 1, 4)
+        d.send("settle")
+        moves(12)
+        d.tap("cell", *next((c[0], c[1]) for c in d.state()["cells"]))
+        shot("game", 0.2)
+        d.press("Pause")
+        shot("pause")
+        d.press("PauseSettings")
+        shot("settings")
+        d.press("Help")
+        shot("help")
+        press("PopupClose")
+        press("SettingsClose")
+        d.send("pref coins 160")
+        d.press("Hammer")
+        shot("hammer")
+        press("PopupClose")
+        d.send("pref coins 40")
+        press("Undo")
+        d.press("BuyUndo")
+        shot("shop")
+        press("ShopClose")
+        press("PopupClose")
+        d.send("pref coins 620")
+        play_until_game_over(d, rng)
+        shot("gameover", 3)
+        press("HomeGameOver")
+        d.send("state")
+        d.proc.stdout.readline()
+        shot("main", 0.3)
+        d.back()
+        shot("quit")
+        d.send("quit")
+        code, err = d.finish()
+        if code != 0:
+            sys.exit(f"the game exited {code}: {err}")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
