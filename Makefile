@@ -2,9 +2,9 @@
 DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
-	desktop-file-utils appstream dpkg-dev file
+	desktop-file-utils appstream dpkg-dev file python3 clang libclang-rt-14-dev
 
-.PHONY: play test deps build-release build-ci bot bench install deb clean
+.PHONY: play test deps build-release build-ci bot bench install deb clean fuzz soak soak-sample
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -33,6 +33,23 @@ deb: deps
 	cmake --preset package
 	cmake --build --preset package
 	cd build/package && cpack -G DEB
+
+# The libFuzzer targets (clang, the library instrumented), FUZZ_TIME seconds each, all at once.
+FUZZ_TIME ?= 300
+FUZZ_TARGETS := $(addprefix hexmire_fuzz_,save board prefs layout scene script)
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target $(FUZZ_TARGETS)
+	bash tools/fuzz.sh $(FUZZ_TIME)
+
+# Hours, for a developer's machine: 200 bot games of every shape and 1,000 kills, under the sanitizers.
+soak: build-ci
+	bash tools/soak.sh 200 $$(nproc) 10
+	python3 tests/scripts/crash.py build/ci/hexmire 1000 $$(nproc)
+
+# The part of it CI runs: every shape, a few minutes.
+soak-sample: build-ci
+	bash tools/soak.sh 15 $$(nproc) 5
 
 # The benchmarks of bench/ against the revision before the performance work, side by side;
 # prints the table and writes it into docs/performance.md.

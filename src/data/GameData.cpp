@@ -1,5 +1,8 @@
 #include "data/GameData.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "data/GameConfig.h"
 #include "flow/GameManager.h"
 #include "platform/Platform.h"
@@ -94,12 +97,21 @@ void GameData::ComboCounter(std::int32_t value) {
     }
 }
 
+namespace {
+// start + delta x level, never below the start price and never past the largest balance: a
+// level from a damaged store can make neither a free nor a wrapped price.
+std::int32_t Price(std::int64_t start, std::int64_t delta, std::int64_t level) {
+    const std::int64_t price = start + delta * std::clamp<std::int64_t>(level, 0, 1'000'000'000);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(price, std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
 std::int32_t GameData::UndoPrice() {
-    return GameConfig::undoTurnStartPrice + GameConfig::undoTurnDeltaPrice * UndoBonusLevel();
+    return Price(GameConfig::undoTurnStartPrice, GameConfig::undoTurnDeltaPrice, UndoBonusLevel());
 }
 
 std::int32_t GameData::HummerPrice() {
-    return GameConfig::clearCellsStartPrice + GameConfig::clearCellsDeltaPrice * HummerBonusLevel();
+    return Price(GameConfig::clearCellsStartPrice, GameConfig::clearCellsDeltaPrice, HummerBonusLevel());
 }
 
 void GameData::ResetOnStart() {

@@ -250,18 +250,29 @@ DecodeReport SaveProgressManager::Decode(const std::string& name) {
 
 DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
     DecodeReport report;
+    // Values nested deeper than a saved game ever is are left out while parsing: copying a
+    // deep tree (as a growing record table does) would recurse once per level.
+    bool tooDeep = false;
+    const Json::parser_callback_t shallow = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth <= kMaxDepth) return true;
+        tooDeep = true;
+        return false;
+    };
     Json root;
     try {
-        root = Json::parse(text);
+        root = Json::parse(text, shallow);
     } catch (const Json::parse_error& e) {
         report.problems.push_back(text.empty() ? std::string("it is empty")
                                                : "it is cut short or damaged at byte " + std::to_string(e.byte));
-        if (auto whole = WholeRecordsBefore(text, e.byte)) root = Json::parse(*whole, nullptr, false);
+        if (auto whole = WholeRecordsBefore(text, e.byte)) root = Json::parse(*whole, shallow, false);
+        if (tooDeep) report.problems.push_back("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
         if (root.is_discarded() || !root.is_object()) return report;
     } catch (const Json::exception& e) {
         report.problems.push_back(std::string("it is not a readable document: ") + e.what());
         return report;
     }
+    if (tooDeep && report.Whole())
+        report.problems.push_back("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!root.is_object()) {
         report.problems.push_back("its root is not an object");
         return report;

@@ -33,6 +33,8 @@ public:
     // Read values beyond these are bounded, so the sums and prices made from them stay in range.
     static constexpr std::int32_t kMaxScore = 1'000'000'000;
     static constexpr std::int32_t kMaxBonusLevel = 10'000;
+    // A saved game nests four levels deep (root, record, cells, cell).
+    static constexpr int kMaxDepth = 16;
 
     static constexpr const char* kSaveFile = "jsonData.txt";
     static constexpr const char* kTutorialFile = "tutorial.txt";

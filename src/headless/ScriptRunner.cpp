@@ -12,7 +12,7 @@
 namespace hexmire {
 
 ScriptRunner::ScriptRunner(Game& game, FrameFn frame, std::ostream& out)
-    : game_(game), frame_(std::move(frame)), out_(out) {
+    : game_(game), frame_(std::move(frame)), out_(out), err_(&std::cerr) {
     AddCommand("wait", [this](const Args& a) {
         ExpectArgs(a, 1, 1, "wait SECONDS");
         const double s = ParseNumber(a[0], "seconds");
@@ -112,7 +112,7 @@ ScriptRunner::Status ScriptRunner::RunLine(const std::string& rawLine) {
     for (std::string w; ss >> w;) args.push_back(w);
     if (name == "quit") {
         if (!args.empty()) {
-            std::cerr << "error: line " << lineNo_ << ": usage: quit\n";
+            *err_ << "error: line " << lineNo_ << ": usage: quit\n";
             exitCode_ = 2;
             return Status::Error;
         }
@@ -128,7 +128,7 @@ ScriptRunner::Status ScriptRunner::RunLine(const std::string& rawLine) {
     } catch (const std::exception& e) {
         std::string message = e.what();
         if (message.size() > 4 * kMaxEcho) message = Echo(message, 4 * kMaxEcho);
-        std::cerr << "error: line " << lineNo_ << ": " << message << "\n";
+        *err_ << "error: line " << lineNo_ << ": " << message << "\n";
         exitCode_ = 2;
         return Status::Error;
     }

@@ -31,6 +31,8 @@ public:
     ScriptRunner(Game& game, FrameFn frame, std::ostream& out);
 
     void AddCommand(const std::string& name, Command command);
+    // Where error lines go (standard error unless set).
+    void SetErrorStream(std::ostream& errors) { err_ = &errors; }
     void AddStateField(StateField field);
 
     enum class Status { Continue, Quit, Error };
@@ -66,6 +68,7 @@ private:
     Game& game_;
     FrameFn frame_;
     std::ostream& out_;
+    std::ostream* err_;
     std::map<std::string, Command> commands_;
     std::vector<StateField> stateFields_;
     int lineNo_ = 0;

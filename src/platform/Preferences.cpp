@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "platform/AtomicFile.h"
@@ -162,6 +163,7 @@ void JsonPreferences::Load() {
         } else {
             document = true;
             std::size_t unknown = 0, dropped = 0;
+            std::vector<std::string> outOfRange;
             for (auto& [key, value] : doc.items()) {
                 const bool known = kKnownKeys.count(key) > 0;
                 if (!known && unknown >= kMaxUnknownKeys) {
@@ -174,6 +176,13 @@ void JsonPreferences::Load() {
                     continue;
                 }
                 if (!known) ++unknown;
+                // The game's own values are counts and switches: bounded, so that the sums and
+                // prices made from them stay in range.
+                if (known && (*v < 0 || *v > JsonPreferences::kMaxValue)) {
+                    outOfRange.push_back(key);
+                    loaded[key] = *v < 0 ? 0 : JsonPreferences::kMaxValue;
+                    continue;
+                }
                 loaded[key] = *v;
             }
             if (!badKeys_.empty()) {
@@ -185,6 +194,11 @@ void JsonPreferences::Load() {
                 }
                 if (badKeys_.size() > 5) names += " and " + std::to_string(badKeys_.size() - 5) + " more";
                 problem = "not a 32-bit integer: " + names;
+            }
+            if (!outOfRange.empty()) {
+                if (!problem.empty()) problem += "; ";
+                problem += "out of range, bounded: \"" + outOfRange.front() + "\"" +
+                           (outOfRange.size() > 1 ? " and " + std::to_string(outOfRange.size() - 1) + " more" : "");
             }
             if (dropped > 0) {
                 if (!problem.empty()) problem += "; ";

@@ -56,6 +56,8 @@ public:
     static constexpr std::uintmax_t kMaxFileSize = 1u << 20;
     // Keys the game does not know are kept up to this many; the rest are dropped.
     static constexpr std::size_t kMaxUnknownKeys = 64;
+    // The game's own values read from the file lie in [0, kMaxValue].
+    static constexpr std::int32_t kMaxValue = 1'000'000'000;
     // How long a change waits for others before the background writer takes them all.
     static constexpr double kCoalesceSeconds = 2.0;
     explicit JsonPreferences(IDataFolder& folder);

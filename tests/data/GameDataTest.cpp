@@ -50,6 +50,23 @@ TEST_F(GameDataTest, PricesRiseWithTheBonusLevels) {
     }
 }
 
+// Levels from a damaged store make neither a free nor a wrapped price.
+TEST_F(GameDataTest, PricesNeverWrapNorFallBelowTheStartPrice) {
+    const std::int32_t kMax = 2147483647, kMin = -2147483647 - 1;
+    const std::pair<std::int32_t, std::int32_t> undo[] = {{kMax, kMax}, {-1, 50}, {kMin, 50}, {42949672, kMax}};
+    for (auto [level, price] : undo) {
+        SCOPED_TRACE(level);
+        GameData::UndoBonusLevel(level);
+        EXPECT_EQ(GameData::UndoPrice(), price);
+    }
+    const std::pair<std::int32_t, std::int32_t> hammer[] = {{kMax, kMax}, {kMin, 100}, {21474836, kMax}};
+    for (auto [level, price] : hammer) {
+        SCOPED_TRACE(level);
+        GameData::HummerBonusLevel(level);
+        EXPECT_EQ(GameData::HummerPrice(), price);
+    }
+}
+
 TEST_F(GameDataTest, APurchaseGoesThroughExactlyWhenTheBalanceSuffices) {
     Record(GameData::OnCoinsChange, "change");
     Record(GameData::OnCoinsNotEnough, "not enough");

@@ -452,6 +452,32 @@ TEST(SaveFileOnDisk, AHugeOrUnreadableFileIsNotReadAndKeptAside) {
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "jsonData.txt"));
 }
 
+TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideAndNotWrittenOver) {
+    struct Unreadable : MemoryDataFolder {
+        std::optional<std::string> ReadText(const std::string&) const override { return std::nullopt; }
+    } folder2;
+    platform->data = &folder2;
+    folder2.files_[SaveProgressManager::kSaveFile] = "{\"Square\":{\"score\":3}}";
+    LogCapture log;
+    EXPECT_FALSE(manager.Decode(SaveProgressManager::kSaveFile).Whole());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "it cannot be read"));
+    EXPECT_EQ(folder2.files_.at("jsonData.txt.bad"), "{\"Square\":{\"score\":3}}");
+}
+
+// Deep nesting neither overflows the stack nor loses the records around it.
+TEST_F(SaveFileTest, DeepNestingIsReadWithoutHarm) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : {R"({"Square":{"score":7},"x":)" + deep + R"(,"Cross":{"next":)" + deep + "}}",
+                                    R"({"Square":{"score":7},"x":)" + std::string(100000, '[')}) {
+        table.clear();
+        folder.files_.clear();
+        folder.files_[SaveProgressManager::kSaveFile] = text;
+        LogCapture log;
+        EXPECT_FALSE(manager.Decode(SaveProgressManager::kSaveFile).Whole());
+        EXPECT_EQ(table.at("Square").score, 7);
+    }
+}
+
 namespace {
 // The saved-game text as a JSON document dumps it: the records in the shapes' order, the
 // members in the order of the file's description, nothing between the tokens.

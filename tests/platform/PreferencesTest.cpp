@@ -424,3 +424,19 @@ TEST(Preferences, HugeFilesAndFloodsOfUnknownKeysAreNotKept) {
     EXPECT_TRUE(prefs.All().empty());
     EXPECT_TRUE(prefs.MayHaveLost("coins"));
 }
+
+// The game's counts read from the file are bounded, so nothing made from them overflows.
+TEST(Preferences, TheGamesOwnValuesAreBoundedAtLoad) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    WriteFile(dir.Path() / "prefs.json",
+              R"({"coins": 2147483647, "hummerBonusLevel": -2147483648, "continueCounter": 7, "mine": -5})");
+    LogCapture log;
+    JsonPreferences prefs(folder);
+    EXPECT_EQ(prefs.GetInt("coins"), JsonPreferences::kMaxValue);
+    EXPECT_EQ(prefs.GetInt("hummerBonusLevel"), 0);
+    EXPECT_EQ(prefs.GetInt("continueCounter"), 7);
+    EXPECT_EQ(prefs.GetInt("mine"), -5);  // not the game's: kept as it is
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "out of range"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json.bad"));
+}

@@ -28,6 +28,9 @@ err=$(HOME="$work/home" XDG_DATA_HOME= "$bin" --headless --bot 92233720368547758
 echo "$err" | grep -q -- '--bot needs a number of games from 0 to' || fail "--bot 2^63: $err"
 [ -z "$(ls -A "$work/home")" ] || fail "--bot 2^63 wrote to the home folder"
 
+"$bin" --headless --seed 18446744073709551616 --script /dev/null >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--seed 2^64 must exit 2"
+
 # A preference key of invalid UTF-8: a clear error, no abort, the preferences unchanged.
 cp "$work/data/prefs.json" "$work/prefs.json"
 err=$(printf 'pref \xff\xfe 3\n' | run --script - 2>&1 >/dev/null)

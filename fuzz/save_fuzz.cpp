@@ -1,0 +1,66 @@
+// The saved-game decoder: any bytes load (what can be used) or are set aside without a crash,
+// and whatever loaded writes back and reads back whole, to the same records.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "data/SaveProgressManager.h"
+#include "platform/DataFolder.h"
+#include "platform/Platform.h"
+
+using namespace hexmire;
+
+namespace {
+
+bool SameRecord(const SaveProgress& a, const SaveProgress& b) {
+    return a.cells == b.cells && a.nextCells == b.nextCells && a.score == b.score && a.topScore == b.topScore &&
+           a.undoLevel == b.undoLevel && a.hummerLevel == b.hummerLevel;
+}
+
+bool IsModeKey(const std::string& key) {
+    for (auto k : SaveProgressManager::kModeKeys)
+        if (k == key) return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::Quiet();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    MemoryDataFolder folder;
+    const Platform saved = Platform::Get();
+    Platform::Get().data = &folder;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    folder.files_[SaveProgressManager::kSaveFile] = text;
+
+    GameProperties table;
+    SaveProgressManager manager(table);
+    // Every other input has the board's value list to check against.
+    if (size % 2 == 1) manager.SetCellValues({1, 2, 3, 4, 5, 6, 7});
+    const DecodeReport report = manager.Decode(SaveProgressManager::kSaveFile);
+    // A damaged file is never left where the next save goes.
+    if (!report.Whole() && folder.files_.count(SaveProgressManager::kSaveFile) > 0)
+        fuzz::Fault("a damaged saved game was not set aside");
+    if (!report.Whole() && folder.files_.at("jsonData.txt.bad") != text) fuzz::Fault("the damaged file was changed");
+    for (const auto& [key, record] : table) {
+        if (record.score < 0 || record.score > SaveProgressManager::kMaxScore || record.topScore < 0 ||
+            record.undoLevel < 0 || record.hummerLevel > SaveProgressManager::kMaxBonusLevel)
+            fuzz::Fault("a count out of range was loaded");
+    }
+    if (!manager.Save()) fuzz::Fault("the save failed");
+    GameProperties again;
+    SaveProgressManager reader(again);
+    if (!reader.Decode(SaveProgressManager::kSaveFile).Whole()) fuzz::Fault("our own file does not read whole");
+    for (const auto& [key, record] : table) {
+        if (!IsModeKey(key)) continue;
+        auto it = again.find(key);
+        if (it == again.end() || !SameRecord(record, it->second)) fuzz::Fault("a record did not read back the same");
+    }
+    Platform::Get() = saved;
+    return 0;
+}

@@ -1,0 +1,256 @@
+"""Kills the headless game with SIGKILL at random moments while it plays, and checks after every
+kill that each file parses, that nothing was set aside as damaged, that the next start works,
+and that the board it resumes is one the player had (the last save point's or a later one),
+with coins that fit it.
+
+usage: crash.py BINARY ROUNDS [LANES]"""
+import glob
+import json
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from flowlib import fail, near  # noqa: E402
+
+SHAPES = ["Hexagon", "Rectangle", "Square", "Triangle", "Cross", "CustomField_1", "CustomField_2",
+          "CustomField_3", "CustomField_4", "CustomField_5", "CustomField_6"]
+FILES = ["jsonData.txt", "prefs.json", "tutorial.txt"]
+MOST_ONE_MOVE_PAYS = 100  # coins of the longest combo chain a single move could pay
+
+
+def board_of(s):
+    return {"cells": sorted(tuple(c) for c in s["cells"]), "next": list(s["next"]),
+            "score": s["score"], "topScore": s["topScore"]}
+
+
+def board_of_record(r):
+    return {"cells": sorted((c.get("i", 0), c.get("j", 0), c.get("v", 0)) for c in r.get("cells", [])),
+            "next": list(r.get("next", [])), "score": r.get("score", 0), "topScore": r.get("topScore", 0)}
+
+
+class Game:
+    def __init__(self, binary, data, seed):
+        self.proc = subprocess.Popen([binary, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     text=True)
+
+    def send(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def state(self):
+        self.send("state")
+        line = self.proc.stdout.readline()
+        if not line:
+            raise EOFError
+        return json.loads(line)
+
+
+def any_move(s, rng):
+    w, h = s["width"], s["height"]
+    tiles = {tuple(t) for t in s["tiles"]}
+    cells = {(c[0], c[1]) for c in s["cells"]}
+    tappable = {tuple(t) for t in s.get("tappable", [])} or cells
+    options = []
+    for start in sorted(cells & tappable):
+        seen, queue = {start}, [start]
+        while queue:
+            d = queue.pop()
+            for n in near(*d, w, h):
+                if n in seen or n not in tiles or n in cells:
+                    continue
+                seen.add(n)
+                queue.append(n)
+                options.append((start, n))
+    return rng.choice(options) if options else None
+
+
+class Lane:
+    """One data folder, killed again and again; a fresh folder now and then (the first run's
+    tutorial gets its kills too)."""
+
+    def __init__(self, binary, lane, rounds, seed):
+        self.binary, self.lane, self.rounds = binary, lane, rounds
+        self.rng = random.Random(seed)
+        self.root = tempfile.mkdtemp(prefix="hexmire-crash-")
+        self.data = os.path.join(self.root, "data")
+        self.fresh()
+
+    def fresh(self):
+        shutil.rmtree(self.data, ignore_errors=True)
+        os.makedirs(self.data)
+        with open(os.path.join(self.data, "prefs.json"), "w") as f:
+            json.dump({"Policy": 1}, f)
+        # Per mode: the boards the file may hold now (the last confirmed save point's, or later ones).
+        self.may_hold = {}
+        self.coins = None  # (lowest, highest) the balance on disk may be
+
+    def where(self, round_no):
+        return f"lane {self.lane}, round {round_no}, data {self.data}"
+
+    def check_files(self, round_no):
+        for name in FILES:
+            path = os.path.join(self.data, name)
+            if os.path.exists(path):
+                try:
+                    with open(path, "rb") as f:
+                        json.loads(f.read().decode("utf-8"))
+                except Exception as e:  # noqa: BLE001
+                    fail(f"{self.where(round_no)}: {name} does not parse after a kill: {e}")
+        aside = glob.glob(os.path.join(self.data, "*.bad*"))
+        if aside:
+            fail(f"{self.where(round_no)}: a kill left a damaged file: {aside}")
+        saved = {}
+        path = os.path.join(self.data, "jsonData.txt")
+        if os.path.exists(path):
+            with open(path) as f:
+                saved = json.load(f)
+        for key, boards in self.may_hold.items():
+            if key not in saved:
+                fail(f"{self.where(round_no)}: the saved game of {key} is gone")
+            if board_of_record(saved[key]) not in boards:
+                fail(f"{self.where(round_no)}: the saved {key} board is none the player had:\n"
+                     f"  file: {board_of_record(saved[key])}\n  had: {boards}")
+        if self.coins is not None:
+            with open(os.path.join(self.data, "prefs.json")) as f:
+                coins = json.load(f).get("coins", 0)
+            low, high = self.coins
+            if not low <= coins <= high:
+                fail(f"{self.where(round_no)}: {coins} coins on disk, the player had {low} to {high}")
+        return saved
+
+    def play(self, round_no):
+        rng = self.rng
+        game = Game(self.binary, self.data, rng.randrange(1 << 30))
+        # Any moment of play; one kill in eight during the start; and one in three within a few
+        # milliseconds of a save point, where the writes are.
+        kind = rng.random()
+        delay = rng.uniform(0.0, 0.4) if kind < 0.125 else rng.uniform(0.3, 2.5)
+        kill = lambda: game.proc.send_signal(signal.SIGKILL)  # noqa: E731
+        killer = threading.Timer(delay, kill)
+        near_save = rng.randrange(1, 4) if kind > 0.66 else 0
+        if near_save:
+            killer = threading.Timer(10.0, kill)
+        killer.start()
+        try:
+            s = game.state()
+            shape = rng.choice(SHAPES)
+            game.send(f"choose {shape}")
+            s = game.state()
+            if s.get("gameState") == "TUTORIAL" or s.get("state") == "TUTORIAL":
+                game.send("move 1 1 1 4")
+                s = game.state()
+            key = s.get("key", shape)
+            seen = [s["coins"]]
+            while True:
+                state = s.get("state")
+                r = rng.random()
+                if state == "GAME_OVER":
+                    game.send(rng.choice(["call GameManager.SecondChance", "call GameManager.Restart"]))
+                    game.send("settle")
+                elif state != "IN_GAME" or r < 0.1:
+                    game.send("frames " + str(rng.randrange(1, 30)))
+                elif r < 0.3:
+                    # A save point: the board at rest, then the focus leaves or the app is paused.
+                    game.send("settle")
+                    s = game.state()
+                    self.may_hold.setdefault(key, []).append(board_of(s))
+                    game.send(rng.choice(["focus 0\nfocus 1", "suspend\nresume-app"]))
+                    near_save -= 1
+                    if near_save == 0:
+                        killer.cancel()
+                        killer = threading.Timer(rng.uniform(0.0, 0.02), kill)
+                        killer.start()
+                    s = game.state()
+                    # Confirmed: from now on the file holds this board or a later one.
+                    self.may_hold[key] = [board_of(s)]
+                    seen = [s["coins"]]
+                    self.coins = (s["coins"], s["coins"])
+                    continue
+                elif r < 0.36:
+                    game.send(rng.choice(["call CommandHandler.Clear", "call CommandHandler.UndoTurn"]))
+                    game.send("settle")
+                else:
+                    m = any_move(s, rng)
+                    if m is None:
+                        game.send("frames 10")
+                    else:
+                        (i, j), (k, l) = m
+                        game.send(f"move {i} {j} {k} {l}")
+                s = game.state()
+                seen.append(s["coins"])
+                low, high = min(seen), max(seen)
+                # A purchase or a merge in flight when the kill lands moves the balance beyond what
+                # was seen, by a price or by what one move pays.
+                self.coins = (low - max(s.get("hammerPrice", 0), s.get("undoPrice", 0)), high + MOST_ONE_MOVE_PAYS)
+        except (EOFError, BrokenPipeError, ValueError, OSError):
+            pass
+        killer.cancel()
+        if game.proc.poll() is None:
+            game.proc.send_signal(signal.SIGKILL)
+        _, err = game.proc.communicate(timeout=60)
+        if game.proc.returncode != -signal.SIGKILL:
+            fail(f"{self.where(round_no)}: the game ended by itself ({game.proc.returncode}): {err[-2000:]}")
+
+    def resume(self, round_no, saved):
+        """The next start works, and shows the board the file holds."""
+        game = Game(self.binary, self.data, 7)
+        try:
+            s = game.state()
+            if saved:
+                key = self.rng.choice(sorted(saved))
+                game.send(f"choose {key}")
+                s = game.state()
+                if s.get("state") != "TUTORIAL" and key in self.may_hold:
+                    got = board_of(s)
+                    want = board_of_record(saved[key])
+                    # A full board resumes into its game over; a board without next cells starts anew.
+                    if want["next"] and want["cells"] and got["cells"] != want["cells"]:
+                        fail(f"{self.where(round_no)}: the next start shows another {key} board:\n"
+                             f"  shown: {got}\n  file: {want}")
+            game.send("quit")
+            _, err = game.proc.communicate(timeout=120)
+        except (EOFError, BrokenPipeError):
+            _, err = game.proc.communicate(timeout=120)
+            fail(f"{self.where(round_no)}: the next start failed: {err[-2000:]}")
+        if game.proc.returncode != 0:
+            fail(f"{self.where(round_no)}: the next start exited {game.proc.returncode}: {err[-2000:]}")
+        errors = [l for l in err.splitlines() if l.startswith("error")]
+        if errors:
+            fail(f"{self.where(round_no)}: the next start logged errors: {errors[:5]}")
+        # The quit saved what the start read: the file is consistent again.
+        self.may_hold = {}
+        self.coins = None
+
+    def run(self):
+        for round_no in range(1, self.rounds + 1):
+            if round_no % 25 == 1:
+                self.fresh()
+            self.play(round_no)
+            saved = self.check_files(round_no)
+            if self.rng.random() < 0.3:
+                self.resume(round_no, saved)
+        shutil.rmtree(self.root, ignore_errors=True)
+        return self.rounds
+
+
+def main():
+    binary, rounds = sys.argv[1], int(sys.argv[2])
+    lanes = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    per = [rounds // lanes + (1 if k < rounds % lanes else 0) for k in range(lanes)]
+    started = time.time()
+    with ThreadPoolExecutor(lanes) as pool:
+        done = sum(pool.map(lambda k: Lane(binary, k, per[k], 1000 + k).run(), range(lanes)))
+    print(f"ok: {done} kills in {time.time() - started:.0f} s")
+
+
+if __name__ == "__main__":
+    main()
