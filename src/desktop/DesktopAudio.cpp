@@ -37,6 +37,22 @@ struct MixerLibrary {
     }
     bool Load() {
         if (handle) return true;
+#ifdef __EMSCRIPTEN__
+        // The page has no libraries to load at run time: the mixer is linked in.
+        OpenAudio = &Mix_OpenAudio;
+        CloseAudio = &Mix_CloseAudio;
+        AllocateChannels = &Mix_AllocateChannels;
+        LoadWAV_RW = &Mix_LoadWAV_RW;
+        FreeChunk = &Mix_FreeChunk;
+        PlayChannelTimed = &Mix_PlayChannelTimed;
+        HaltChannel = &Mix_HaltChannel;
+        Playing = &Mix_Playing;
+        GetChunk = &Mix_GetChunk;
+        Volume = &Mix_Volume;
+        QuerySpec = &Mix_QuerySpec;
+        handle = this;
+        return true;
+#endif
         handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
         if (!handle) return false;
         const bool ok = Find(OpenAudio, "Mix_OpenAudio") && Find(CloseAudio, "Mix_CloseAudio") &&
