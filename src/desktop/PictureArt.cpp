@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "desktop/PictureArtCanvas.h"
+#include "view/FieldPreview.h"
 #include "view/Images.h"
 #include "view/Palette.h"
 
@@ -244,6 +245,36 @@ bool PaintBoardPicture(Canvas& cv, std::string_view id, Color tint) {
 
 }  // namespace
 
+namespace {
+
+// A layout's field in small: the tile, made once at the size of a place, laid at every place
+// on whole pixels (as when each tile was a picture of its own).
+Image PaintPreview(const preview::Places& places, int width, int height, Color tint) {
+    Image out(std::max(1, width), std::max(1, height));
+    const float kx = static_cast<float>(out.width) / places.box.x, ky = static_cast<float>(out.height) / places.box.y;
+    const int tw = std::max(1, static_cast<int>(std::lround(preview::kTileW * kx)));
+    const int th = std::max(1, static_cast<int>(std::lround(preview::kTileH * ky)));
+    const Image tile = GeneratePicture(images::kTile, tw, th, tint);
+    for (const Vec2& c : places.centres) {
+        const int x0 = static_cast<int>(std::round(c.x * kx - static_cast<float>(tw) / 2));
+        const int y0 = static_cast<int>(std::round((places.box.y - c.y) * ky - static_cast<float>(th) / 2));  // y runs up
+        for (int y = std::max(0, -y0); y < th && y0 + y < out.height; ++y)
+            for (int x = std::max(0, -x0); x < tw && x0 + x < out.width; ++x) {
+                const std::uint8_t* src = &tile.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4];
+                std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) +
+                                               static_cast<std::size_t>(x0 + x)) * 4];
+                const float sa = src[3] / 255.f, da = dst[3] / 255.f, a = sa + da * (1 - sa);  // straight-alpha "over"
+                if (a <= 0) continue;
+                for (int k = 0; k < 3; ++k)
+                    dst[k] = static_cast<std::uint8_t>(std::lround((src[k] * sa + dst[k] * da * (1 - sa)) / a));
+                dst[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+            }
+    }
+    return out;
+}
+
+}  // namespace
+
 PictureShape ShapeOf(const std::string& id) {
     if (CellIndex(id) >= 0 || id == images::kTile || id == images::kSelect || id == images::kCellSkin)
         return PictureShape::Hexagon;
@@ -273,15 +304,19 @@ std::vector<std::string> AllPictureIds() {
 }
 
 bool KnownPicture(const std::string& id) {
-    if (CellIndex(id) >= 0) return true;
+    if (CellIndex(id) >= 0 || !preview::PlacesOf(id).centres.empty()) return true;
     for (const auto* family : {&BoardPictureIds(), &PanelPictureIds(), &IconPictureIds(), &WordPictureIds()})
         if (std::find(family->begin(), family->end(), id) != family->end()) return true;
     return false;
 }
 
-bool TakesTint(const std::string& id) { return id == images::kTile || art::TakesTint(id); }
+bool TakesTint(const std::string& id) {
+    return id == images::kTile || StartsWith(id, images::kPreviewPrefix) || art::TakesTint(id);
+}
 
 Image GeneratePicture(const std::string& id, int width, int height, Color tint) {
+    if (const preview::Places places = preview::PlacesOf(id); !places.centres.empty())
+        return PaintPreview(places, width, height, tint);
     Canvas cv(std::max(1, width), std::max(1, height));
     if (!PaintBoardPicture(cv, id, tint) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
         cv.Fill([](P) { return -1.f; }, kWhite);  // "white", "line" and anything unknown

@@ -12,6 +12,7 @@
 #include "engine/ViewObject.h"
 #include "flow/ModeButton.h"
 #include "scene/GameScene.h"
+#include "view/FieldPreview.h"
 #include "view/Images.h"
 #include "view/Palette.h"
 #include "view/screens/GameOverUI.h"
@@ -166,43 +167,16 @@ ViewObject* Body(ViewObject* panel, const std::string& name, const std::string& 
 
 // ------------------------------------------------------------------ main screen
 
-// A small picture of a layout's field: one tiny tile per place, fitted into `box`.
+// A small picture of a layout's field, fitted into `box`: one picture of a tiny tile per place,
+// painted whole by the front end (a picture per place made the main screen a thousand items).
 void FieldPreview(ViewObject* parent, const FieldType& field, Vec2 box) {
-    std::vector<std::string> columns;
-    std::string line;
-    for (char c : field.field + "\n") {
-        if (c == '\n' || c == '\r') {
-            if (!line.empty()) columns.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (columns.empty()) return;
-    // The board's own spacing of places (33 across, 28 between rows, even rows shifted).
-    constexpr float sw = 33, sh = 28;
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    auto place = [&](std::size_t i, std::size_t j) {
-        return Vec2{sw * static_cast<float>(i) + (j % 2 == 0 ? sw / 2 : 0), sh * static_cast<float>(j)};
-    };
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        for (std::size_t j = 0; j < columns[i].size(); ++j) {
-            if (columns[i][j] == '0') continue;
-            const Vec2 p = place(i, j);
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        }
-    if (minX > maxX) return;
-    const float scale = std::min(box.x / (maxX - minX + sw), box.y / (maxY - minY + sh * 1.3f));
-    ViewObject* preview = parent->CreateChild("Preview");
-    const Vec2 mid{(minX + maxX) / 2, (minY + maxY) / 2};
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        for (std::size_t j = 0; j < columns[i].size(); ++j) {
-            if (columns[i][j] == '0') continue;
-            const Vec2 p = place(i, j);
-            Deco(preview, "Place", images::kTile, {sw * scale * 0.96f, sh * 1.3f * scale * 0.96f}, pal::kPreviewTile,
-                 (p.x - mid.x) * scale, (p.y - mid.y) * scale);
-        }
+    const std::string id = preview::PictureId(field.field);
+    const preview::Places places = preview::PlacesOf(id);
+    if (places.centres.empty()) return;
+    // Fitted with the spacing of a whole place around the outer tiles.
+    const float scale = std::min(box.x / (places.box.x - preview::kTileW + preview::kSpaceX),
+                                 box.y / (places.box.y - preview::kTileH + preview::kSpaceY * 1.3f));
+    Deco(parent, "Preview", id, places.box * scale, pal::kPreviewTile);
 }
 
 // The name a player reads on a mode: the shape, or for a custom field its layout's name.

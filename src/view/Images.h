@@ -67,5 +67,8 @@ inline constexpr const char* kPraisePrefix = "praise.";
 inline constexpr int kPraiseCount = 5;
 inline constexpr const char* kHand = "hand";      // the tutorial hand, the same picture as "pointer"
 inline constexpr const char* kIconApp = "icon.app";  // the application's icon, square
+// A whole field in small, one tile per place: "preview." then the layout's columns of '0' (no
+// place) and '1' (a place), joined by '/'. Drawn as one picture in the given colour.
+inline constexpr const char* kPreviewPrefix = "preview.";
 
 }  // namespace hexmire::images

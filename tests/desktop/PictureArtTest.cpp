@@ -12,6 +12,7 @@
 #include "desktop/PictureArt.h"
 #include "desktop/SceneRenderer.h"
 #include "platform/Render.h"
+#include "view/FieldPreview.h"
 #include "view/Images.h"
 
 using namespace hexmire;
@@ -197,6 +198,51 @@ TEST(PictureArt, SwitchesShowTheirStateByTheKnob) {
     EXPECT_TRUE(white(off, 0.28f));
     EXPECT_FALSE(white(off, 0.72f));
     EXPECT_NE(on.At(46, 24), off.At(46, 24));  // the track's colour differs too
+}
+
+TEST(PictureArt, AFieldPreviewIsOnePictureOfItsPlaces) {
+    // The id carries the layout: columns of '0' and '1' whatever the field text marks a place with,
+    // blank lines and line ends of either kind left out.
+    const struct {
+        const char* field;
+        const char* id;
+        std::size_t places;
+    } cases[] = {
+        {"11\n11", "preview.11/11", 4},
+        {"\r\n101\r\n\n2a0\n", "preview.101/110", 4},
+        {"000\n00", "preview.000/00", 0},  // no place at all: nothing to draw
+        {"", "preview.", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(preview::PictureId(c.field), c.id) << c.field;
+        EXPECT_EQ(preview::PlacesOf(c.id).centres.size(), c.places) << c.id;
+        EXPECT_EQ(KnownPicture(c.id), c.places > 0) << c.id;
+    }
+    for (const char* bad : {"preview.1x1", "preview1/1", "tile"}) EXPECT_TRUE(preview::PlacesOf(bad).centres.empty()) << bad;
+    EXPECT_TRUE(TakesTint("preview.1"));
+
+    // A column whose lowest place is missing: the scene's y runs up, so its first place is the
+    // top of the picture's bottom row and the gap shows at the bottom left, not the top left.
+    const std::string id = preview::PictureId("011\n111");
+    const preview::Places places = preview::PlacesOf(id);
+    ASSERT_EQ(places.centres.size(), 5u);
+    const int w = 90, h = static_cast<int>(std::lround(90 * places.box.y / places.box.x));
+    const Color tint{0.4f, 0.5f, 0.9f, 1};
+    const Image img = GeneratePicture(id, w, h, tint);
+    ASSERT_EQ(img.width, w);
+    ASSERT_EQ(img.height, h);
+    const float kx = static_cast<float>(w) / places.box.x, ky = static_cast<float>(h) / places.box.y;
+    auto alphaAt = [&](Vec2 c) { return img.At(static_cast<int>(c.x * kx), static_cast<int>((places.box.y - c.y) * ky)).a; };
+    for (const Vec2& c : places.centres) EXPECT_GT(alphaAt(c), 0.9f) << "a tile at every place";
+    const Vec2 gap{preview::kSpaceX / 2 + preview::kTileW / 2, preview::kTileH / 2};  // column 0, row 0
+    EXPECT_LT(alphaAt(gap), 0.1f) << "no tile where the layout has none";
+    // The tiles are the tinted tile, laid whole: the middle of one is the tile's own middle.
+    const int tw = static_cast<int>(std::lround(preview::kTileW * kx)), th = static_cast<int>(std::lround(preview::kTileH * ky));
+    const Color own = GeneratePicture(images::kTile, tw, th, tint).At(tw / 2, th / 2);
+    const Color seen = img.At(static_cast<int>(places.centres[0].x * kx), static_cast<int>((places.box.y - places.centres[0].y) * ky));
+    EXPECT_NEAR(seen.r, own.r, 0.05f);
+    EXPECT_NEAR(seen.b, own.b, 0.05f);
+    EXPECT_EQ(img.rgba, GeneratePicture(id, w, h, tint).rgba) << "the same every time";
 }
 
 namespace {
