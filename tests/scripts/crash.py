@@ -10,7 +10,6 @@ import os
 import random
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import threading
@@ -18,7 +17,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flowlib import fail, near  # noqa: E402
+from flowlib import Run, fail, near  # noqa: E402
 
 SHAPES = ["Hexagon", "Rectangle", "Square", "Triangle", "Cross", "CustomField_1", "CustomField_2",
           "CustomField_3", "CustomField_4", "CustomField_5", "CustomField_6"]
@@ -36,15 +35,11 @@ def board_of_record(r):
             "next": list(r.get("next", [])), "score": r.get("score", 0), "topScore": r.get("topScore", 0)}
 
 
-class Game:
-    def __init__(self, binary, data, seed):
-        self.proc = subprocess.Popen([binary, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True)
+class Game(Run):
+    """A run of the game that a kill may end at any line: the end is no failure here."""
 
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
+    def __init__(self, binary, data, seed):
+        super().__init__(binary, data, seed=seed, agreed=False)
 
     def state(self):
         self.send("state")
