@@ -4,7 +4,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
 	desktop-file-utils appstream dpkg-dev file python3 clang libclang-rt-14-dev
 
-.PHONY: play test deps build-release build-ci bot bench install deb clean fuzz soak soak-sample
+.PHONY: play test deps build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve test-web
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -61,3 +61,29 @@ bot: build-release
 
 clean:
 	rm -rf build
+
+# The browser build: build/web holds the page (index.html, .js, .wasm, .data); the wasm libraries
+# are built once into build/web-deps. Emscripten's tools find Debian's JavaScript modules here.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8080
+
+web-deps: deps
+	@bash tools/web-deps.sh build/web-deps
+
+web: web-deps
+	$(WEB_ENV) emcmake cmake --preset web
+	$(WEB_ENV) cmake --build --preset web
+
+web-serve: web
+	@echo "Hexmire at http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
+
+# The core unit tests built for wasm under Node, then the page in headless Chromium.
+test-web: web
+	cd build/web && $(WEB_ENV) ctest --output-on-failure
+	@mkdir -p build/web-node
+	@cp tests/web/package.json tests/web/package-lock.json tests/web/.npmrc tests/web/page.test.mjs build/web-node/
+	@cmp -s tests/web/package-lock.json build/web-node/node_modules/.hexmire-lock || \
+	  (cd build/web-node && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.hexmire-lock)
+	node build/web-node/page.test.mjs build/web docs/screens --perf build/web/perf.json
+

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <dirent.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +67,9 @@ constexpr double kFrame = kFrameBudget;
 
 // A GPU the kernel drives shows up as a DRM device node; a machine without one rasterises in software.
 bool HasGpuNode() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser draws with WebGL
+#endif
     DIR* d = opendir("/dev/dri");
     if (!d) return false;
     bool found = false;
@@ -385,6 +392,71 @@ public:
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // One pass of Run for the browser's frame callback, which never waits: idle, it pauses the
+    // callback until input arrives (Wake) or the game's next timed event is due.
+    void Tick() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (last_ == 0) last_ = now;
+        const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const bool busy = Busy();
+        SDL_Event ev;
+        bool relevant = false;
+        while (SDL_PollEvent(&ev)) relevant |= Handle(ev, false);
+        if (game_.QuitRequested()) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+        if (!busy && !relevant) {
+            const int due = MillisToNextTimedEvent();
+            const int left = due < 0 ? -1 : std::max(0, due - static_cast<int>(dt * 1000.0));
+            if (left != 0) {
+                Sleep(left);
+                return;
+            }
+        }
+        if (relevant) settle_ = 2;
+        last_ = now;
+        const FrameSteps steps = StepsAfter(dt, busy);
+        if (steps.catchUp > 0) game_.Frame(steps.catchUp);
+        Step(steps.step);
+    }
+
+    void Sleep(int millis) {
+        if (sleeping_) return;
+        sleeping_ = true;
+        emscripten_pause_main_loop();
+        if (millis > 0) emscripten_async_call([](void* self) { static_cast<Loop*>(self)->Wake(); }, this, millis);
+    }
+
+    void Wake() {
+        if (!sleeping_) return;
+        sleeping_ = false;
+        emscripten_resume_main_loop();
+    }
+
+    // Hiding or closing the page gets no later frame: the game hears of it at once.
+    static int Watch(void* self, SDL_Event* ev) {
+        Loop& loop = *static_cast<Loop*>(self);
+        if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_HIDDEN) {
+            loop.Pause(true);
+        } else if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_SHOWN) {
+            loop.Pause(false);
+        } else if (ev->type == SDL_APP_TERMINATING) {
+            loop.game_.Quit();
+        }
+        loop.Wake();
+        return 1;
+    }
+
+    // Hands the frames to the browser; does not return.
+    void RunInBrowser() {
+        settle_ = 2;
+        SDL_AddEventWatch(&Loop::Watch, this);
+        emscripten_set_main_loop_arg([](void* self) { static_cast<Loop*>(self)->Tick(); }, this, 0, 1);
+    }
+#endif
+
     // The fixed-step frame of scripts: events are served (closing still quits); the player's input
     // is taken only when the script lets it in (`window-input on`).
     void ScriptFrame() {
@@ -407,10 +479,36 @@ private:
     std::vector<ViewObject*> heldTaps_;  // taken by the next frame
     bool heldBack_ = false;
     std::uint64_t signature_ = 0;
+#ifdef __EMSCRIPTEN__
+    Uint64 last_ = 0;
+    bool sleeping_ = false;
+#endif
     int settle_ = 0;
     bool redraw_ = true;
     bool paused_ = false;
 };
+
+#ifdef __EMSCRIPTEN__
+// The page's questions for its tests: `state` and `locate ...`, answered as the script commands
+// answer them (one JSON line; `locate` in pixels of the canvas). Nothing that changes the game.
+ScriptRunner* browserQueries = nullptr;
+
+std::string AnswerQuery(const std::string& line) {
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    if (!browserQueries) return nlohmann::json{{"error", "the game has not started"}}.dump();
+    if (name != "state" && name != "locate") return nlohmann::json{{"error", "only state and locate"}}.dump();
+    std::ostringstream out, err;
+    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+    browserQueries->RunLine(line);
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    if (!err.str().empty()) return nlohmann::json{{"error", err.str()}}.dump();
+    return out.str();
+}
+#endif
 
 }  // namespace
 
@@ -445,7 +543,10 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
     }
     int code = 0;
     {
-        Window window;
+        // Held on the heap: in the browser the frames go on after this function has returned, so
+        // everything the loop uses is kept there (and let go of below, before the page's loop).
+        auto windowHeld = std::make_unique<Window>();
+        Window& window = *windowHeld;
         auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
         if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
             std::cerr << "error: cannot open the game window\n";
@@ -478,24 +579,30 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             return 1;
         }
         Game& game = *made;
-        Loop loop(game, window, sound);
-        WindowPlaceKeeper place(window.Handle(), game.Prefs());
+        auto loopHeld = std::make_unique<Loop>(game, window, sound);
+        Loop& loop = *loopHeld;
+        auto placeHeld = std::make_unique<WindowPlaceKeeper>(window.Handle(), game.Prefs());
+        WindowPlaceKeeper& place = *placeHeld;
         if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
         loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
-        KeyboardControl keys(game.GetEngine(), game.Scene(), [] {
+        auto keysHeld = std::make_unique<KeyboardControl>(game.GetEngine(), game.Scene(), [] {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         });
-        loop.SetKeyboard(&keys);
+        loop.SetKeyboard(keysHeld.get());
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
         // After the first picture, so the check costs no start-up time.
+#ifdef __EMSCRIPTEN__
+        ProbeDataFolder(game.Data());  // the page's storage reports itself, once, under the title
+#else
         if (!ProbeDataFolder(game.Data()) && script.empty()) {
             const std::string text = "Your progress cannot be saved: the folder " + game.Data().Path() +
                                      " cannot be written.\nThe game runs, but nothing is kept when you close it.";
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
         }
+#endif
 
         if (!script.empty()) {
             ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);
@@ -527,7 +634,26 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
                 }
             }
         }
+#ifdef __EMSCRIPTEN__
+        if (code == 0 && !game.QuitRequested()) {
+            // The page keeps the window, the game and the loop for its whole life.
+            windowHeld.release();
+            made.release();
+            loopHeld.release();
+            placeHeld.release();
+            keysHeld.release();
+            browserQueries = new ScriptRunner(game, [] {}, std::cout);
+            RegisterCommands(*browserQueries);
+            AddLocateCommand(*browserQueries, [&window] {
+                int w = 0, h = 0;
+                window.OutputSize(w, h);
+                return Viewport::Fit(w, h);
+            });
+            loop.RunInBrowser();
+        }
+#else
         if (code == 0 && !game.QuitRequested()) loop.Run();
+#endif
         game.Quit();  // closing the window: the game's quit handlers save
     }
     TTF_Quit();
@@ -536,3 +662,11 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
 }
 
 }  // namespace hexmire
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexmire_query(const char* line) {
+    static std::string answer;
+    answer = hexmire::AnswerQuery(line ? line : "");
+    return answer.c_str();
+}
+#endif

@@ -37,6 +37,22 @@ struct MixerLibrary {
     }
     bool Load() {
         if (handle) return true;
+#ifdef __EMSCRIPTEN__
+        // The page has no libraries to load at run time: the mixer is linked in.
+        OpenAudio = &Mix_OpenAudio;
+        CloseAudio = &Mix_CloseAudio;
+        AllocateChannels = &Mix_AllocateChannels;
+        LoadWAV_RW = &Mix_LoadWAV_RW;
+        FreeChunk = &Mix_FreeChunk;
+        PlayChannelTimed = &Mix_PlayChannelTimed;
+        HaltChannel = &Mix_HaltChannel;
+        Playing = &Mix_Playing;
+        GetChunk = &Mix_GetChunk;
+        Volume = &Mix_Volume;
+        QuerySpec = &Mix_QuerySpec;
+        handle = this;
+        return true;
+#endif
         handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
         if (!handle) return false;
         const bool ok = Find(OpenAudio, "Mix_OpenAudio") && Find(CloseAudio, "Mix_CloseAudio") &&
@@ -99,6 +115,7 @@ private:
 DesktopAudio::DesktopAudio(std::string clipFolder) : folder_(std::move(clipFolder)) {}
 
 DesktopAudio::~DesktopAudio() {
+    if (starter_) SDL_WaitThread(starter_, nullptr);
     if (open_) {
         Mix().HaltChannel(-1);
         for (auto& [name, chunk] : chunks_) Mix().FreeChunk(chunk);
@@ -117,19 +134,20 @@ bool DesktopAudio::OpenDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failed_ = true;
-            Log::Warning(std::string("no sound: ") + SDL_GetError());
+            warning_ = std::string("no sound: ") + SDL_GetError();
             return false;
         }
         subsystemStarted_ = true;
     }
     if (!Mix().Load()) {
         failed_ = true;
-        Log::Warning(std::string("no sound: cannot load SDL2_mixer (") + SDL_GetError() + ")");
+        warning_ = std::string("no sound: cannot load SDL2_mixer (") + SDL_GetError() + ")";
         return false;
     }
-    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Mono: every sound of the game is, and the clips then take half the memory.
+    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         failed_ = true;
-        Log::Warning(std::string("no sound: ") + SDL_GetError());
+        warning_ = std::string("no sound: ") + SDL_GetError();
         return false;
     }
     channels_ = Mix().AllocateChannels(16);
@@ -154,6 +172,7 @@ bool DesktopAudio::HasClip(const std::string& clip) const {
 
 Mix_Chunk* DesktopAudio::Chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    if (!ready_) return nullptr;  // the starting thread owns the device and the clips until then
     const std::string path = ClipPath(folder_, clip);
     if (path.empty() || !OpenDevice()) return nullptr;
     Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
@@ -166,6 +185,7 @@ Mix_Chunk* DesktopAudio::Chunk(const std::string& clip) {
 }
 
 double DesktopAudio::ClipLength(const std::string& clip) const {
+    if (!ready_) return 0;
     auto it = chunks_.find(clip);
     Mix_Chunk* chunk = it != chunks_.end() ? it->second : const_cast<DesktopAudio*>(this)->Chunk(clip);
     if (!chunk) return 0;
@@ -177,7 +197,7 @@ double DesktopAudio::ClipLength(const std::string& clip) const {
 }
 
 int DesktopAudio::Start(Mix_Chunk* chunk, bool loop, const SoundSource* source, float scale) {
-    if (!open_) return -1;
+    if (!ready_ || !open_) return -1;
     int ch = Mix().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0) {  // every voice busy: make room, as a pool of sources grows
         channels_ = Mix().AllocateChannels(channels_ * 2);
@@ -190,7 +210,7 @@ int DesktopAudio::Start(Mix_Chunk* chunk, bool loop, const SoundSource* source, 
 }
 
 void DesktopAudio::Halt(int channel) {
-    if (open_ && channel >= 0) Mix().HaltChannel(channel);
+    if (ready_ && open_ && channel >= 0) Mix().HaltChannel(channel);
     voices_.erase(channel);
 }
 
@@ -202,7 +222,7 @@ void DesktopAudio::Forget(const SoundSource* source) {
     std::erase(deferred_, source);
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (it->second.source == source) {
-            if (open_) Mix().HaltChannel(it->first);
+            if (ready_ && open_) Mix().HaltChannel(it->first);
             it = voices_.erase(it);
         } else {
             ++it;
@@ -212,7 +232,7 @@ void DesktopAudio::Forget(const SoundSource* source) {
 
 bool DesktopAudio::Playing(int channel, const Mix_Chunk* chunk) const {
     auto it = voices_.find(channel);
-    return open_ && it != voices_.end() && Mix().Playing(channel) && Mix().GetChunk(channel) == chunk;
+    return ready_ && open_ && it != voices_.end() && Mix().Playing(channel) && Mix().GetChunk(channel) == chunk;
 }
 
 void DesktopAudio::ApplyVolume(int channel) {
@@ -235,17 +255,56 @@ bool DesktopAudio::TransitionToSnapshot(const std::string& snapshot, double seco
 
 float DesktopAudio::ChannelVolume(const std::string& channel) const { return mixer_.Volume(channel, Now()); }
 
-bool DesktopAudio::Fading() const { return Now() < fadeEnd_; }
+bool DesktopAudio::Fading() const { return !ready_ || Now() < fadeEnd_; }
+
+void DesktopAudio::Prepare() {
+    std::error_code ec;
+    bool any = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+        any = any || entry.path().extension() == ".wav" || entry.path().extension() == ".ogg";
+    // Nothing to play: no device, and no thread mixing silence.
+    if (!any || !OpenDevice()) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const auto& p = entry.path();
+        if (p.extension() != ".wav" && p.extension() != ".ogg") continue;
+        if (Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromFile(p.c_str(), "rb"), 1))
+            chunks_[p.stem().string()] = chunk;
+    }
+}
+
+void DesktopAudio::StartInBackground() {
+    starter_ = SDL_CreateThread(
+        [](void* self) {
+            auto* audio = static_cast<DesktopAudio*>(self);
+            audio->Prepare();
+            audio->prepared_ = true;
+            return 0;
+        },
+        "sound", this);
+    if (!starter_) {  // no thread to spare: start here and now
+        Prepare();
+        prepared_ = true;
+    }
+}
+
+void DesktopAudio::FinishStarting() {
+    if (ready_) return;
+    if (!starter_ && !prepared_) StartInBackground();
+    if (starter_) SDL_WaitThread(starter_, nullptr);
+    starter_ = nullptr;
+    ready_ = true;
+    if (!warning_.empty()) Log::Warning(warning_);
+    // Sources stopped or gone meanwhile have left the list; the rest start now, in order.
+    const std::vector<SoundSource*> waiting = std::move(deferred_);
+    deferred_.clear();
+    for (SoundSource* source : waiting)
+        if (source->IsPlaying()) source->Play();
+}
 
 bool DesktopAudio::Update() {
-    if (updates_ < 2 && ++updates_ == 2) {
-        // Sources stopped or gone meanwhile have left the list; the rest start now, in order.
-        const std::vector<SoundSource*> waiting = std::move(deferred_);
-        deferred_.clear();
-        for (SoundSource* source : waiting)
-            if (source->IsPlaying()) source->Play();
-    }
-    if (open_) {
+    if (updates_ < 2 && ++updates_ == 2) StartInBackground();
+    if (!ready_ && prepared_) FinishStarting();
+    if (ready_ && open_) {
         for (auto it = voices_.begin(); it != voices_.end();) {
             if (!Mix().Playing(it->first)) {
                 it = voices_.erase(it);

@@ -2,6 +2,12 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// A new tab that cannot reach back into the game's page.
+EM_JS(void, hexmire_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+EM_JS(int, hexmire_online, (), { return navigator.onLine ? 1 : 0; });
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -33,6 +39,12 @@ void DesktopSystem::OpenURL(const std::string& url) {
         Log::Warning("not opening an address: " + why);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    hexmire_open_tab(url.c_str());
+    ++started_;
+    Log::Info("opening " + url);
+    return;
+#endif
     std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -76,6 +88,9 @@ bool HasDefaultRoute(const std::string& routeTable) {
 }
 
 bool DesktopSystem::NetworkReachable() const {
+#ifdef __EMSCRIPTEN__
+    return hexmire_online() != 0;
+#endif
     std::ifstream f("/proc/net/route");
     if (!f) return false;
     std::stringstream ss;

@@ -241,8 +241,11 @@ void SceneRenderer::DrawPicture(const DrawItem& item) {
     std::string image = pd.image;
     // A plain darkening laid over the whole canvas is the blocker behind a pop-up: it is drawn as
     // the dim (edges a little darker) and reaches the window's edges, letterbox and all.
-    const bool blocker = (image == images::kWhite || image == images::kDim) && pd.color.a < 1.f && item.angle == 0.f &&
-                         std::abs(item.size.x) >= kCanvasWidth - 0.5f && std::abs(item.size.y) >= kCanvasHeight - 0.5f;
+    // (A light one, a flash, stays a plain picture.)
+    const float light = 0.3f * pd.color.r + 0.59f * pd.color.g + 0.11f * pd.color.b;
+    const bool darkening = image == images::kDim || (image == images::kWhite && light < 0.35f);
+    const bool blocker = darkening && pd.color.a < 1.f && item.angle == 0.f && std::abs(item.size.x) >= kCanvasWidth - 0.5f &&
+                         std::abs(item.size.y) >= kCanvasHeight - 0.5f;
     if (blocker) image = images::kDim;
     // Pictures shaded from their colour get it baked in; the others are tinted by it.
     const bool baked = TakesTint(image);

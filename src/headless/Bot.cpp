@@ -315,7 +315,7 @@ private:
     std::function<void()> frame_;
     std::function<void(double)> jump_;
     Totals& total_;
-    int& invariantFaults_;
+    [[maybe_unused]] int& invariantFaults_;  // counted in debug builds only
     Leaver* leaver_;
     Shape shape_;
     std::vector<Move> moves_;

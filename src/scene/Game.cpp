@@ -21,7 +21,9 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
            std::unique_ptr<IAudio> audio)
     : options_(options) {
     Random::Seed(options.seed);
-    if (options.memoryData) {
+    if (options.makeDataFolder) {
+        data_ = options.makeDataFolder();
+    } else if (options.memoryData) {
         data_ = std::make_unique<MemoryDataFolder>();
     } else {
         data_ = std::make_unique<FileDataFolder>(options.dataDir.empty() ? FileDataFolder::DefaultPath()

@@ -30,6 +30,8 @@ struct GameOptions {
     bool memoryData = false;   // keep files in memory (tests)
     bool buildScene = true;    // build the game scene from the scene data
     std::string assetDir;      // empty: found next to the executable, else the built-in folder
+    // A front end's own store for the data folder (the browser's local storage); empty: files.
+    std::function<std::unique_ptr<IDataFolder>()> makeDataFolder;
     // Back ends in place of the headless ones, made before the scene is built (tests, --demo-ads).
     std::function<std::unique_ptr<IAdSdk>(MainThreadQueue&)> makeAds;
     std::function<std::unique_ptr<IAdNetwork>(MainThreadQueue&)> makeAdNetwork;

@@ -57,6 +57,7 @@ TEST_F(AudioFixture, ClipsFromTheFolderPlayAndStop) {
     EXPECT_FALSE(audio.DeviceOpen());       // nothing played yet: no device
     audio.Update();                          // the start-up and the first frame are behind us
     audio.Update();
+    audio.FinishStarting();
     auto music = audio.CreateSource();
     music->SetClip("music");
     music->SetLoop(true);
@@ -109,7 +110,9 @@ TEST_F(AudioFixture, SoundAskedForBeforeTheFirstPictureStartsAfterIt) {
     early->Stop();  // stopped before it could start: it never does
     audio.Update();  // the frame before the first picture
     EXPECT_FALSE(audio.DeviceOpen());
-    audio.Update();  // after it
+    audio.Update();  // after it: the device opens on a thread of its own
+    EXPECT_TRUE(audio.Fading()) << "the window keeps stepping until the sound has started";
+    audio.FinishStarting();
     ASSERT_TRUE(audio.DeviceOpen());
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_FALSE(early->IsPlaying());
@@ -122,6 +125,7 @@ TEST_F(AudioFixture, WithoutAnAudioDeviceTheGameIsSilentWithOneWarning) {
         DesktopAudio audio(dir.string());
         audio.Update();
         audio.Update();
+        audio.FinishStarting();
         auto a = audio.CreateSource();
         auto b = audio.CreateSource();
         for (int k = 0; k < 3; ++k) {

@@ -308,21 +308,28 @@ TEST(Renderer, PanelsTakeTheirColourAsTheirShade) {
 TEST(Renderer, ABlockerOverTheCanvasDimsTheWholeWindow) {
     // A translucent plain picture over the whole canvas (the blocker behind a pop-up) reaches the
     // window's edges, bars and all; a smaller one stays where it is.
+    // A light one (a flash) is no blocker: it stays a plain picture on the canvas.
     struct Case {
         Vec2 size;
+        Color color;
         bool reachesBars;
     };
-    for (const Case& c : {Case{{540, 960}, true}, Case{{540, 900}, false}}) {
+    for (const Case& c : {Case{{540, 960}, {0.5f, 0, 0, 0.6f}, true}, Case{{540, 900}, {0.5f, 0, 0, 0.6f}, false},
+                          Case{{540, 960}, {1, 1, 1, 0.6f}, false}}) {
         Engine engine;
-        demo::Picture(engine.Root(), "Blocker", images::kWhite, {0, 0}, c.size, {1, 0, 0, 0.6f});
+        demo::Picture(engine.Root(), "Blocker", images::kWhite, {0, 0}, c.size, c.color);
         Shot shot(900, 800);
         ASSERT_TRUE(shot.Take(engine));
         const Rgb bar = shot.At(10, 400), inside = shot.AtWorld({0, 0});
-        EXPECT_GT(inside.r, 100) << c.size.y;
-        if (c.reachesBars)
-            EXPECT_GT(bar.r, 100) << c.size.y;
-        else
-            EXPECT_TRUE(Near(bar, LetterboxColor(), 2)) << c.size.y;
+        EXPECT_GT(inside.r, 60) << c.size.y << " " << c.color.g;
+        if (c.reachesBars) {
+            EXPECT_GT(bar.r, 40) << c.size.y;
+        } else {
+            EXPECT_TRUE(Near(bar, LetterboxColor(), 2)) << c.size.y << " " << c.color.g;
+        }
+        if (c.color.g > 0.5f) {
+            EXPECT_GT(inside.g, 150);  // the flash is as light as it was asked to be
+        }
     }
 }
 

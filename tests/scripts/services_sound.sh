@@ -19,7 +19,7 @@ import array, json, math, os, subprocess, sys, time
 from flowlib import check, write_json
 
 bin, work = sys.argv[1], sys.argv[2]
-RATE, FRAME = 44100, 4  # what the game opens: 44.1 kHz, 16-bit, stereo
+RATE, FRAME = 44100, 2  # what the game opens: 44.1 kHz, 16-bit, mono
 
 
 class Recorded:
@@ -68,8 +68,7 @@ class Recorded:
         check(not errors, "error lines: " + "\n".join(errors))
         with open(self.file, "rb") as f:
             raw = array.array("h", f.read())
-        # Left and right carry the same mono sound.
-        self.samples = [raw[k] / 32768 for k in range(0, len(raw) - 1, 2)]
+        self.samples = [v / 32768 for v in raw]
 
     def level(self, start, end):
         part = self.samples[int(start * RATE):int(end * RATE)]

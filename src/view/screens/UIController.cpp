@@ -196,17 +196,21 @@ void UIController::Slide(void (UIController::*callback)(), bool in) {
         tweenPos->PlayReverse(false);
 }
 
-void UIController::ShowPolicyPopup() {
+void UIController::Open(ViewObject* panel, void (UIController::*callback)()) {
     SetGameCanvasInput(false);
     SetActive(lockImage, true);
-    Slide(&UIController::StopPolicyPosAnim, true);
-    SetActive(policy, true);
+    Slide(callback, true);
+    SetActive(panel, true);
 }
 
-void UIController::ClosePolicyPopup() {
+void UIController::Close(void (UIController::*callback)()) {
     SetGameCanvasInput(true);
-    Slide(&UIController::StopPolicyPosAnim, false);
+    Slide(callback, false);
 }
+
+void UIController::ShowPolicyPopup() { Open(policy, &UIController::StopPolicyPosAnim); }
+
+void UIController::ClosePolicyPopup() { Close(&UIController::StopPolicyPosAnim); }
 
 void UIController::StopPolicyPosAnim() {
     if (tweenPos) tweenPos->OnFinished.Remove(this, &UIController::StopPolicyPosAnim);
@@ -230,17 +234,12 @@ void UIController::ShowPolicyLink() {
 }
 
 void UIController::Pause() {
-    SetGameCanvasInput(false);
-    SetActive(lockImage, true);
+    // The trigger first: where the state refuses a pause, nothing of the screen has changed.
     if (CurrentState() != State::PAUSED) Manager().Pause();
-    Slide(&UIController::StopPausePosAnim, true);
-    SetActive(pauseMenu, true);
+    Open(pauseMenu, &UIController::StopPausePosAnim);
 }
 
-void UIController::HidePauseMenu() {
-    SetGameCanvasInput(true);
-    Slide(&UIController::StopPausePosAnim, false);
-}
+void UIController::HidePauseMenu() { Close(&UIController::StopPausePosAnim); }
 
 void UIController::StopPausePosAnim() {
     if (tweenPos) tweenPos->OnFinished.Remove(this, &UIController::StopPausePosAnim);

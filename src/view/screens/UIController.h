@@ -147,6 +147,10 @@ private:
     GameManager& Manager() const;
     // Replaces the container's finish callback with `callback` and slides in or out.
     void Slide(void (UIController::*callback)(), bool in);
+    // Game canvas input off, the blocker on, the container sliding in with the panel shown.
+    void Open(ViewObject* panel, void (UIController::*callback)());
+    // Game canvas input on, the container sliding out.
+    void Close(void (UIController::*callback)());
     void StopPolicyPosAnim();
     void StopPausePosAnim();
     void StopSettingsPosAnim();

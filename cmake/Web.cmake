@@ -1,0 +1,105 @@
+# The browser build (emcmake cmake --preset web): the game's core as in every build, the window
+# front end over SDL2 for wasm (the libraries tools/web-deps.sh builds), a page, and the core unit
+# tests for Node. Included by the top-level list after hexmire_core is defined.
+
+set(HEXMIRE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Where tools/web-deps.sh put the wasm libraries")
+set(HEXMIRE_WEB_PREFIX "${HEXMIRE_WEB_DEPS}/prefix")
+if(NOT EXISTS "${HEXMIRE_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "no wasm libraries in ${HEXMIRE_WEB_PREFIX}: run tools/web-deps.sh (make web does)")
+endif()
+
+# C++ exceptions are part of the game's error handling (a failed event ends only that event).
+set(HEXMIRE_WEB_FLAGS -fexceptions)
+target_compile_options(hexmire_core PUBLIC ${HEXMIRE_WEB_FLAGS})
+target_link_options(hexmire_core PUBLIC ${HEXMIRE_WEB_FLAGS})
+# The library's missing pieces (coroutine names, floating-point from_chars), ahead of its headers.
+target_include_directories(hexmire_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
+# This compiler finds the coroutine types through the compatibility header and says it will not
+# for much longer; the web build moves on with the compiler.
+target_compile_options(hexmire_core PUBLIC -Wno-deprecated-experimental-coroutine)
+
+# The window front end: the desktop sources, with fonts from the page's files instead of fontconfig.
+file(GLOB_RECURSE HEXMIRE_WEB_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
+list(FILTER HEXMIRE_WEB_DESKTOP_SOURCES EXCLUDE REGEX "/src/desktop/Fonts\\.cpp$")
+file(GLOB HEXMIRE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
+list(FILTER HEXMIRE_WEB_SOURCES EXCLUDE REGEX "/web/WebMain\\.cpp$")
+add_library(hexmire_desktop STATIC ${HEXMIRE_WEB_DESKTOP_SOURCES} ${HEXMIRE_WEB_SOURCES})
+target_include_directories(hexmire_desktop PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+target_include_directories(hexmire_desktop SYSTEM BEFORE PUBLIC ${HEXMIRE_WEB_PREFIX}/include/SDL2 ${HEXMIRE_WEB_PREFIX}/include)
+# By their files: the compiler takes -lSDL2 and the like as requests for its own downloaded ports.
+set(HEXMIRE_WEB_LIBS)
+foreach(lib SDL2_mixer SDL2_ttf freetype SDL2)
+  list(APPEND HEXMIRE_WEB_LIBS ${HEXMIRE_WEB_PREFIX}/lib/lib${lib}.a)
+endforeach()
+target_link_libraries(hexmire_desktop PUBLIC hexmire_core ${HEXMIRE_WEB_LIBS} PRIVATE hexmire_warnings)
+target_compile_definitions(hexmire_desktop PUBLIC HEXMIRE_HAS_DESKTOP=1)
+
+# The page: index.html, index.js, index.wasm and index.data (scene data, sounds and the two fonts).
+set(HEXMIRE_WEB_OUT "${CMAKE_BINARY_DIR}" CACHE PATH "Where the page is written")
+add_executable(hexmire_web ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
+target_link_libraries(hexmire_web PRIVATE hexmire_desktop hexmire_warnings)
+set_target_properties(hexmire_web PROPERTIES OUTPUT_NAME index SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${HEXMIRE_WEB_OUT})
+# The page itself is written by hand (the compiler's page minifier is broken in this version).
+add_custom_command(TARGET hexmire_web POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${HEXMIRE_WEB_OUT}/index.html)
+set(HEXMIRE_WEB_FONTS "${HEXMIRE_WEB_DEPS}/fonts")
+target_link_options(hexmire_web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  # What SDL's audio in the browser calls in the compiler's library (its own port would pull it in).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.wav"
+  "SHELL:--preload-file ${HEXMIRE_WEB_DEPS}/sounds@/assets/sounds"
+  "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+             ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf)
+file(GLOB_RECURSE HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${HEXMIRE_WEB_DEPS}/sounds/*.ogg)
+set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${HEXMIRE_WEB_ASSETS})
+if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  target_link_options(hexmire_web PRIVATE -Oz)
+endif()
+
+# The core unit tests, compiled by the web build's compiler and run under Node on the real files.
+# The page has one thread, but the tests reach code that starts threads (the preferences' writer
+# for files on disk): they get their own copy of the core built with threads, with the window's
+# hit test (no SDL in it) so that taps are checked as in the other builds. Test files with death
+# tests are left out (the wasm runtime cannot fork), and so are the few tests of what Node's file
+# system does not have: FIFOs, file locks and file size limits.
+if(HEXMIRE_WEB_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED PATHS ${HEXMIRE_WEB_PREFIX} NO_DEFAULT_PATH)
+  set(HEXMIRE_WEB_THREADS -pthread)
+  add_library(hexmire_web_test_core STATIC ${HEXMIRE_CORE_SOURCES} ${CMAKE_SOURCE_DIR}/src/desktop/DrawList.cpp
+              ${CMAKE_SOURCE_DIR}/src/desktop/DesktopCommands.cpp ${CMAKE_SOURCE_DIR}/src/desktop/PictureArt.cpp)
+  target_include_directories(hexmire_web_test_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+  target_include_directories(hexmire_web_test_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
+  target_link_libraries(hexmire_web_test_core PUBLIC nlohmann_json::nlohmann_json PRIVATE hexmire_warnings)
+  get_target_property(HEXMIRE_CORE_DEFS hexmire_core COMPILE_DEFINITIONS)
+  target_compile_definitions(hexmire_web_test_core PUBLIC ${HEXMIRE_CORE_DEFS} HEXMIRE_HAS_DESKTOP=1)
+  target_compile_options(hexmire_web_test_core PUBLIC ${HEXMIRE_WEB_FLAGS} ${HEXMIRE_WEB_THREADS}
+                         -Wno-deprecated-experimental-coroutine)
+  target_link_options(hexmire_web_test_core PUBLIC ${HEXMIRE_WEB_FLAGS} ${HEXMIRE_WEB_THREADS})
+
+  file(GLOB_RECURSE HEXMIRE_WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER HEXMIRE_WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(e2e|desktop)/")
+  foreach(source ${HEXMIRE_WEB_TEST_SOURCES})
+    file(STRINGS ${source} deaths REGEX "(EXPECT|ASSERT)_(DEATH|EXIT)")
+    if(deaths)
+      list(REMOVE_ITEM HEXMIRE_WEB_TEST_SOURCES ${source})
+    endif()
+  endforeach()
+  add_executable(hexmire_web_tests ${HEXMIRE_WEB_TEST_SOURCES})
+  target_link_libraries(hexmire_web_tests PRIVATE hexmire_web_test_core hexmire_warnings GTest::gtest GTest::gtest_main)
+  target_compile_definitions(hexmire_web_tests PRIVATE HEXMIRE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
+  # Threads start at once from a pool of workers made before main.
+  target_link_options(hexmire_web_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                      -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=8 -Wno-pthreads-mem-growth)
+  set(HEXMIRE_WEB_NOT_HERE AtomicFile.RefusesAnythingButARegularFileOrANewName DataFolderLock.*
+      SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole)
+  list(JOIN HEXMIRE_WEB_NOT_HERE ":" HEXMIRE_WEB_NOT_HERE)
+  # Node's own fetch would take the wasm file for an address.
+  add_test(NAME web.unit COMMAND node --no-experimental-fetch $<TARGET_FILE:hexmire_web_tests>
+           --gtest_filter=-${HEXMIRE_WEB_NOT_HERE})
+endif()

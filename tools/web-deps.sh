@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# What the browser build needs, installed and built once:
+#  - Debian packages: the wasm compiler, Chromium and Node (for the tests), the font subsetter;
+#  - SDL2, FreeType, SDL2_ttf and SDL2_mixer built for wasm from Debian's own source packages
+#    (a deb-src entry is added next to the existing Debian entries when there is none);
+#  - GoogleTest for wasm from the sources libgtest-dev installs;
+#  - the two DejaVu fonts cut down to the characters the game shows;
+#  - the sounds as Ogg Vorbis (a tenth of the download of the WAV files).
+# Everything lands in build/web-deps (kept between runs; a second run only checks).
+#
+# usage: tools/web-deps.sh DEPS_DIR
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+deps="${1:-$root/build/web-deps}"
+mkdir -p "$deps"
+deps="$(cd "$deps" && pwd)"
+jobs="${WEB_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo -n "$@"
+  else
+    echo "error: cannot run as root (not root, no sudo): $*" >&2
+    exit 1
+  fi
+}
+
+# --- Debian packages -------------------------------------------------------------------------
+packages=(emscripten chromium nodejs dpkg-dev fonttools vorbis-tools libgtest-dev fonts-dejavu-core nlohmann-json3-dev libstb-dev
+          ninja-build cmake python3)
+# npm comes with some builds of nodejs (which then conflict with Debian's npm package).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+bash "$root/tools/deps.sh" "${packages[@]}"
+
+# --- Debian's source packages ------------------------------------------------------------------
+have_deb_src() {
+  grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
+}
+sources="$deps/sources"
+sources_ok() {
+  for p in libsdl2 libsdl2-ttf libsdl2-mixer freetype; do
+    compgen -G "$sources/$p-[0-9]*/" >/dev/null || return 1
+  done
+}
+if ! sources_ok; then
+  if ! have_deb_src; then
+    # The same Debian archives the machine installs from, for sources.
+    entries=""
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      grep -q 'debian' "$f" || continue
+      entries+="$(awk 'BEGIN{RS=""; ORS="\n\n"} /debian/ {sub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f")"$'\n'
+    done
+    lines=""
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] || continue
+      lines+="$(sed -nE 's/^[[:space:]]*deb[[:space:]]+(.*debian.*)$/deb-src \1/p' "$f")"$'\n'
+    done
+    [ -n "${entries//[[:space:]]/}" ] && printf '%s' "$entries" | as_root tee /etc/apt/sources.list.d/hexmire-src.sources >/dev/null
+    [ -n "${lines//[[:space:]]/}" ] && printf '%s' "$lines" | as_root tee /etc/apt/sources.list.d/hexmire-src.list >/dev/null
+    if ! have_deb_src; then
+      echo "error: no Debian archive found in the apt sources to add a deb-src entry for" >&2
+      exit 1
+    fi
+    as_root apt-get update -q
+  fi
+  rm -rf "$sources.part"
+  mkdir -p "$sources.part"
+  (cd "$sources.part" && apt-get source -q libsdl2 libsdl2-ttf libsdl2-mixer freetype)
+  rm -rf "$sources"
+  mv "$sources.part" "$sources"
+fi
+src_of() { compgen -G "$sources/$1-[0-9]*/" | head -n1; }
+
+# --- the libraries for wasm --------------------------------------------------------------------
+prefix="$deps/prefix"
+mkdir -p "$prefix/include" "$prefix/lib"
+build_one() {  # NAME SOURCE_DIR CMAKE_ARGS...
+  local name="$1" src="$2"
+  shift 2
+  [ -f "$deps/stamps/$name" ] && return 0
+  echo "== building $name for wasm"
+  rm -rf "$deps/build/$name"
+  emcmake cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build-$name.log" 2>&1 ||
+    { tail -n 40 "$deps/build-$name.log"; exit 1; }
+  cmake --build "$deps/build/$name" -j"$jobs" >>"$deps/build-$name.log" 2>&1 &&
+    cmake --install "$deps/build/$name" >>"$deps/build-$name.log" 2>&1 ||
+    { tail -n 40 "$deps/build-$name.log"; exit 1; }
+  mkdir -p "$deps/stamps"
+  touch "$deps/stamps/$name"
+}
+
+build_one sdl2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+build_one freetype "$(src_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_one sdl2_ttf "$(src_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+  -DSDL2TTF_INSTALL=ON
+build_one sdl2_mixer "$(src_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_INSTALL=ON -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=STB \
+  -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
+# The unit tests run with threads (see cmake/Web.cmake), so GoogleTest is built for them.
+build_one gtest-threads /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DCMAKE_CXX_FLAGS=-pthread
+
+# Header-only libraries the game uses, copied so the wasm compiler never sees the host's headers.
+if [ ! -f "$deps/stamps/headers" ]; then
+  rm -rf "$prefix/include/nlohmann" "$prefix/include/stb" "$prefix/share/cmake/nlohmann_json"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  mkdir -p "$prefix/include/stb" "$prefix/share/cmake"
+  cp /usr/include/stb/stb_image_write.h /usr/include/stb/stb_image.h "$prefix/include/stb/"
+  cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+  mkdir -p "$deps/stamps"
+  touch "$deps/stamps/headers"
+fi
+
+# --- fonts: only the characters the game shows -------------------------------------------------
+# Printable ASCII, Latin-1 and common punctuation, and every other character the game's texts use.
+fonts="$deps/fonts"
+mkdir -p "$fonts"
+python3 - "$root" "$fonts/characters.new" <<'PY'
+import pathlib, sys
+root = pathlib.Path(sys.argv[1])
+chars = {chr(c) for c in range(0x20, 0x7f)} | {chr(c) for c in range(0xa0, 0x100)}
+chars |= set("\u2013\u2014\u2018\u2019\u201c\u201d\u2022\u2026\u2212\u2190\u2191\u2192\u2193")
+for folder, pattern in (("src", "*.cpp"), ("src", "*.h"), ("assets", "*.json"), ("web", "*.cpp")):
+    for f in (root / folder).rglob(pattern):
+        chars |= {c for c in f.read_text(encoding="utf-8") if ord(c) > 0x7e and c.isprintable()}
+pathlib.Path(sys.argv[2]).write_text("".join(sorted(chars)), encoding="utf-8")
+PY
+if ! cmp -s "$fonts/characters.new" "$fonts/characters.txt" || [ ! -f "$fonts/DejaVuSans-Bold.ttf" ]; then
+  for face in DejaVuSans DejaVuSans-Bold; do
+    pyftsubset "/usr/share/fonts/truetype/dejavu/$face.ttf" --text-file="$fonts/characters.new" \
+      --layout-features='kern,liga' --no-hinting --desubroutinize --output-file="$fonts/$face.ttf"
+  done
+  mv "$fonts/characters.new" "$fonts/characters.txt"
+else
+  rm -f "$fonts/characters.new"
+fi
+# --- sounds: Ogg Vorbis for the page (the game takes NAME.ogg where there is no NAME.wav) -------
+sounds="$deps/sounds"
+mkdir -p "$sounds"
+for wav in "$root"/assets/sounds/*.wav; do
+  [ -f "$wav" ] || continue
+  ogg="$sounds/$(basename "${wav%.wav}").ogg"
+  if [ ! -f "$ogg" ] || [ "$wav" -nt "$ogg" ]; then
+    oggenc -Q -q 3 -o "$ogg.part" "$wav" && mv "$ogg.part" "$ogg"
+  fi
+done
+for ogg in "$sounds"/*.ogg; do  # sounds the game no longer has
+  [ -f "$ogg" ] || continue
+  [ -f "$root/assets/sounds/$(basename "${ogg%.ogg}").wav" ] || rm -f "$ogg"
+done
+echo "web dependencies ready in $deps"

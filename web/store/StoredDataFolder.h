@@ -1,0 +1,69 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/DataFolder.h"
+
+namespace hexmire {
+
+// Named strings, each value replaced whole or not at all (the browser's local storage).
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+    virtual std::optional<std::string> Get(const std::string& key) const = 0;
+    // False when the store refuses the value (storage off or full); the old value then stays.
+    virtual bool Set(const std::string& key, const std::string& value) = 0;
+    virtual bool Remove(const std::string& key) = 0;
+};
+
+// A store in memory with a size limit, for tests; `off` refuses every change as a browser with
+// storage switched off does.
+class MemoryKeyValueStore : public IKeyValueStore {
+public:
+    std::optional<std::string> Get(const std::string& key) const override;
+    bool Set(const std::string& key, const std::string& value) override;
+    bool Remove(const std::string& key) override;
+
+    std::map<std::string, std::string> values;
+    std::size_t capacity = std::numeric_limits<std::size_t>::max();  // keys and values, in bytes
+    bool off = false;
+};
+
+// The data folder over a key-value store: each file is one value under "hexmire/NAME", so every
+// write is atomic (a refused write leaves the old file). The first refused write is reported once
+// (the log, and `onFailure` with a sentence for the player); the game goes on without saving.
+class StoredDataFolder : public IDataFolder {
+public:
+    StoredDataFolder(std::unique_ptr<IKeyValueStore> store, std::string where,
+                     std::function<void(const std::string&)> onFailure = {});
+
+    std::string Path() const override { return where_; }
+    bool Exists(const std::string& name) const override;
+    std::optional<std::string> ReadText(const std::string& name) const override;
+    std::optional<std::uintmax_t> Size(const std::string& name) const override;
+    bool WriteText(const std::string& name, const std::string& text) override;
+    bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
+    bool Delete(const std::string& name) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Writable() const override { return writable_; }
+
+    static std::string KeyOf(const std::string& name) { return "hexmire/" + name; }
+    IKeyValueStore& Store() { return *store_; }
+
+private:
+    bool Write(const std::string& name, const std::string& value);
+    void ReportFailure();
+
+    std::unique_ptr<IKeyValueStore> store_;
+    std::string where_;
+    std::function<void(const std::string&)> onFailure_;
+    bool writable_ = true;
+    bool reported_ = false;
+};
+
+}  // namespace hexmire
