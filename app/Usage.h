@@ -16,7 +16,7 @@ inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal 
 
 inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N] [--script FILE|-]\n"
-    "        [--demo-ads] [--bot GAMES [--shape SHAPE] [--leave-randomly]] [--verbose] [--help] [--version]";
+    "        [--demo-ads] [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]] [--verbose] [--help] [--version]";
 
 inline constexpr const char* kDescription =
     "Move one of your cells along a free way to another place; when four or more equal cells "
@@ -34,6 +34,7 @@ inline constexpr Entry kOptions[] = {
     {"--bot GAMES", "play GAMES whole games headless and print a summary"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
     {"--leave-randomly", "the bot leaves the game at random moments of its moves and checks every resume"},
+    {"--check", "the bot checks the board's invariants after every settled move (always so in debug builds)"},
     {"--verbose", "write the informational log lines to standard error too"},
     {"--help", "show this text"},
     {"--version", "show the version"},

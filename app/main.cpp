@@ -35,6 +35,8 @@ struct Options {
     long botGames = -1;
     std::string shape;
     bool leaveRandomly = false;
+    bool check = hexmire::kBotChecksByDefault;
+    bool checkGiven = false;
 };
 
 bool ParseUnsigned(const std::string& s, unsigned long long& out) {
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
             opt.botGames = static_cast<long>(n);
         } else if (a == "--leave-randomly") {
             opt.leaveRandomly = true;
+        } else if (a == "--check") {
+            opt.check = opt.checkGiven = true;
         } else if (a == "--shape") {
             const char* v = value("--shape");
             if (!v || !*v) return Fail("--shape needs a shape name");
@@ -162,10 +166,11 @@ int main(int argc, char** argv) {
 
     if (opt.botGames >= 0) {
         if (!headless) return Fail("--bot runs headless only; add --headless");
-        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly);
+        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly, opt.check);
     }
     if (!opt.shape.empty()) return Fail("--shape goes with --bot");
     if (opt.leaveRandomly) return Fail("--leave-randomly goes with --bot");
+    if (opt.checkGiven) return Fail("--check goes with --bot");
 
     if (!headless) {
 #ifdef HEXMIRE_HAS_DESKTOP

@@ -262,6 +262,9 @@ BENCHMARK(BM_PathSearchCrowdedBiggestField);
 
 // ------------------------------------------------------------------ saving
 
+// What the disk takes varies with what else the machine does: the figures on disk are the
+// median of seven repetitions.
+
 // Every field's game with every place taken: eleven records, 762 cells.
 GameProperties FullTable() {
     auto game = Launch("");
@@ -307,7 +310,7 @@ void BM_SaveElevenFullRecordsOnDisk(benchmark::State& state) {
     FileDataFolder folder(dir.path.string());
     Save(state, folder);
 }
-BENCHMARK(BM_SaveElevenFullRecordsOnDisk)->UseRealTime();
+BENCHMARK(BM_SaveElevenFullRecordsOnDisk)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
 void Decode(benchmark::State& state, IDataFolder& folder) {
     GameProperties table = FullTable();
@@ -332,7 +335,7 @@ void BM_DecodeElevenFullRecordsOnDisk(benchmark::State& state) {
     FileDataFolder folder(dir.path.string());
     Decode(state, folder);
 }
-BENCHMARK(BM_DecodeElevenFullRecordsOnDisk)->UseRealTime();
+BENCHMARK(BM_DecodeElevenFullRecordsOnDisk)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
 // ------------------------------------------------------------------ preferences
 
@@ -346,7 +349,7 @@ void BM_FrameWithAPreferenceChangeOnDisk(benchmark::State& state) {
         game->Frame(kStep);
     }
 }
-BENCHMARK(BM_FrameWithAPreferenceChangeOnDisk)->UseRealTime();
+BENCHMARK(BM_FrameWithAPreferenceChangeOnDisk)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
 // ------------------------------------------------------------------ whole runs of the program
 
@@ -417,11 +420,16 @@ void StartToFirstStateLine(benchmark::State& state, const std::string& exe) {
     DiskFolder dir;
     const std::vector<std::string> args{exe, "--headless", "--data-dir", dir.path.string(), "--script", "-"};
     FirstLine(args, "state\n");  // warm-up
+    std::vector<double> times;
     for (auto _ : state) {
         const auto [seconds, line] = FirstLine(args, "state\n");
         if (seconds < 0 || line.rfind("{", 0) != 0) state.SkipWithError("no state line");
         state.SetIterationTime(seconds);
+        times.push_back(seconds);
     }
+    // The median: a start the machine held up now and then does not move it.
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1e3;
     state.SetLabel(fs::path(exe).filename().string());
 }
 

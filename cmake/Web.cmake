@@ -1,6 +1,7 @@
 # The browser build (emcmake cmake --preset web): the game's core as in every build, the window
 # front end over SDL2 for wasm (the libraries tools/web-deps.sh builds), a page, and the core unit
-# tests for Node. Included by the top-level list after hexmire_core is defined.
+# tests for Node. Included by the top-level list after the layers' libraries are defined; what
+# the lowest one (hexmire_engine) is given here reaches every layer above it.
 
 set(HEXMIRE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Where tools/web-deps.sh put the wasm libraries")
 set(HEXMIRE_WEB_PREFIX "${HEXMIRE_WEB_DEPS}/prefix")
@@ -10,13 +11,13 @@ endif()
 
 # C++ exceptions are part of the game's error handling (a failed event ends only that event).
 set(HEXMIRE_WEB_FLAGS -fexceptions)
-target_compile_options(hexmire_core PUBLIC ${HEXMIRE_WEB_FLAGS})
-target_link_options(hexmire_core PUBLIC ${HEXMIRE_WEB_FLAGS})
+target_compile_options(hexmire_engine PUBLIC ${HEXMIRE_WEB_FLAGS})
+target_link_options(hexmire_engine PUBLIC ${HEXMIRE_WEB_FLAGS})
 # The library's missing pieces (coroutine names, floating-point from_chars), ahead of its headers.
-target_include_directories(hexmire_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
+target_include_directories(hexmire_engine SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
 # This compiler finds the coroutine types through the compatibility header and says it will not
 # for much longer; the web build moves on with the compiler.
-target_compile_options(hexmire_core PUBLIC -Wno-deprecated-experimental-coroutine)
+target_compile_options(hexmire_engine PUBLIC -Wno-deprecated-experimental-coroutine)
 
 # The window front end: the desktop sources, with fonts from the page's files instead of fontconfig.
 file(GLOB_RECURSE HEXMIRE_WEB_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
@@ -76,7 +77,7 @@ if(HEXMIRE_WEB_TESTS)
   target_include_directories(hexmire_web_test_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
   target_include_directories(hexmire_web_test_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
   target_link_libraries(hexmire_web_test_core PUBLIC nlohmann_json::nlohmann_json PRIVATE hexmire_warnings)
-  get_target_property(HEXMIRE_CORE_DEFS hexmire_core COMPILE_DEFINITIONS)
+  get_target_property(HEXMIRE_CORE_DEFS hexmire_scene COMPILE_DEFINITIONS)
   target_compile_definitions(hexmire_web_test_core PUBLIC ${HEXMIRE_CORE_DEFS} HEXMIRE_HAS_DESKTOP=1)
   target_compile_options(hexmire_web_test_core PUBLIC ${HEXMIRE_WEB_FLAGS} ${HEXMIRE_WEB_THREADS}
                          -Wno-deprecated-experimental-coroutine)

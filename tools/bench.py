@@ -47,10 +47,10 @@ ROWS = [
     ("decode_disk", "the same decode from disk", "BM_DecodeElevenFullRecordsOnDisk", "time_us", "", None),
     ("bot", "bot, moves per second (200 games, seed 1)", "BM_BotMovesPerSecond", "moves_per_s", "≥ 4000",
      lambda v: v >= 4000),
-    ("start", "headless start to the first state line", "BM_HeadlessStartToFirstStateLine", "time_ms", "< 8 ms",
+    ("start", "headless start to the first state line", "BM_HeadlessStartToFirstStateLine", "median_ms", "< 8 ms",
      lambda v: v < 8),
     ("start_window", "the same with the window's libraries (`hexmire --headless`)", "BM_HeadlessStartOfTheWindowedProgram",
-     "time_ms", "", None),
+     "median_ms", "", None),
 ]
 
 
@@ -82,17 +82,41 @@ def prepare_base(rev: str) -> pathlib.Path:
     return base / "build"
 
 
-def measure(build_dir: pathlib.Path) -> dict:
-    out = build_dir / "bench.json"
+def bench_env(build_dir: pathlib.Path) -> dict:
     env = dict(os.environ, HEXMIRE_EXE=str(build_dir / "hexmire"))
     env.pop("HEXMIRE_HEADLESS_EXE", None)
     if (build_dir / "hexmire-headless").exists():
         env["HEXMIRE_HEADLESS_EXE"] = str(build_dir / "hexmire-headless")
+    return env
+
+
+def run_bench(build_dir: pathlib.Path, out: pathlib.Path, *extra) -> dict:
     run([build_dir / "bench" / "hexmire_bench", "--benchmark_format=console", f"--benchmark_out={out}",
-         "--benchmark_out_format=json"], env=env, cwd=build_dir, stdout=sys.stderr)
-    data = json.loads(out.read_text())
+         "--benchmark_out_format=json", *extra], env=bench_env(build_dir), cwd=build_dir, stdout=sys.stderr)
+    return json.loads(out.read_text())
+
+
+# Start-up times follow what else the machine does from one second to the next: the starts
+# are measured again in turns, both revisions alternating, and the median of the turns is kept.
+START_TURNS = 5
+
+
+def start_turns(dirs: list) -> list:
+    turns = [[] for _ in dirs]
+    for _ in range(START_TURNS):
+        for k, d in enumerate(dirs):
+            data = run_bench(d, d / "start.json", "--benchmark_filter=HeadlessStart")
+            turns[k].append({b["name"].split("/")[0]: b.get("median_ms") for b in data["benchmarks"]})
+    return turns
+
+
+def measure(build_dir: pathlib.Path) -> dict:
+    data = run_bench(build_dir, build_dir / "bench.json")
     figures, labels = {}, {}
     for b in data["benchmarks"]:
+        # Of repeated benchmarks only the median is read.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
         name = b["name"].split("/")[0]
         scale = {"ns": 1e-3, "us": 1, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
         f = dict(b)
@@ -119,7 +143,7 @@ def fmt(v):
 
 def unit(reader):
     return {"worst_us": "µs", "slowest_us": "µs", "median_us": "µs", "time_us": "µs", "cpu_us": "µs", "moves_per_s": "moves/s",
-            "time_ms": "ms"}[reader]
+            "time_ms": "ms", "median_ms": "ms"}[reader]
 
 
 def table(base, now, base_rev):
@@ -162,14 +186,30 @@ def main():
     build(ROOT, now_dir)
     base = None
     base_rev = args.base
+    dirs = [now_dir]
     if not args.no_base:
-        base = measure(prepare_base(args.base))
+        base_dir = prepare_base(args.base)
+        base = measure(base_dir)
+        dirs.insert(0, base_dir)
     now = measure(now_dir)
+    measured = [m for m in (base, now) if m]
+    for m, turns in zip(measured, start_turns(dirs)):
+        for name in turns[0]:
+            values = sorted(t[name] for t in turns if t.get(name) is not None)
+            if values and name in m["figures"]:
+                m["figures"][name]["median_ms"] = values[len(values) // 2]
     text, notes = table(base, now, base_rev)
     block = text + "\n\nThe bot's totals (the timings left out), which must be the same before and after:\n\n```\n" + \
         "\n".join(notes) + "\n```\n"
-    if base and len(notes) == 2 and notes[0].split(": ", 1)[1] != notes[1].split(": ", 1)[1]:
-        block += "\n**The totals differ.**\n"
+    if base and len(notes) == 2:
+        # Counts both revisions report must agree (a later one may report more kinds).
+        def counts(line):
+            return {k.strip(): v for k, v in re.findall(r"([a-z ]+?) (\d+)(?:,|$| \(|\))", line.split(": ", 2)[2])}
+        b, a = counts(notes[0]), counts(notes[1])
+        differ = {k for k in b.keys() & a.keys() if b[k] != a[k]}
+        if differ:
+            block += "\n**The totals differ** (" + ", ".join(sorted(differ)) + ").\n"
+            print("the bot's totals differ:", ", ".join(sorted(differ)), file=sys.stderr)
     print(text)
     for n in notes:
         print(n)

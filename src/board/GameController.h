@@ -13,7 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
-#include "flow/Command.h"
+#include "data/Command.h"
 
 namespace hexmire {
 

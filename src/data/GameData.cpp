@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "data/GameConfig.h"
-#include "flow/GameManager.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 
@@ -16,6 +15,7 @@ GameData::OnDataChange GameData::OnCoinsUp;
 GameData::OnDataChange GameData::OnCoinsNotEnough;
 GameData::OnDataChange GameData::onCombo;
 Notification<std::int32_t> GameData::onMaxValueChanged;
+Notification<> GameData::focusAtBonus;
 Notification<> GameData::onScoresChanged;
 Notification<> GameData::onNewFieldBuying;
 Notification<> GameData::onSuccesfulBuying;
@@ -54,7 +54,7 @@ std::int32_t GameData::bonusTipShowed() { return Read(bonusTipShowedKey); }
 
 void GameData::bonusTipShowed(std::int32_t value) {
     Write(bonusTipShowedKey, value);
-    if (value != 0) GameManager::focusAtBonus.Raise();
+    if (value != 0) focusAtBonus.Raise();
 }
 
 std::int32_t GameData::bonusTipShowAfterUse() { return Read(bonusTipShowAfterUseKey); }

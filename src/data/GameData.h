@@ -23,6 +23,9 @@ public:
     static Notification<> onScoresChanged;
     static Notification<> onNewFieldBuying;
     static Notification<> onSuccesfulBuying;
+    // The bonus tip was shown: the screens point at the bonus buttons. The game manager's
+    // focusAtBonus is this same list, kept here so the store raises it without reaching up.
+    static Notification<> focusAtBonus;
 
     // The saved-game record of every field mode, by mode key.
     static GameProperties gameProperties;

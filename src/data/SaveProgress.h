@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/Command.h"
+#include "data/Command.h"
 
 namespace hexmire {
 

@@ -207,7 +207,12 @@ bool SaveProgressManager::Write(const std::string& text) {
 }
 
 bool SaveProgressManager::SaveTutorial(const std::string& tutorial, const std::string& name) {
-    if (Platform::Data().WriteText(name, tutorial)) return true;
+    IDataFolder& folder = Platform::Data();
+    // Every start copies the same text: a file that holds it already is left as it is, which
+    // spares the start the syncs of a replace.
+    if (const auto size = folder.Size(name); size && *size == tutorial.size())
+        if (const auto current = folder.ReadText(name); current && *current == tutorial) return true;
+    if (folder.WriteText(name, tutorial)) return true;
     Log::Warning("could not write " + Platform::Data().PathOf(name));
     return false;
 }

@@ -302,7 +302,9 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
     // The rim and the soft shadow, in pixels of the size rendered at.
     const float perUnit = td.size > 0 ? static_cast<float>(bucket) / td.size : 0.f;
     const float outlinePx = std::max(0.f, td.outline) * perUnit;
-    const float blurPx = td.shadow ? std::max(0.f, td.shadowBlur) * perUnit : 0.f;
+    // A shadow left to the renderer (no distance given) is a soft drop just below the glyphs.
+    const bool autoShadow = td.shadow && td.shadowDistance.x == 0.f && td.shadowDistance.y == 0.f;
+    const float blurPx = !td.shadow ? 0.f : (autoShadow && td.shadowBlur <= 0 ? 0.03f * static_cast<float>(bucket) : std::max(0.f, td.shadowBlur) * perUnit);
     const std::string key = std::to_string(bucket) + (td.bold ? "b" : "r") + std::to_string(std::lround(wrapLocal * 4)) + "/" +
                             std::to_string(std::lround(outlinePx * 4)) + "/" + std::to_string(std::lround(blurPx * 2)) +
                             "|" + td.text;
@@ -434,7 +436,7 @@ void SceneRenderer::DrawText(const DrawItem& item) {
     };
     if (td.shadow) {
         // The shadow's offset, in local units with y up; none given: a small drop that grows with the size.
-        Vec2 off{std::max(1.f, 0.06f * px), std::max(1.f, 0.06f * px)};
+        Vec2 off{0.015f * px, std::max(1.f, 0.065f * px)};
         if (td.shadowDistance.x != 0.f || td.shadowDistance.y != 0.f) {
             const float unit = worldScale * view_.scale;
             const float ox = td.shadowDistance.x * unit, oy = -td.shadowDistance.y * unit;
@@ -442,7 +444,9 @@ void SceneRenderer::DrawText(const DrawItem& item) {
         }
         if (snap) off = {std::round(off.x), std::round(off.y)};
         SDL_Texture* silhouette = t->shadow ? t->shadow : (t->rim ? t->rim : t->tex);
-        draw(silhouette, td.shadowColor, off, td.shadowColor.a * alpha);
+        // the renderer's own soft drop is a little denser, as the blur thins it
+        const bool own = td.shadowDistance.x == 0.f && td.shadowDistance.y == 0.f && td.shadowBlur <= 0;
+        draw(silhouette, td.shadowColor, off, std::min(1.f, td.shadowColor.a * (own ? 1.5f : 1.f)) * alpha);
     }
     if (t->rim) draw(t->rim, td.outlineColor, {0, 0}, td.outlineColor.a * alpha);
     draw(t->tex, td.color, {0, 0}, alpha);

@@ -26,8 +26,8 @@ struct TextData {
     int align = 0;  // -1 left, 0 centre, 1 right
     bool shadow = false;
     Color shadowColor{0, 0, 0, 0.5f};
-    Vec2 shadowDistance{0, 0};  // local units, y up; (0, 0): a small drop down and right that grows with the size
-    float shadowBlur = 0;       // local units; 0: a sharp shadow
+    Vec2 shadowDistance{0, 0};  // local units, y up; (0, 0): a small soft drop below that grows with the size
+    float shadowBlur = 0;       // local units; 0: sharp (or, with no distance given, a little soft)
     float outline = 0;          // width of a rim around the glyphs, local units; 0: none
     Color outlineColor{0, 0, 0, 1};
 };

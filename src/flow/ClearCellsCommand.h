@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/Command.h"
+#include "data/Command.h"
 
 namespace hexmire {
 

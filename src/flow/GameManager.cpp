@@ -17,7 +17,7 @@ namespace hexmire {
 
 GameManager* GameManager::instance = nullptr;
 Notification<> GameManager::InTutorial;
-Notification<> GameManager::focusAtBonus;
+Notification<>& GameManager::focusAtBonus = GameData::focusAtBonus;
 Notification<> GameManager::InContinueForAds;
 
 std::string ToString(State state) {

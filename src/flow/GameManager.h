@@ -50,7 +50,7 @@ public:
     std::string tutorial;  // the tutorial game, in the saved-game format
 
     static Notification<> InTutorial;
-    static Notification<> focusAtBonus;
+    static Notification<>& focusAtBonus;  // GameData::focusAtBonus
     static Notification<> InContinueForAds;
 
     static constexpr double kLoseDelay = 1.6;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/Grid.h"
-#include "flow/Command.h"
+#include "data/Command.h"
 
 namespace hexmire {
 

@@ -224,9 +224,9 @@ private:
 class BotGame {
 public:
     BotGame(std::function<void()> frame, std::function<void(double)> jump, Totals& total, int& invariantFaults,
-            Leaver* leaver = nullptr, Shape shape = Shape::Hexagon)
+            bool check, Leaver* leaver = nullptr, Shape shape = Shape::Hexagon)
         : frame_(std::move(frame)), jump_(std::move(jump)), total_(total), invariantFaults_(invariantFaults),
-          leaver_(leaver), shape_(shape) {}
+          check_(check), leaver_(leaver), shape_(shape) {}
 
     long moves = 0;
     int highest = 0;
@@ -234,12 +234,11 @@ public:
 
     void Settle(const char* after) {
         if (!SettleBoard(frame_, 30, jump_)) throw std::runtime_error(std::string("the board does not come to rest after ") + after);
-#ifndef NDEBUG
+        if (!check_) return;
         for (const std::string& fault : CheckBoardInvariants()) {
             Log::Error(std::string("invariant after ") + after + ": " + fault);
             ++invariantFaults_;
         }
-#endif
     }
 
     void Call(const char* name) {
@@ -284,10 +283,9 @@ public:
             if (leave) {
                 leaver_->LeaveDuring(before, shape_);
                 Settle("a resume");
-#ifdef NDEBUG
-                // Debug builds check after every settle; a release run checks after every resume.
-                for (const std::string& fault : CheckBoardInvariants()) Log::Error("invariant after a resume: " + fault);
-#endif
+                // With the checks on the settle above checked it; without, every resume still is.
+                if (!check_)
+                    for (const std::string& fault : CheckBoardInvariants()) Log::Error("invariant after a resume: " + fault);
             } else {
                 Settle("a move");
             }
@@ -315,7 +313,8 @@ private:
     std::function<void()> frame_;
     std::function<void(double)> jump_;
     Totals& total_;
-    [[maybe_unused]] int& invariantFaults_;  // counted in debug builds only
+    int& invariantFaults_;
+    bool check_;
     Leaver* leaver_;
     Shape shape_;
     std::vector<Move> moves_;
@@ -323,7 +322,7 @@ private:
 
 }  // namespace
 
-int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly) {
+int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly, bool check) {
     GameOptions o = options;
     o.headless = true;
     // Keep the player's own data folder out of it unless one is named. Leaving builds the
@@ -393,7 +392,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
     for (long g = 0; g < games; ++g) {
         const Shape shape = oneShape ? fixed : static_cast<Shape>(g % static_cast<long>(Shape::enumLength));
         merges = combos = 0;
-        BotGame bot(frame, jump, total, invariantFaults, leaveRandomly ? &leaver : nullptr, shape);
+        BotGame bot(frame, jump, total, invariantFaults, check, leaveRandomly ? &leaver : nullptr, shape);
         const long leavesBefore = leaver.leaves;
         int score = 0;
         try {

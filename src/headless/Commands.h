@@ -12,7 +12,14 @@ void RegisterCommands(ScriptRunner& runner);
 
 // Plays `games` whole games headless through the player's taps; returns the exit code. With
 // `leaveRandomly`, the app is saved and its process state built anew at random moments of the
-// moves, and every resume is checked against the game that was left.
-int RunBot(const GameOptions& options, long games, const std::string& shape, bool leaveRandomly = false);
+// moves, and every resume is checked against the game that was left. With `check` (always in
+// debug builds, `--check` in others) the board's invariants are checked after every settled move.
+#ifdef NDEBUG
+inline constexpr bool kBotChecksByDefault = false;
+#else
+inline constexpr bool kBotChecksByDefault = true;
+#endif
+int RunBot(const GameOptions& options, long games, const std::string& shape, bool leaveRandomly = false,
+           bool check = kBotChecksByDefault);
 
 }  // namespace hexmire

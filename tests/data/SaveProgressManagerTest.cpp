@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,30 @@ TEST_F(SaveFileTest, TutorialIsWrittenAndDecodedFromItsOwnFile) {
     LogCapture log;
     EXPECT_FALSE(manager.SaveTutorial("new", SaveProgressManager::kTutorialFile));
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+// Each start copies the tutorial again; a copy that is already there, whole, is not rewritten.
+TEST_F(SaveFileTest, TheSameTutorialIsNotWrittenAgain) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;  // the file's text, none for no file
+        bool written;
+    };
+    const Case cases[] = {
+        {"no file yet", std::nullopt, true},
+        {"the same text", std::string(kExample), false},
+        {"cut short", std::string(kExample).substr(0, 20), true},
+        {"as long, but other", std::string(std::strlen(kExample), 'x'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.files_.clear();
+        if (c.before) folder.files_[SaveProgressManager::kTutorialFile] = *c.before;
+        const int writes = folder.writeCount;
+        EXPECT_TRUE(manager.SaveTutorial(kExample, SaveProgressManager::kTutorialFile));
+        EXPECT_EQ(folder.writeCount - writes, c.written ? 1 : 0);
+        EXPECT_EQ(folder.files_.at(SaveProgressManager::kTutorialFile), kExample);
+    }
 }
 
 TEST(SaveFileOnDisk, SaveReplacesTheFileWithoutLeavingATemporaryOne) {

@@ -8,6 +8,7 @@
 
 #include "desktop/DesktopAudio.h"
 #include "engine/Log.h"
+#include "../support/TempDir.h"
 
 using namespace hexmire;
 namespace fs = std::filesystem;
@@ -36,15 +37,13 @@ void WriteWav(const fs::path& path, double seconds, int rate = 22050) {
 }
 
 struct AudioFixture : ::testing::Test {
-    fs::path dir;
+    test::TempDir folder;
+    fs::path dir = folder.Path();
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char tmpl[] = "/tmp/hexmire-audio-XXXXXX";
-        dir = mkdtemp(tmpl);
         WriteWav(dir / "tap.wav", 0.25);
         WriteWav(dir / "music.wav", 2.0);
     }
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 }  // namespace

@@ -17,19 +17,13 @@
 #include "platform/DataFolder.h"
 #include "platform/Render.h"
 #include "engine/Log.h"
+#include "../support/TempDir.h"
 
 using namespace hexmire;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/hexmire-desktop-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using test::TempDir;
 std::string ReadAll(const fs::path& p) {
     std::ifstream f(p);
     std::stringstream ss;
@@ -56,13 +50,13 @@ TEST(Png, EncodesWhatDecodesBack) {
 
 TEST(Png, WriteReplacesAtomicallyAndReportsFailure) {
     TempDir dir;
-    const fs::path file = dir.path / "shot.png";
+    const fs::path file = dir.Path() / "shot.png";
     ASSERT_TRUE(WriteFileAtomic(file.string(), {1, 2, 3}));
     ASSERT_TRUE(WriteFileAtomic(file.string(), {4, 5}));
     EXPECT_EQ(fs::file_size(file), 2u);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
     std::string err;
-    EXPECT_FALSE(WriteFileAtomic((dir.path / "missing" / "x.png").string(), {1}, &err));
+    EXPECT_FALSE(WriteFileAtomic((dir.Path() / "missing" / "x.png").string(), {1}, &err));
     EXPECT_NE(err.find("cannot create"), std::string::npos);
 }
 
@@ -81,8 +75,8 @@ TEST(DesktopSystem, RefusesAddressesAnOpenerWouldMisread) {
 TEST(DesktopSystem, OpensWithAnArgumentVectorNotAShell) {
     TempDir dir;
     // A stand-in opener that records the arguments it got, one per line.
-    const fs::path opener = dir.path / "opener";
-    const fs::path out = dir.path / "args";
+    const fs::path opener = dir.Path() / "opener";
+    const fs::path out = dir.Path() / "args";
     {
         std::ofstream f(opener);
         f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << out.string() << ".part\"\nmv \""
@@ -91,17 +85,17 @@ TEST(DesktopSystem, OpensWithAnArgumentVectorNotAShell) {
     fs::permissions(opener, fs::perms::owner_all);
     LogCapture log;
     DesktopSystem sys(nullptr, opener.string());
-    const std::string url = "https://example.org/?a=1&b=$(touch " + (dir.path / "pwned").string() + ");x";
+    const std::string url = "https://example.org/?a=1&b=$(touch " + (dir.Path() / "pwned").string() + ");x";
     sys.OpenURL(url);
     EXPECT_EQ(sys.Started(), 1);
     for (int k = 0; k < 200 && !fs::exists(out); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ReadAll(out), url + "\n");  // one argument, exactly the address
-    EXPECT_FALSE(fs::exists(dir.path / "pwned"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "pwned"));
 
     sys.OpenURL("-n");
     EXPECT_EQ(sys.Started(), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "not opening an address"));
-    DesktopSystem missing(nullptr, (dir.path / "no-such-opener").string());
+    DesktopSystem missing(nullptr, (dir.Path() / "no-such-opener").string());
     missing.OpenURL("https://example.org");
     EXPECT_EQ(missing.Started(), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot start"));

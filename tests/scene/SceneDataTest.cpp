@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
+#include "../support/TempDir.h"
 
 using namespace hexmire;
 using json = nlohmann::json;
@@ -23,19 +24,11 @@ json Read(const std::string& name) {
     return json::parse(in);
 }
 
-// A folder of its own for the test, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("hexmire-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+// A folder of its own for the test, removed afterwards, with scene data written into it.
+struct AssetDir : test::TempDir {
     void Write(const std::string& name, const json& doc) const {
-        fs::create_directories((path / name).parent_path());
-        std::ofstream(path / name) << doc.dump(1);
+        fs::create_directories((Path() / name).parent_path());
+        std::ofstream(Path() / name) << doc.dump(1);
     }
 };
 
@@ -116,41 +109,41 @@ TEST(SceneData, ABadEntryIsNamedWithItsFile) {
 }
 
 TEST(SceneData, AGameWithBrokenSceneDataRefusesToStart) {
-    TempDir dir;
+    AssetDir dir;
     for (const char* name : {"fields.json", "values.json", "tweens.json"}) dir.Write(name, Read(name));
     json values = Read("values.json");
     values["values"] = {1, 2};
     dir.Write("values.json", values);
     GameOptions o;
     o.memoryData = true;
-    o.assetDir = dir.path.string();
+    o.assetDir = dir.Path().string();
     try {
         Game game(o);
         FAIL() << "the game started";
     } catch (const SceneDataError& e) {
-        EXPECT_NE(std::string(e.what()).find((dir.path / "values.json").string() + ": values: at least three"),
+        EXPECT_NE(std::string(e.what()).find((dir.Path() / "values.json").string() + ": values: at least three"),
                   std::string::npos)
             << e.what();
     }
     EXPECT_EQ(Platform::Get().prefs, nullptr);
     EXPECT_EQ(Engine::Current(), nullptr);
 
-    std::ofstream(dir.path / "tweens.json") << "{ not json";
-    o.assetDir = dir.path.string();
+    std::ofstream(dir.Path() / "tweens.json") << "{ not json";
+    o.assetDir = dir.Path().string();
     dir.Write("values.json", Read("values.json"));
-    EXPECT_NE(ErrorOf([&] { LoadSceneData(dir.path.string()); }).find("tweens.json: is not well-formed JSON"),
+    EXPECT_NE(ErrorOf([&] { LoadSceneData(dir.Path().string()); }).find("tweens.json: is not well-formed JSON"),
               std::string::npos);
 }
 
 TEST(SceneData, TheAssetFolderIsLookedForInItsOrder) {
     // A build tree with its source's scene data, and an installed prefix with its own copy.
-    TempDir dir;
-    const fs::path build = dir.path / "src" / "build";
-    const fs::path source = dir.path / "src" / "assets";
-    const fs::path prefix = dir.path / "opt" / "hexmire";
+    AssetDir dir;
+    const fs::path build = dir.Path() / "src" / "build";
+    const fs::path source = dir.Path() / "src" / "assets";
+    const fs::path prefix = dir.Path() / "opt" / "hexmire";
     fs::create_directories(build / "tests");
     fs::create_directories(prefix / "bin");
-    fs::create_directories(dir.path / "src" / "build-other");
+    fs::create_directories(dir.Path() / "src" / "build-other");
     dir.Write("src/assets/fields.json", json::object());
     dir.Write("opt/hexmire/share/hexmire/fields.json", json::object());
     const std::string shared = fs::weakly_canonical(prefix / "share" / "hexmire").string();
@@ -166,10 +159,10 @@ TEST(SceneData, TheAssetFolderIsLookedForInItsOrder) {
         {"the build tree reads the source's folder", "", "", build.string(), sourced},
         {"so do programs in its subfolders", "", "", (build / "tests").string(), sourced},
         {"a folder whose name only starts like the build tree's is not in it", "", "",
-         (dir.path / "src" / "build-other").string(), ""},
+         (dir.Path() / "src" / "build-other").string(), ""},
         {"an installed program reads <prefix>/share/hexmire", "", "", (prefix / "bin").string(), shared},
         {"with the path written with dots", "", "", (prefix / "bin" / ".." / "bin").string(), shared},
-        {"a program anywhere else finds nothing", "", "", (dir.path / "elsewhere").string(), ""},
+        {"a program anywhere else finds nothing", "", "", (dir.Path() / "elsewhere").string(), ""},
         {"nor does one whose folder is unknown", "", "", "", ""},
     };
     for (const Case& c : cases) {

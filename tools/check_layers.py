@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a layer above its own, or SDL outside the desktop.
+
+The layers, lowest first, are written down in docs/architecture.md. The build already refuses an
+include that goes up a library (each library sees only its own folders and those below); this
+check also keeps the order of the parts inside the game library, which share one library because
+some of them still call each other (the KNOWN list below: each entry is a file and the part it
+still reaches up to; an inverted include is taken off the list, a new one is a failure).
+
+Usage: check_layers.py [SOURCE_ROOT]   (default: the folder above this script)
+"""
+import pathlib
+import re
+import sys
+
+# Lowest first. A part is a path prefix under src/ (the longest matching prefix wins); parts that
+# share a number are one layer and may include each other.
+PARTS = [
+    ("engine/", 0, "engine"),
+    ("platform/", 1, "platform"),
+    ("data/", 2, "data"),
+    # The game library, in its intended order: what the board shows and plays (tweens, cell
+    # animations, pool, motion, pictures' ids, colours), the board, the flow, the buttons, the
+    # services, the screens.
+    ("view/", 3, "game: looks"),
+    ("board/", 4, "game: board"),
+    ("flow/", 5, "game: flow"),
+    ("view/widgets/", 6, "game: widgets"),
+    ("services/", 7, "game: services"),
+    ("view/screens/", 8, "game: screens"),
+    ("scene/", 9, "scene"),
+    ("headless/", 10, "headless"),
+    ("desktop/", 11, "desktop"),
+]
+APP_RANK = 12
+
+# Upward includes inside the game library that are still to be inverted: (file, part reached).
+KNOWN = {
+    ("board/GameController.cpp", "game: flow"),
+    ("board/GameController.cpp", "game: services"),
+    ("board/GameControllerBonuses.cpp", "game: services"),
+    ("board/GenerateField.cpp", "game: flow"),
+    ("board/HexagonController.cpp", "game: flow"),
+    ("board/HexagonController.cpp", "game: services"),
+    ("board/ModeController.cpp", "game: flow"),
+    ("flow/GameManager.cpp", "game: services"),
+    ("view/cell/Pool.cpp", "game: board"),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def part_of(path):
+    best = None
+    for prefix, rank, name in PARTS:
+        if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
+            best = (prefix, rank, name)
+    return best
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    failures = []
+    seen_known = set()
+    files = [(p, "src") for p in sorted((root / "src").rglob("*")) if p.suffix in (".h", ".cpp")]
+    files += [(p, "app") for p in sorted((root / "app").rglob("*")) if p.suffix in (".h", ".cpp")]
+    if not files:
+        print(f"check_layers: no sources under {root}", file=sys.stderr)
+        return 2
+    for path, top in files:
+        rel = path.relative_to(root / top).as_posix()
+        if top == "src":
+            own = part_of(rel)
+            if own is None:
+                failures.append(f"src/{rel}: in no layer (add its folder to tools/check_layers.py)")
+                continue
+            own_rank, own_name = own[1], own[2]
+        else:
+            own_rank, own_name = APP_RANK, "app"
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            kind, target = match.groups()
+            where = f"{top}/{rel}:{number}"
+            if kind == "<":
+                if target.startswith("SDL") and not (top == "src" and rel.startswith("desktop/") and rel.endswith(".cpp")):
+                    if (rel, "SDL") in KNOWN_SDL:
+                        seen_known.add((rel, "SDL"))
+                    else:
+                        failures.append(f"{where}: <{target}> outside a desktop .cpp file")
+                continue
+            reached = part_of(target)
+            if reached is None or reached[1] <= own_rank:
+                continue
+            if (rel, reached[2]) in KNOWN:
+                seen_known.add((rel, reached[2]))
+                continue
+            failures.append(f'{where}: {own_name} includes "{target}" ({reached[2]}, a layer above)')
+    for rel, name in sorted((KNOWN | KNOWN_SDL) - seen_known):
+        if not (root / "src" / rel).exists():
+            continue
+        failures.append(f"src/{rel} no longer reaches {name}: take it off the KNOWN lists of tools/check_layers.py")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    if failures:
+        print(f"check_layers: {len(failures)} problem(s); the layers are in docs/architecture.md", file=sys.stderr)
+        return 1
+    print(f"check_layers: {len(files)} files, every include goes down")
+    return 0
+
+
+# Desktop headers that still show SDL to their includers (kept out of .cpp files only later).
+KNOWN_SDL = {
+    ("desktop/Keyboard.h", "SDL"),
+    ("desktop/SceneRenderer.h", "SDL"),
+}
+
+if __name__ == "__main__":
+    sys.exit(main())
