@@ -61,13 +61,8 @@ private:
 
 DemoAdNetwork::DemoAdNetwork(MainThreadQueue& queue) : queue_(queue) {}
 
-DemoAdNetwork::~DemoAdNetwork() {
-    // The views belong to the engine, which may already be gone.
-    if (Engine* e = Engine::Current()) {
-        if (card_) e->Destroy(card_);
-        if (banner_) e->Destroy(banner_);
-    }
-}
+// The views belong to the engine, which the game ends before its platform services: they go with it.
+DemoAdNetwork::~DemoAdNetwork() = default;
 
 void DemoAdNetwork::Later(IAdNetworkListener* listener, std::function<void(IAdNetworkListener*)> call) {
     std::weak_ptr<int> alive = alive_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With --demo-ads: a lost game is continued for a rewarded video; a skipped video pays nothing, a
-# watched one the second chance; "Play again" from the game-over screen shows an interstitial
-# and the restart comes once it has closed. Game time stands still while an ad shows.
+# watched one the second chance; the share button writes and shares the picture; "Play again"
+# from the game-over screen shows an interstitial and the restart comes once it has closed.
+# Game time stands still while an ad shows.
 set -u
 bin="$1"
 data=$(mktemp -d)
@@ -69,6 +70,13 @@ check(s["cellsOnField"] == s["fieldCells"] - 7, f"second chance left {s['cellsOn
 run.finish()
 
 run, s = lost_game()
+check(s["share"] == {"file": None, "text": None}, str(s["share"]))
+run.send("press Share")
+run.send("frames 5")
+s = run.state()
+check(s["share"]["file"] == os.path.join(data, "Screenshot.png") and os.path.exists(s["share"]["file"]), str(s["share"]))
+check(s["share"]["text"] == f"I've scored {s['topScore']} points in Hexmire! Can you beat it?\n", str(s["share"]))
+check(s["state"] == "GAME_OVER" and "Restart" in s["tappable"], "the game-over screen did not come back after the share")
 run.send("press Restart")
 run.send("frames 2")
 s = watch(run, 3)

@@ -16,13 +16,13 @@ export SDL_AUDIODRIVER=disk
 export LSAN_OPTIONS="suppressions=$here/lsan-window.supp:print_suppressions=0"
 PYTHONPATH="$here" xvfb-run -a -s "-screen 0 640x640x24 -nolisten tcp" python3 - "$bin" "$work" <<'PY'
 import array, json, math, os, subprocess, sys, time
-from flowlib import check, write_json
+from flowlib import Run, check, write_json
 
 bin, work = sys.argv[1], sys.argv[2]
 RATE, FRAME = 44100, 2  # what the game opens: 44.1 kHz, 16-bit, mono
 
 
-class Recorded:
+class Recorded(Run):
     """One run of the game in a window whose sound goes to a file."""
 
     def __init__(self, name, prefs):
@@ -36,10 +36,6 @@ class Recorded:
         with open(self.log, "w") as err:
             self.proc = subprocess.Popen([bin, "--data-dir", self.data, "--seed", "1", "--script", "-"], env=env,
                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err, text=True)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
 
     def state(self):
         self.send("state")
