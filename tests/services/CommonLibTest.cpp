@@ -142,6 +142,21 @@ TEST_F(CommonLibTest, TheSecondNetworkPaysOnlyACompletedShowAndTimeRunsAgainEith
     }
 }
 
+TEST_F(CommonLibTest, AVideoIsPaidOnceEvenWhenItsEndIsReportedTwice) {
+    primaryFills = true;
+    Start();
+    LoseAGame();
+    const int continues = GameData::continueCounter();
+    Ads().PlayVideo();  // the fake earns the reward, then closes
+    Frames(3);
+    ASSERT_EQ(Now(), State::IN_GAME);
+    // A second network reporting a completed show late, after the primary ad has paid.
+    Ads().OnShowComplete(Ads().rewardedVideoPlacement, ShowCompletionState::Completed);
+    Frames(2);
+    EXPECT_EQ(GameData::continueCounter(), continues + 1);
+    EXPECT_EQ(Now(), State::IN_GAME);
+}
+
 TEST_F(CommonLibTest, ARewardWithNoGameOverToContinueGrantsNothing) {
     primaryFills = true;
     Start();
