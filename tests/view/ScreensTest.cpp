@@ -340,6 +340,63 @@ TEST_F(LaterRun, TheFloatingCoinsComeFromAPoolOfThree) {
     for (ViewObject* t : Ui().coinsUp) EXPECT_TRUE(!t || !t->ActiveSelf()) << "each one goes back to the pool";
 }
 
+TEST_F(LaterRun, EveryComboBannerRisesFromTheSamePlaceAndGoesAway) {
+    StartGame();
+    std::vector<Vec2> starts;
+    for (int k = 0; k < 3; ++k) {
+        GameData::ComboCounter(1);
+        ASSERT_TRUE(Ui().comboText->ActiveSelf());
+        Frames(1);
+        starts.push_back(Ui().comboText->AnchoredPosition());
+        Wait(1.5);
+        EXPECT_FALSE(Ui().comboText->ActiveSelf()) << "the banner goes away by itself";
+    }
+    EXPECT_EQ(starts[0], starts[1]);
+    EXPECT_EQ(starts[0], starts[2]);
+}
+
+TEST_F(LaterRun, TheSelectedCellStaysRingedUntilTheMove) {
+    StartGame();
+    const auto cells = CellsOnBoard();
+    ASSERT_GE(cells.size(), 2u);
+    ViewObject* ring = game->Scene()->effects->Find("Selection");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->ActiveSelf());
+    for (const auto& c : {cells[0], cells[1]}) {
+        Tap(Board().CellAt(c.i, c.j)->Object());
+        Wait(1);  // long after the tap's pulse
+        ASSERT_TRUE(ring->ActiveInScene());
+        EXPECT_EQ(ring->WorldPosition(), Board().CellAt(c.i, c.j)->Object()->WorldPosition());
+    }
+    Ui().Pause();
+    Wait(0.5);
+    EXPECT_TRUE(ring->ActiveSelf()) << "a pause keeps the selection";
+    Ui().ExitPauseMenu();
+    Wait(0.5);
+    for (const auto& t : Tiles()) {
+        if (Board().CellAt(t.i, t.j)) continue;
+        Tap(Board().TileAt(t.i, t.j)->Object());
+        break;
+    }
+    Frames(1);
+    Settle();
+    EXPECT_FALSE(ring->ActiveSelf()) << "the move ends the selection";
+}
+
+TEST_F(LaterRun, TheBonusTipShowsWhenDueAndGoesOnATapOrTheBackKey) {
+    StartGame();
+    GameManager::focusAtBonus.Raise();
+    EXPECT_TRUE(Shown("bonusTip"));
+    EXPECT_TRUE(Ui().lockedButton->ActiveSelf());
+    Back();
+    EXPECT_FALSE(Shown("bonusTip"));
+    EXPECT_FALSE(Ui().lockedButton->ActiveSelf());
+    EXPECT_EQ(Now(), State::IN_GAME) << "the back key took the tip away, not the game";
+    GameManager::focusAtBonus.Raise();
+    ASSERT_TRUE(Press("BonusTip"));
+    EXPECT_FALSE(Shown("bonusTip"));
+}
+
 // ------------------------------------------------------------------ game over
 
 TEST_F(LaterRun, ContinueForCoinsNeedsTheWholePrice) {
