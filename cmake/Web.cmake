@@ -63,26 +63,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel"
 endif()
 
 # The core unit tests, compiled by the web build's compiler and run under Node on the real files.
-# The page has one thread, but the tests reach code that starts threads (the preferences' writer
-# for files on disk): they get their own copy of the core built with threads, with the window's
-# hit test (no SDL in it) so that taps are checked as in the other builds. Test files with death
-# tests are left out (the wasm runtime cannot fork), and so are the few tests of what Node's file
-# system does not have: FIFOs, file locks and file size limits.
+# Test files with death tests are left out (the wasm runtime cannot fork), and so are the few
+# tests of what this build does not have: threads, and FIFOs, file locks and file size limits in
+# Node's file system.
 if(HEXMIRE_WEB_TESTS)
   enable_testing()
   find_package(GTest REQUIRED PATHS ${HEXMIRE_WEB_PREFIX} NO_DEFAULT_PATH)
-  set(HEXMIRE_WEB_THREADS -pthread)
-  add_library(hexmire_web_test_core STATIC ${HEXMIRE_CORE_SOURCES} ${CMAKE_SOURCE_DIR}/src/desktop/DrawList.cpp
-              ${CMAKE_SOURCE_DIR}/src/desktop/DesktopCommands.cpp ${CMAKE_SOURCE_DIR}/src/desktop/PictureArt.cpp)
-  target_include_directories(hexmire_web_test_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
-  target_include_directories(hexmire_web_test_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
-  target_link_libraries(hexmire_web_test_core PUBLIC nlohmann_json::nlohmann_json PRIVATE hexmire_warnings)
-  get_target_property(HEXMIRE_CORE_DEFS hexmire_scene COMPILE_DEFINITIONS)
-  target_compile_definitions(hexmire_web_test_core PUBLIC ${HEXMIRE_CORE_DEFS} HEXMIRE_HAS_DESKTOP=1)
-  target_compile_options(hexmire_web_test_core PUBLIC ${HEXMIRE_WEB_FLAGS} ${HEXMIRE_WEB_THREADS}
-                         -Wno-deprecated-experimental-coroutine)
-  target_link_options(hexmire_web_test_core PUBLIC ${HEXMIRE_WEB_FLAGS} ${HEXMIRE_WEB_THREADS})
-
   file(GLOB_RECURSE HEXMIRE_WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   list(FILTER HEXMIRE_WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(e2e|desktop)/")
   foreach(source ${HEXMIRE_WEB_TEST_SOURCES})
@@ -92,12 +78,13 @@ if(HEXMIRE_WEB_TESTS)
     endif()
   endforeach()
   add_executable(hexmire_web_tests ${HEXMIRE_WEB_TEST_SOURCES})
-  target_link_libraries(hexmire_web_tests PRIVATE hexmire_web_test_core hexmire_warnings GTest::gtest GTest::gtest_main)
+  target_link_libraries(hexmire_web_tests PRIVATE hexmire_desktop hexmire_warnings GTest::gtest GTest::gtest_main)
   target_compile_definitions(hexmire_web_tests PRIVATE HEXMIRE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
-  # Threads start at once from a pool of workers made before main.
   target_link_options(hexmire_web_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-                      -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=8 -Wno-pthreads-mem-growth)
-  set(HEXMIRE_WEB_NOT_HERE AtomicFile.RefusesAnythingButARegularFileOrANewName DataFolderLock.*
+                      -sENVIRONMENT=node)
+  set(HEXMIRE_WEB_NOT_HERE
+      MainThreadQueue.PostsFromOtherThreadsRunOnThePumpingThread AtomicFile.WritersAtOnceNeverMixTheirFiles
+      AtomicFile.RefusesAnythingButARegularFileOrANewName DataFolderLock.*
       SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole)
   list(JOIN HEXMIRE_WEB_NOT_HERE ":" HEXMIRE_WEB_NOT_HERE)
   # Node's own fetch would take the wasm file for an address.

@@ -103,8 +103,7 @@ build_one sdl2_mixer "$(src_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MI
   -DSDL2MIXER_INSTALL=ON -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=STB \
   -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
-# The unit tests run with threads (see cmake/Web.cmake), so GoogleTest is built for them.
-build_one gtest-threads /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DCMAKE_CXX_FLAGS=-pthread
+build_one gtest /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=ON
 
 # Header-only libraries the game uses, copied so the wasm compiler never sees the host's headers.
 if [ ! -f "$deps/stamps/headers" ]; then

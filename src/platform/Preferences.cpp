@@ -62,6 +62,10 @@ struct JsonPreferences::Writer {
 JsonPreferences::JsonPreferences(IDataFolder& folder) : folder_(folder) {
     // Only files on disk are worth a thread: a folder in memory takes its writes at once.
     onDisk_ = dynamic_cast<FileDataFolder*>(&folder) != nullptr;
+#ifdef __EMSCRIPTEN__
+    // The browser build has one thread: there every folder takes its writes at once.
+    onDisk_ = false;
+#endif
     Load();
     if (!onDisk_) return;
     // Started now, not in the frame of the first change: starting a thread takes a while.

@@ -217,6 +217,23 @@ try {
   await shot(page, "web-merged.png");
   const before = s;
 
+  // A wide window: the canvas follows, the picture keeps 9 : 16 between bars at the sides.
+  await page.setViewport({ ...viewport, width: 760, height: 560 });
+  await new Promise((r) => setTimeout(r, 400));
+  const wide = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { w: c.width, h: c.height, cssW: c.getBoundingClientRect().width };
+  });
+  const centre = await query(page, "locate cell 1 4");
+  check(wide.w === 760 && wide.cssW === 760 && wide.h < 560,
+        `the canvas follows a resize (${wide.w} x ${wide.h})`);
+  const pictureW = (wide.h * 9) / 16;
+  check(centre.x > (wide.w - pictureW) / 2 && centre.x < (wide.w + pictureW) / 2,
+        `the board stays inside the 9 : 16 picture between the bars (cell at x ${centre.x})`);
+  await shot(page, "web-wide.png");
+  await page.setViewport(viewport);
+  await new Promise((r) => setTimeout(r, 400));
+
   // 3. Idle: no frames while nothing moves.
   if (perfFile) {
     await new Promise((r) => setTimeout(r, 2000));
