@@ -55,6 +55,9 @@ def main():
     a = ap.parse_args()
     rnd = random.Random(a.seed)
     data = tempfile.mkdtemp()
+    # A player past the privacy notice and the tutorial: `new` goes straight into play.
+    with open(os.path.join(data, "prefs.json"), "w") as f:
+        f.write('{"Policy": 1, "tutorialProgress": 1}')
     p = subprocess.Popen([a.binary, "--headless", "--data-dir", data, "--seed", str(a.seed), "--script", "-"],
                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 

@@ -28,7 +28,7 @@ void ScreenshotManager::SetScreen() {
     }
     if (canvas) canvas->SetActive(true);
     busy_ = true;
-    if (!StartSequence(Capture(this))) Restore();
+    if (!StartSequence(Capture())) Restore();
 }
 
 void ScreenshotManager::Restore() {
@@ -37,7 +37,8 @@ void ScreenshotManager::Restore() {
     busy_ = false;
 }
 
-Sequence ScreenshotManager::Capture(ScreenshotManager* self) {
+Sequence ScreenshotManager::Capture() {
+    ScreenshotManager* const self = this;
     co_await EndOfFrame{};
     IRenderer& renderer = Platform::Renderer();
     const int w = renderer.ScreenWidth(), h = renderer.ScreenHeight();
@@ -53,10 +54,11 @@ Sequence ScreenshotManager::Capture(ScreenshotManager* self) {
             holder->localScale = {k, k, 1};
         }
     }
-    self->StartSequence(CardSequence(self));
+    self->StartSequence(self->CardSequence());
 }
 
-Sequence ScreenshotManager::CardSequence(ScreenshotManager* self) {
+Sequence ScreenshotManager::CardSequence() {
+    ScreenshotManager* const self = this;
     co_await EndOfFrame{};
     IRenderer& renderer = Platform::Renderer();
     RgbImage picture = renderer.RenderOnce({self->screenshotCam, self->targetWidth, self->targetHeight});

@@ -41,8 +41,9 @@ public:
     bool Busy() const { return busy_; }
 
 private:
-    static Sequence Capture(ScreenshotManager* self);
-    static Sequence CardSequence(ScreenshotManager* self);
+    // Member coroutines: the fuzz build's compiler cannot instrument static ones.
+    Sequence Capture();
+    Sequence CardSequence();
     void Restore();
 
     std::string _screenshotPath;

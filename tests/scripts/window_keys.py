@@ -27,8 +27,14 @@ from xwd_png import read_xwd, write_png  # noqa: E402
 ROW = 4.0  # pixels: centres closer than this in y are one row
 
 
+_games = []  # games still running, ended on a failure so that none outlives the test
+
+
 def fail(msg):
     print("FAIL:", msg)
+    for proc in _games:
+        if proc.poll() is None:
+            proc.kill()
     sys.exit(1)
 
 
@@ -96,8 +102,10 @@ class Window:
         with open(script, "w") as f:
             f.write("frames 3\n")
         self.proc = subprocess.Popen([binary, "--data-dir", data, "--seed", "7", "--script", script])
+        _games.append(self.proc)
         self.id = None
-        for _ in range(150):
+        # A loaded machine can take a while to map the window of a sanitizer build.
+        for _ in range(600):
             ids = subprocess.run(["xdotool", "search", "--name", "^Hexmire$"], capture_output=True, text=True).stdout.split()
             if ids:
                 self.id = ids[0]
