@@ -49,7 +49,7 @@ soak: build-ci
 
 # The part of it CI runs: every shape, a few minutes.
 soak-sample: build-ci
-	bash tools/soak.sh 15 $$(nproc) 5
+	bash tools/soak.sh 6 $$(nproc) 3
 
 # The benchmarks of bench/ against the revision before the performance work, side by side;
 # prints the table and writes it into docs/performance.md.

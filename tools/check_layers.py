@@ -112,7 +112,6 @@ def main():
 
 # Desktop headers that still show SDL to their includers (kept out of .cpp files only later).
 KNOWN_SDL = {
-    ("desktop/Keyboard.h", "SDL"),
     ("desktop/SceneRenderer.h", "SDL"),
 }
 

@@ -140,6 +140,14 @@ else
   rm -f "$fonts/characters.new"
 fi
 # --- sounds: Ogg Vorbis for the page (the game takes NAME.ogg where there is no NAME.wav) -------
+# The WAV files are synthesised by tools/make_sounds.cpp, as the native build does.
+synth="$deps/make_sounds"
+if [ ! -x "$synth" ] || [ "$root/tools/make_sounds.cpp" -nt "$synth" ]; then
+  c++ -std=c++20 -O2 -o "$synth.part" "$root/tools/make_sounds.cpp" && mv "$synth.part" "$synth"
+fi
+if [ ! -f "$root/assets/sounds/music.wav" ] || [ "$synth" -nt "$root/assets/sounds/music.wav" ]; then
+  "$synth" "$root/assets/sounds"
+fi
 sounds="$deps/sounds"
 mkdir -p "$sounds"
 for wav in "$root"/assets/sounds/*.wav; do

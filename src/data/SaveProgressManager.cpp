@@ -126,10 +126,12 @@ std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size
 std::string SaveProgressManager::SavePath() { return Platform::Data().PathOf(kSaveFile); }
 
 bool SaveProgressManager::Save() {
-    const bool saved = Write(EncodeText());
-    // A save is a save point: the preferences the game changed go to the disk with it.
+    // A save is a save point: the preferences the game changed go to the disk with it, and
+    // first. The saved games are read as the preferences say (a tutorial progress of 0 reads
+    // the tutorial instead, and the next save writes it over them all), so the file of
+    // saved games must never be newer than the preferences, whenever a kill lands.
     if (IPreferences* prefs = Platform::Get().prefs) prefs->Flush();
-    return saved;
+    return Write(EncodeText());
 }
 
 std::string SaveProgressManager::EncodeText() const {

@@ -43,7 +43,7 @@ const ViewObject* TopmostAt(const std::vector<DrawItem>& items, Vec2 world) {
 
 }  // namespace
 
-KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {
+KeyAction ActionForKey(std::int32_t key, std::uint16_t mod) {
     const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & (KMOD_ALT | KMOD_GUI)) != 0, shift = (mod & KMOD_SHIFT) != 0;
     if (ctrl && !alt && key == SDLK_q) return KeyAction::Quit;
     if (ctrl || alt) return KeyAction::None;

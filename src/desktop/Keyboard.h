@@ -1,11 +1,12 @@
 #pragma once
-#include <SDL_events.h>
-#include <SDL_keycode.h>
-
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "desktop/DrawList.h"
+
+// SDL stays in the desktop's .cpp files: the event is only named here.
+struct SDL_KeyboardEvent;
 
 namespace hexmire {
 
@@ -18,7 +19,8 @@ enum class KeyAction { None, Left, Right, Up, Down, Press, NextButton, PreviousB
 
 // Arrows and h j k l move, Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
 // buttons, U undo, Shift+H hammer (h alone moves left), P pause, N new game, Ctrl+Q quit.
-KeyAction ActionForKey(SDL_Keycode key, Uint16 modifiers);
+// `key` is an SDL_Keycode, `modifiers` SDL's KMOD_ bits.
+KeyAction ActionForKey(std::int32_t key, std::uint16_t modifiers);
 // Held down, the moving keys repeat; the others act once.
 bool KeyRepeats(const SDL_KeyboardEvent& key);
 

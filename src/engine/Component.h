@@ -86,8 +86,10 @@ private:
     }
 };
 
-template <class Derived>
-class Cloneable : public Component {
+// Derived's copy constructor as the copy of a template: `class X : public Cloneable<X>`, or
+// `Cloneable<X, SomeBase>` for a component whose base (itself a Component) holds shared behaviour.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
 public:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -96,6 +98,7 @@ public:
 protected:
     Cloneable() = default;
     Cloneable(const Cloneable&) = default;
+    static_assert(std::is_base_of_v<Component, Base>, "a Cloneable's base is a Component");
 };
 
 }  // namespace hexmire

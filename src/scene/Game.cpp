@@ -1,7 +1,5 @@
 #include "scene/Game.h"
 
-#include "board/HexagonController.h"
-#include "data/GameData.h"
 #include "engine/Random.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -13,6 +11,7 @@
 #include "platform/Share.h"
 #include "platform/System.h"
 #include "scene/GameScene.h"
+#include "scene/ProcessState.h"
 #include "services/CommonLib.h"
 
 namespace hexmire {
@@ -64,8 +63,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     engine_->realTimeWakeUp = [this] { return prefs_->NextFlushTime(); };
 
     // The player data store and the selection are process-wide; a new game starts them afresh.
-    GameData::ResetMemory();
-    HexagonController::currentI = HexagonController::currentJ = -1;
+    ResetProcessState();
     if (options.buildScene) {
         try {
             const SceneData data = LoadSceneData(options.assetDir.empty() ? FindAssetDir() : options.assetDir);
@@ -82,7 +80,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
 Game::~Game() {
     engine_.reset();
     scene_.reset();
-    GameData::ResetMemory();
+    ResetProcessState();
     if (prefs_) prefs_->Flush();
     Platform& p = Platform::Get();
     if (p.data == data_.get()) p = Platform{};

@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 #include "scene/GameScene.h"
+#include "scene/ProcessState.h"
 #include "scene/SceneData.h"
 #include "view/screens/UIController.h"
 #include "view/cell/Pool.h"
@@ -46,16 +47,14 @@ protected:
         saved = Platform::Get();
         Platform::Get().data = &data;
         Platform::Get().prefs = &prefs;
-        GameData::ResetMemory();
-        HexagonController::currentI = HexagonController::currentJ = -1;
+        ResetProcessState();
         Random::Seed(7);
         engine = std::make_unique<Engine>();
     }
 
     void TearDown() override {
         engine.reset();
-        GameData::ResetMemory();
-        Random::ClearForced();
+        ResetProcessState();
         Platform::Get() = saved;
     }
 

@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "scene/ProcessState.h"
 
 using namespace hexmire;
 
@@ -23,10 +24,10 @@ protected:
     void SetUp() override {
         saved = Platform::Get();
         Platform::Get().prefs = &prefs;
-        GameData::ResetMemory();
+        ResetProcessState();
     }
     void TearDown() override {
-        GameData::ResetMemory();
+        ResetProcessState();
         GameManager::focusAtBonus.RemoveAll(&token);
         Platform::Get() = saved;
     }

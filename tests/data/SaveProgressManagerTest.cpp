@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
 #include "../support/ScopedPlatform.h"
 #include "../support/TempDir.h"
 
@@ -537,4 +538,26 @@ TEST_F(SaveFileTest, TheTextIsByteForByteTheDocumentsDump) {
     }
     ASSERT_TRUE(manager.Save());
     EXPECT_EQ(SavedText(), DocumentText(table));
+}
+
+// A kill between the two writes must never leave saved games that the preferences on disk
+// would read as a first run (the tutorial's records would then be saved over them all).
+TEST(SaveFileOrder, ThePreferencesReachTheDiskBeforeTheSavedGames) {
+    struct Recording : MemoryDataFolder {
+        std::vector<std::string> order;
+        bool WriteText(const std::string& name, const std::string& text) override {
+            order.push_back(name);
+            return MemoryDataFolder::WriteText(name, text);
+        }
+    } folder;
+    JsonPreferences prefs(folder);
+    test::ScopedPlatform platform;
+    platform->data = &folder;
+    platform->prefs = &prefs;
+    prefs.SetInt("tutorialProgress", 1);
+    GameProperties table;
+    table["Square"] = Record(5, 9, 0, 0, {{0, 0, 1}}, {1});
+    SaveProgressManager manager(table);
+    ASSERT_TRUE(manager.Save());
+    EXPECT_EQ(folder.order, (std::vector<std::string>{"prefs.json", "jsonData.txt"}));
 }

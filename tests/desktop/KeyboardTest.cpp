@@ -1,3 +1,5 @@
+#include <SDL_events.h>
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <deque>

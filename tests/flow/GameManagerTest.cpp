@@ -3,6 +3,7 @@
 #include "../support/FlowFixture.h"
 #include "flow/ModeButton.h"
 #include "services/SoundManager.h"
+#include "scene/ProcessState.h"
 #include "view/cell/Pool.h"
 
 namespace hexmire::test {
@@ -300,7 +301,7 @@ TEST_F(GameManagerTest, RestartAndResetStartAFreshBoardKeepingTheBestScore) {
     for (const bool restart : {true, false}) {
         SCOPED_TRACE(restart ? "Restart" : "Reset");
         game.reset();
-        GameData::ResetMemory();
+        ResetProcessState();
         LaunchPassed();
         SaveProgress r = CrowdedRecord(Shape::Hexagon, restart ? 0 : 3);
         r.score = 40;

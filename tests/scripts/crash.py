@@ -9,8 +9,8 @@ import json
 import os
 import random
 import shutil
-import signal
 import subprocess
+import signal
 import sys
 import tempfile
 import threading
@@ -18,7 +18,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flowlib import fail, near  # noqa: E402
+from flowlib import Run, fail, near  # noqa: E402
 
 SHAPES = ["Hexagon", "Rectangle", "Square", "Triangle", "Cross", "CustomField_1", "CustomField_2",
           "CustomField_3", "CustomField_4", "CustomField_5", "CustomField_6"]
@@ -36,15 +36,18 @@ def board_of_record(r):
             "next": list(r.get("next", [])), "score": r.get("score", 0), "topScore": r.get("topScore", 0)}
 
 
-class Game:
-    def __init__(self, binary, data, seed):
+class Game(Run):
+    """A run of the game that a kill may end at any line: the end is no failure here. Its
+    lines and standard error are kept for the message of a failure."""
+
+    def __init__(self, binary, data, seed, errors):
+        self.sent = []
         self.proc = subprocess.Popen([binary, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True)
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, text=True)
 
     def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
+        self.sent.append(line)
+        super().send(line)
 
     def state(self):
         self.send("state")
@@ -58,9 +61,8 @@ def any_move(s, rng):
     w, h = s["width"], s["height"]
     tiles = {tuple(t) for t in s["tiles"]}
     cells = {(c[0], c[1]) for c in s["cells"]}
-    tappable = {tuple(t) for t in s.get("tappable", [])} or cells
     options = []
-    for start in sorted(cells & tappable):
+    for start in sorted(cells):
         seen, queue = {start}, [start]
         while queue:
             d = queue.pop()
@@ -82,6 +84,8 @@ class Lane:
         self.rng = random.Random(seed)
         self.root = tempfile.mkdtemp(prefix="hexmire-crash-")
         self.data = os.path.join(self.root, "data")
+        self.moves = [0]
+        self.history = []
         self.fresh()
 
     def fresh(self):
@@ -94,9 +98,23 @@ class Lane:
         self.coins = None  # (lowest, highest) the balance on disk may be
 
     def where(self, round_no):
-        return f"lane {self.lane}, round {round_no}, data {self.data}"
+        sent = " | ".join(getattr(self, "game", None).sent[-40:]) if getattr(self, "game", None) else ""
+        return (f"lane {self.lane}, round {round_no}, data {self.data}\n  history: " + "\n    ".join(self.history[-4:]) +
+                f"\n  last lines sent: {sent}\n  its standard error: {getattr(self, 'last_err', '')}")
 
     def check_files(self, round_no):
+        try:
+            with open(os.path.join(self.data, "prefs.json")) as f:
+                tp = json.load(f).get("tutorialProgress")
+        except Exception:  # noqa: BLE001
+            tp = "-"
+        try:
+            with open(os.path.join(self.data, "jsonData.txt")) as f:
+                d = json.load(f)
+            recs = {k: (v["score"], v["topScore"], len(v["cells"])) for k, v in d.items()}
+        except Exception:  # noqa: BLE001
+            recs = "-"
+        self.history.append(f"after round {round_no}: tutorialProgress {tp}, {self.last}, records {recs}")
         for name in FILES:
             path = os.path.join(self.data, name)
             if os.path.exists(path):
@@ -115,6 +133,8 @@ class Lane:
                 saved = json.load(f)
         for key, boards in self.may_hold.items():
             if key not in saved:
+                if None in boards:
+                    continue
                 fail(f"{self.where(round_no)}: the saved game of {key} is gone")
             if board_of_record(saved[key]) not in boards:
                 fail(f"{self.where(round_no)}: the saved {key} board is none the player had:\n"
@@ -127,9 +147,21 @@ class Lane:
                 fail(f"{self.where(round_no)}: {coins} coins on disk, the player had {low} to {high}")
         return saved
 
-    def play(self, round_no):
+    def on_disk(self, key):
+        """The board the saved-game file holds for the mode now, or None."""
+        try:
+            with open(os.path.join(self.data, "jsonData.txt")) as f:
+                record = json.load(f).get(key)
+        except FileNotFoundError:
+            return None
+        return board_of_record(record) if record is not None else None
+
+    def play(self, round_no, moves):
         rng = self.rng
-        game = Game(self.binary, self.data, rng.randrange(1 << 30))
+        self.last = "killed at start"
+        errors = open(os.path.join(self.root, "game.err"), "w")
+        game = Game(self.binary, self.data, rng.randrange(1 << 30), errors)
+        self.game = game
         # Any moment of play; one kill in eight during the start; and one in three within a few
         # milliseconds of a save point, where the writes are.
         kind = rng.random()
@@ -149,6 +181,7 @@ class Lane:
                 game.send("move 1 1 1 4")
                 s = game.state()
             key = s.get("key", shape)
+            self.last = f"played {key} from {s.get('state')}"
             seen = [s["coins"]]
             while True:
                 state = s.get("state")
@@ -162,7 +195,10 @@ class Lane:
                     # A save point: the board at rest, then the focus leaves or the app is paused.
                     game.send("settle")
                     s = game.state()
-                    self.may_hold.setdefault(key, []).append(board_of(s))
+                    if key not in self.may_hold:
+                        # Until this save is confirmed the file may still hold what it held.
+                        self.may_hold[key] = [self.on_disk(key)]
+                    self.may_hold[key].append(board_of(s))
                     game.send(rng.choice(["focus 0\nfocus 1", "suspend\nresume-app"]))
                     near_save -= 1
                     if near_save == 0:
@@ -178,13 +214,21 @@ class Lane:
                 elif r < 0.36:
                     game.send(rng.choice(["call CommandHandler.Clear", "call CommandHandler.UndoTurn"]))
                     game.send("settle")
+                elif s.get("screens", ["inGameUI"]) != ["inGameUI"]:
+                    # A pop-up over the board (a tip, an offer): the back key closes it.
+                    game.send("back")
+                    game.send("frames 10")
                 else:
+                    # Cells can be tapped only at rest.
+                    game.send("settle")
+                    s = game.state()
                     m = any_move(s, rng)
                     if m is None:
                         game.send("frames 10")
                     else:
                         (i, j), (k, l) = m
                         game.send(f"move {i} {j} {k} {l}")
+                        moves[0] += 1
                 s = game.state()
                 seen.append(s["coins"])
                 low, high = min(seen), max(seen)
@@ -196,13 +240,18 @@ class Lane:
         killer.cancel()
         if game.proc.poll() is None:
             game.proc.send_signal(signal.SIGKILL)
-        _, err = game.proc.communicate(timeout=60)
+        game.proc.communicate(timeout=60)
+        errors.close()
+        with open(os.path.join(self.root, "game.err")) as f:
+            err = f.read()
+        self.last_err = err[-3000:]
         if game.proc.returncode != -signal.SIGKILL:
             fail(f"{self.where(round_no)}: the game ended by itself ({game.proc.returncode}): {err[-2000:]}")
 
     def resume(self, round_no, saved):
         """The next start works, and shows the board the file holds."""
-        game = Game(self.binary, self.data, 7)
+        errors = open(os.path.join(self.root, "resume.err"), "w")
+        game = Game(self.binary, self.data, 7, errors)
         try:
             s = game.state()
             if saved:
@@ -217,10 +266,14 @@ class Lane:
                         fail(f"{self.where(round_no)}: the next start shows another {key} board:\n"
                              f"  shown: {got}\n  file: {want}")
             game.send("quit")
-            _, err = game.proc.communicate(timeout=120)
+            game.proc.communicate(timeout=120)
         except (EOFError, BrokenPipeError):
-            _, err = game.proc.communicate(timeout=120)
-            fail(f"{self.where(round_no)}: the next start failed: {err[-2000:]}")
+            game.proc.communicate(timeout=120)
+        errors.close()
+        with open(os.path.join(self.root, "resume.err")) as f:
+            err = f.read()
+        if game.proc.returncode not in (0,) and not err:
+            fail(f"{self.where(round_no)}: the next start failed")
         if game.proc.returncode != 0:
             fail(f"{self.where(round_no)}: the next start exited {game.proc.returncode}: {err[-2000:]}")
         errors = [l for l in err.splitlines() if l.startswith("error")]
@@ -234,12 +287,12 @@ class Lane:
         for round_no in range(1, self.rounds + 1):
             if round_no % 25 == 1:
                 self.fresh()
-            self.play(round_no)
+            self.play(round_no, self.moves)
             saved = self.check_files(round_no)
             if self.rng.random() < 0.3:
                 self.resume(round_no, saved)
         shutil.rmtree(self.root, ignore_errors=True)
-        return self.rounds
+        return self.rounds, self.moves[0]
 
 
 def main():
@@ -248,8 +301,11 @@ def main():
     per = [rounds // lanes + (1 if k < rounds % lanes else 0) for k in range(lanes)]
     started = time.time()
     with ThreadPoolExecutor(lanes) as pool:
-        done = sum(pool.map(lambda k: Lane(binary, k, per[k], 1000 + k).run(), range(lanes)))
-    print(f"ok: {done} kills in {time.time() - started:.0f} s")
+        results = list(pool.map(lambda k: Lane(binary, k, per[k], 1000 + k).run(), range(lanes)))
+    kills, moves = sum(r[0] for r in results), sum(r[1] for r in results)
+    if moves < kills:
+        fail(f"only {moves} moves in {kills} rounds: the kills did not land in play")
+    print(f"ok: {kills} kills after {moves} moves in {time.time() - started:.0f} s")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ set -u
 bin="$1"
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "SKIP: xvfb-run is not installed, so there is no display for the sound test"
-  exit 0
+  exit 77
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)

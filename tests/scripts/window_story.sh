@@ -6,7 +6,7 @@ bin="$1"
 for tool in xvfb-run xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed, so the window cannot be clicked"
-    exit 0
+    exit 77
   fi
 done
 here=$(cd "$(dirname "$0")" && pwd)

@@ -90,6 +90,9 @@ protected:
 // ------------------------------------------------------------------ the privacy notice
 
 TEST_F(ScreensTest, ThePolicyNoticeShowsOncePerRunUntilAgreed) {
+#ifndef HEXMIRE_HAS_DESKTOP
+    GTEST_SKIP() << "what covers a button is told by the window's hit test, which this build lacks";
+#endif
     agreedToPolicy = false;
     Launch();
     Wait(0.5);
@@ -296,6 +299,9 @@ TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
 }
 
 TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
+#ifndef HEXMIRE_HAS_DESKTOP
+    GTEST_SKIP() << "what covers a button is told by the window's hit test, which this build lacks";
+#endif
     EXPECT_THROW(PressButton("NoSuchButton"), std::invalid_argument);
     struct Case {
         const char* what;

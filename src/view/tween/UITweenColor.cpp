@@ -4,9 +4,7 @@
 
 namespace hexmire {
 
-UITweenColor::UITweenColor(const UITweenColor& other) : UITweenBase(other), from(other.from), to(other.to) {}
-
-std::unique_ptr<Component> UITweenColor::CloneComponent() const { return std::make_unique<UITweenColor>(*this); }
+UITweenColor::UITweenColor(const UITweenColor& other) : Cloneable(other), from(other.from), to(other.to) {}
 
 void UITweenColor::Init() {
     UITweenBase::Init();

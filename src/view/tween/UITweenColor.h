@@ -10,14 +10,13 @@ namespace hexmire {
 class ViewObject;
 
 // Colour of every sprite, image and text on the object and its active descendants.
-class UITweenColor : public UITweenBase {
+class UITweenColor : public Cloneable<UITweenColor, UITweenBase> {
 public:
     Color from{1, 1, 1, 1};
     Color to{1, 1, 1, 0};
 
     UITweenColor() = default;
     UITweenColor(const UITweenColor& other);
-    std::unique_ptr<Component> CloneComponent() const override;
 
 protected:
     // Gathers the targets anew at every activation (not per frame).

@@ -5,11 +5,7 @@
 namespace hexmire {
 
 UITweenGroupAlpha::UITweenGroupAlpha(const UITweenGroupAlpha& other)
-    : UITweenBase(other), from(other.from), to(other.to), disableOnHide(other.disableOnHide) {}
-
-std::unique_ptr<Component> UITweenGroupAlpha::CloneComponent() const {
-    return std::make_unique<UITweenGroupAlpha>(*this);
-}
+    : Cloneable(other), from(other.from), to(other.to), disableOnHide(other.disableOnHide) {}
 
 ViewGroupData* UITweenGroupAlpha::_group() {
     auto& group = Object()->group;

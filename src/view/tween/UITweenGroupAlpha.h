@@ -9,7 +9,7 @@ namespace hexmire {
 // Alpha of the object's view group. A show (forward play) makes the group interactable when
 // it ends; a hide (reverse play) switches the object off when it ends, if `disableOnHide`.
 // Without a view group the tween switches itself off and never touches a group.
-class UITweenGroupAlpha : public UITweenBase {
+class UITweenGroupAlpha : public Cloneable<UITweenGroupAlpha, UITweenBase> {
 public:
     float from = 0;
     float to = 1;
@@ -17,7 +17,6 @@ public:
 
     UITweenGroupAlpha() = default;
     UITweenGroupAlpha(const UITweenGroupAlpha& other);
-    std::unique_ptr<Component> CloneComponent() const override;
 
     // The group's interactable flag (false when there is no group).
     bool interactable();

@@ -5,9 +5,7 @@
 namespace hexmire {
 
 UITweenPosition::UITweenPosition(const UITweenPosition& other)
-    : UITweenBase(other), local(other.local), from(other.from), to(other.to) {}
-
-std::unique_ptr<Component> UITweenPosition::CloneComponent() const { return std::make_unique<UITweenPosition>(*this); }
+    : Cloneable(other), local(other.local), from(other.from), to(other.to) {}
 
 ViewObject* UITweenPosition::Node() {
     if (!_cachedTransform) _cachedTransform = Object();

@@ -10,7 +10,7 @@ class ViewObject;
 
 // World position. With `local` the values are offsets from where the object stands when a
 // play starts.
-class UITweenPosition : public UITweenBase {
+class UITweenPosition : public Cloneable<UITweenPosition, UITweenBase> {
 public:
     bool Moves() const override { return true; }
     bool local = true;
@@ -19,7 +19,6 @@ public:
 
     UITweenPosition() = default;
     UITweenPosition(const UITweenPosition& other);
-    std::unique_ptr<Component> CloneComponent() const override;
 
     void Play(bool playForward, bool immd) override;
 

@@ -5,11 +5,7 @@
 namespace hexmire {
 
 UITweenRectPosition::UITweenRectPosition(const UITweenRectPosition& other)
-    : UITweenBase(other), local(other.local), from(other.from), to(other.to) {}
-
-std::unique_ptr<Component> UITweenRectPosition::CloneComponent() const {
-    return std::make_unique<UITweenRectPosition>(*this);
-}
+    : Cloneable(other), local(other.local), from(other.from), to(other.to) {}
 
 ViewObject* UITweenRectPosition::Rect() {
     if (!_cachedRect) _cachedRect = Object();

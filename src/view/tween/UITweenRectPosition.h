@@ -10,7 +10,7 @@ class ViewObject;
 
 // Anchored position of an interface rectangle (x and y of `from` and `to`). Not clamped:
 // a curve that overshoots carries the rectangle beyond `to`, which the shakes and bounces use.
-class UITweenRectPosition : public UITweenBase {
+class UITweenRectPosition : public Cloneable<UITweenRectPosition, UITweenBase> {
 public:
     bool Moves() const override { return true; }
     bool local = true;
@@ -19,7 +19,6 @@ public:
 
     UITweenRectPosition() = default;
     UITweenRectPosition(const UITweenRectPosition& other);
-    std::unique_ptr<Component> CloneComponent() const override;
 
     void Play(bool playForward, bool immd) override;
 

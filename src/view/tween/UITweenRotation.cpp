@@ -4,9 +4,7 @@
 
 namespace hexmire {
 
-UITweenRotation::UITweenRotation(const UITweenRotation& other) : UITweenBase(other), from(other.from), to(other.to) {}
-
-std::unique_ptr<Component> UITweenRotation::CloneComponent() const { return std::make_unique<UITweenRotation>(*this); }
+UITweenRotation::UITweenRotation(const UITweenRotation& other) : Cloneable(other), from(other.from), to(other.to) {}
 
 ViewObject* UITweenRotation::Node() {
     if (!_cachedTransform) _cachedTransform = Object();

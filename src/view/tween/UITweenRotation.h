@@ -9,7 +9,7 @@ namespace hexmire {
 class ViewObject;
 
 // World rotation from Euler angles in degrees.
-class UITweenRotation : public UITweenBase {
+class UITweenRotation : public Cloneable<UITweenRotation, UITweenBase> {
 public:
     bool Moves() const override { return true; }
     Vec3 from;
@@ -17,7 +17,6 @@ public:
 
     UITweenRotation() = default;
     UITweenRotation(const UITweenRotation& other);
-    std::unique_ptr<Component> CloneComponent() const override;
 
 protected:
     void Init() override;

@@ -4,9 +4,7 @@
 
 namespace hexmire {
 
-UITweenScale::UITweenScale(const UITweenScale& other) : UITweenBase(other), from(other.from), to(other.to) {}
-
-std::unique_ptr<Component> UITweenScale::CloneComponent() const { return std::make_unique<UITweenScale>(*this); }
+UITweenScale::UITweenScale(const UITweenScale& other) : Cloneable(other), from(other.from), to(other.to) {}
 
 ViewObject* UITweenScale::Node() {
     if (!_cachedTransform) _cachedTransform = Object();

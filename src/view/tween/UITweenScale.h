@@ -9,7 +9,7 @@ namespace hexmire {
 class ViewObject;
 
 // Local scale.
-class UITweenScale : public UITweenBase {
+class UITweenScale : public Cloneable<UITweenScale, UITweenBase> {
 public:
     bool Moves() const override { return true; }
     Vec3 from{1, 1, 1};
@@ -17,7 +17,6 @@ public:
 
     UITweenScale() = default;
     UITweenScale(const UITweenScale& other);
-    std::unique_ptr<Component> CloneComponent() const override;
 
 protected:
     void Init() override;

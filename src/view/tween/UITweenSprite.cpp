@@ -6,8 +6,6 @@
 
 namespace hexmire {
 
-std::unique_ptr<Component> UITweenSprite::CloneComponent() const { return std::make_unique<UITweenSprite>(*this); }
-
 void UITweenSprite::Remap(const CloneMap& map) { map.Remap(target); }
 
 void UITweenSprite::Init() {
