@@ -13,16 +13,18 @@ def read_xwd(path):
         d = f.read()
     h = struct.unpack(">25I", d[:100])
     header_size, width, height, byte_order, bpp, bpl, ncolors = h[0], h[4], h[5], h[7], h[11], h[12], h[19]
-    if bpp != 32:
-        raise SystemExit(f"{path}: {bpp} bits per pixel, expected 32")
+    # The server may hand out either packing for a depth-24 window.
+    if bpp not in (24, 32):
+        raise SystemExit(f"{path}: {bpp} bits per pixel, expected 24 or 32")
+    step = bpp // 8
     off = header_size + ncolors * 12
     rows = []
     for y in range(height):
-        line = d[off + y * bpl:off + y * bpl + width * 4]
+        line = d[off + y * bpl:off + y * bpl + width * step]
         px = bytearray(width * 3)
-        # Least significant byte first is B G R X; the other order X R G B.
-        r, g, b = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
-        px[0::3], px[1::3], px[2::3] = line[r::4], line[g::4], line[b::4]
+        # Least significant byte first is B G R (X); the other order (X) R G B.
+        r, g, b = (2, 1, 0) if byte_order == 0 else (step - 3, step - 2, step - 1)
+        px[0::3], px[1::3], px[2::3] = line[r::step], line[g::step], line[b::step]
         rows.append(bytes(px))
     return width, height, rows
 
