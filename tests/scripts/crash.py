@@ -18,7 +18,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flowlib import Run, fail, near  # noqa: E402
+from flowlib import Run, any_move, fail  # noqa: E402
 
 SHAPES = ["Hexagon", "Rectangle", "Square", "Triangle", "Cross", "CustomField_1", "CustomField_2",
           "CustomField_3", "CustomField_4", "CustomField_5", "CustomField_6"]
@@ -55,24 +55,6 @@ class Game(Run):
         if not line:
             raise EOFError
         return json.loads(line)
-
-
-def any_move(s, rng):
-    w, h = s["width"], s["height"]
-    tiles = {tuple(t) for t in s["tiles"]}
-    cells = {(c[0], c[1]) for c in s["cells"]}
-    options = []
-    for start in sorted(cells):
-        seen, queue = {start}, [start]
-        while queue:
-            d = queue.pop()
-            for n in near(*d, w, h):
-                if n in seen or n not in tiles or n in cells:
-                    continue
-                seen.add(n)
-                queue.append(n)
-                options.append((start, n))
-    return rng.choice(options) if options else None
 
 
 class Lane:
@@ -226,7 +208,7 @@ class Lane:
                     if m is None:
                         game.send("frames 10")
                     else:
-                        (i, j), (k, l) = m
+                        i, j, k, l = m
                         game.send(f"move {i} {j} {k} {l}")
                         moves[0] += 1
                 s = game.state()

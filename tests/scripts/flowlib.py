@@ -26,6 +26,31 @@ def near(i, j, w, h):
     return [(a, b) for a, b in cand if 0 <= a < w and 0 <= b < h]
 
 
+
+def any_move(s, rng=None):
+    """A move with a way on the board of state s, or None."""
+    w, h = s["width"], s["height"]
+    tiles = {tuple(t) for t in s["tiles"]}
+    cells = {(c[0], c[1]) for c in s["cells"]}
+    options = []
+    for start in sorted(cells):
+        seen, queue = {start}, deque([start])
+        while queue:
+            d = queue.popleft()
+            for n in near(*d, w, h):
+                if n in seen or n not in tiles or n in cells:
+                    continue
+                seen.add(n)
+                queue.append(n)
+                options.append((start, n))
+        if options and rng is None:
+            break
+    if not options:
+        return None
+    (i, j), (k, l) = rng.choice(options) if rng else options[0]
+    return i, j, k, l
+
+
 class Run:
     """One run of the game on a data folder."""
 
@@ -75,26 +100,7 @@ class Run:
 
     def any_move(self, s, rng=None):
         """A move with a way on the board of state s, or None."""
-        w, h = s["width"], s["height"]
-        tiles = {tuple(t) for t in s["tiles"]}
-        cells = {(c[0], c[1]) for c in s["cells"]}
-        options = []
-        for start in sorted(cells):
-            seen, queue = {start}, deque([start])
-            while queue:
-                d = queue.popleft()
-                for n in near(*d, w, h):
-                    if n in seen or n not in tiles or n in cells:
-                        continue
-                    seen.add(n)
-                    queue.append(n)
-                    options.append((start, n))
-            if options and rng is None:
-                break
-        if not options:
-            return None
-        (i, j), (k, l) = rng.choice(options) if rng else options[0]
-        return i, j, k, l
+        return any_move(s, rng)
 
 
 def layout(shape):
