@@ -16,7 +16,8 @@ inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal 
 
 inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N] [--script FILE|-]\n"
-    "        [--demo-ads] [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]] [--verbose] [--help] [--version]";
+    "        [--demo-ads] [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]] [--verbose] [--help] "
+    "[--version]";
 
 inline constexpr const char* kDescription =
     "Move one of your cells along a free way to another place; when four or more equal cells "

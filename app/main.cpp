@@ -52,7 +52,9 @@ bool ParseUnsigned(const std::string& s, unsigned long long& out) {
 constexpr unsigned long long kMaxBotGames = 1'000'000'000;
 
 // A stop asked by a signal: the runner stops at the next frame and the game quits, which saves.
-void StopOnSignal(int signal) { hexmire::ScriptRunner::RequestStop(signal); }
+void StopOnSignal(int signal) {
+    hexmire::ScriptRunner::RequestStop(signal);
+}
 
 void CatchStopSignals() {
     struct sigaction action {};
@@ -64,7 +66,9 @@ void CatchStopSignals() {
 
 #ifdef HEXMIRE_HAS_DESKTOP
 // The window turns SIGTERM and SIGINT into its own close, which saves; a hang-up goes the same way.
-void HangUpClosesTheWindow(int) { std::raise(SIGTERM); }
+void HangUpClosesTheWindow(int) {
+    std::raise(SIGTERM);
+}
 #endif
 
 int Fail(const std::string& message) {
@@ -139,7 +143,8 @@ int main(int argc, char** argv) {
     }
     if (!opt.seedGiven) opt.game.seed = std::random_device{}();
     // A desktop game is quiet: informational lines only when asked for.
-    if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info") opt.verbose = true;
+    if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info")
+        opt.verbose = true;
     hexmire::Log::SetQuietInfo(!opt.verbose);
 
     bool headless = false;
@@ -185,7 +190,8 @@ int main(int argc, char** argv) {
     try {
 #ifdef HEXMIRE_HAS_DESKTOP
         // Off-screen renders draw the real scene in software, with no display.
-        started = std::make_unique<hexmire::Game>(opt.game, nullptr, std::make_unique<hexmire::DesktopRenderer>());
+        started =
+            std::make_unique<hexmire::Game>(opt.game, nullptr, std::make_unique<hexmire::DesktopRenderer>());
 #else
         started = std::make_unique<hexmire::Game>(opt.game);
 #endif

@@ -50,7 +50,8 @@ BENCHMARK(BM_SequenceResume)->Arg(1)->Arg(32)->Arg(256);
 void BM_NotificationRaise(benchmark::State& state) {
     Notification<int> n;
     int sum = 0;
-    for (int k = 0; k < state.range(0); ++k) n.Add(&sum, "add" + std::to_string(k), [&sum](int v) { sum += v; });
+    for (int k = 0; k < state.range(0); ++k)
+        n.Add(&sum, "add" + std::to_string(k), [&sum](int v) { sum += v; });
     for (auto _ : state) n.Raise(1);
     benchmark::DoNotOptimize(sum);
 }

@@ -48,7 +48,8 @@ constexpr Shape kBiggest = Shape::CustomField_6;  // the field with the most pla
 struct DiskFolder {
     fs::path path;
     DiskFolder() {
-        path = fs::temp_directory_path() / ("hexmire-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        path = fs::temp_directory_path() /
+               ("hexmire-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(path);
     }
     ~DiskFolder() {
@@ -64,7 +65,8 @@ struct Layout {
     int w = 0, h = 0;
     std::vector<std::string> lines;
     bool Tile(int i, int j) const {
-        return i >= 0 && j >= 0 && i < w && j < h && static_cast<std::size_t>(j) < lines[static_cast<std::size_t>(i)].size() &&
+        return i >= 0 && j >= 0 && i < w && j < h &&
+               static_cast<std::size_t>(j) < lines[static_cast<std::size_t>(i)].size() &&
                lines[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != '0';
     }
 };
@@ -91,7 +93,10 @@ Layout LayoutOf(Shape shape) {
 
 std::vector<std::pair<int, int>> Near(int i, int j, int w, int h) {
     const bool even = j % 2 == 0;
-    const std::pair<int, int> all[6] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1},
+    const std::pair<int, int> all[6] = {{i + 1, j},
+                                        {i - 1, j},
+                                        {i, j + 1},
+                                        {i, j - 1},
                                         even ? std::pair{i + 1, j + 1} : std::pair{i - 1, j - 1},
                                         even ? std::pair{i + 1, j - 1} : std::pair{i - 1, j + 1}};
     std::vector<std::pair<int, int>> out;
@@ -108,7 +113,8 @@ SaveProgress FullRecord(const Layout& l, const std::function<bool(int, int)>& ke
         for (int j = 0; j < l.h; ++j) {
             if (!l.Tile(i, j) || !keep(i, j)) continue;
             std::vector<bool> used(8, false);
-            for (auto [a, b] : Near(i, j, l.w, l.h)) used[static_cast<std::size_t>(value[static_cast<std::size_t>(a * l.h + b)])] = true;
+            for (auto [a, b] : Near(i, j, l.w, l.h))
+                used[static_cast<std::size_t>(value[static_cast<std::size_t>(a * l.h + b)])] = true;
             int v = 1;
             while (used[static_cast<std::size_t>(v)]) ++v;
             value[static_cast<std::size_t>(i * l.h + j)] = v;
@@ -140,7 +146,8 @@ std::unique_ptr<Game> Launch(const std::string& dataDir) {
 }
 
 void Settle(Game& game) {
-    if (!SettleBoard([&game] { game.Frame(kStep); }, 30)) throw std::runtime_error("the board does not come to rest");
+    if (!SettleBoard([&game] { game.Frame(kStep); }, 30))
+        throw std::runtime_error("the board does not come to rest");
 }
 
 void Resume(Game& game, Shape shape, const SaveProgress& record) {
@@ -244,7 +251,8 @@ void PathSearch(benchmark::State& state, const std::function<bool(int, int)>& ke
                     }
         }
     if (longest == 0) state.SkipWithError("no way on the board");
-    for (auto _ : state) benchmark::DoNotOptimize(gc.FindShortcut(from.first, from.second, to.first, to.second));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gc.FindShortcut(from.first, from.second, to.first, to.second));
     state.counters["steps"] = static_cast<double>(longest);
     state.counters["cells"] = gc.cellsOnField;
 }
@@ -296,7 +304,8 @@ void Save(benchmark::State& state, IDataFolder& folder) {
         if (!manager.Save()) state.SkipWithError("the save failed");
     }
     state.counters["cells"] = static_cast<double>(cells);
-    state.counters["bytes"] = static_cast<double>(folder.ReadText(SaveProgressManager::kSaveFile).value_or("").size());
+    state.counters["bytes"] =
+        static_cast<double>(folder.ReadText(SaveProgressManager::kSaveFile).value_or("").size());
 }
 
 void BM_SaveElevenFullRecordsInMemory(benchmark::State& state) {
@@ -433,12 +442,19 @@ void StartToFirstStateLine(benchmark::State& state, const std::string& exe) {
     state.SetLabel(fs::path(exe).filename().string());
 }
 
-void BM_HeadlessStartToFirstStateLine(benchmark::State& state) { StartToFirstStateLine(state, HeadlessExecutable()); }
+void BM_HeadlessStartToFirstStateLine(benchmark::State& state) {
+    StartToFirstStateLine(state, HeadlessExecutable());
+}
 BENCHMARK(BM_HeadlessStartToFirstStateLine)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // `hexmire --headless`: the program that can also open a window, its libraries loaded.
-void BM_HeadlessStartOfTheWindowedProgram(benchmark::State& state) { StartToFirstStateLine(state, Executable()); }
-BENCHMARK(BM_HeadlessStartOfTheWindowedProgram)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_HeadlessStartOfTheWindowedProgram(benchmark::State& state) {
+    StartToFirstStateLine(state, Executable());
+}
+BENCHMARK(BM_HeadlessStartOfTheWindowedProgram)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The bot's 200 games of seed 1: its moves per second, and its totals as the label (they
 // must not change from one revision to the next).

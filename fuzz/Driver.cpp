@@ -29,17 +29,26 @@ std::string Mutate(std::string s, std::uint64_t& state) {
         state ^= state << 17;
         return state;
     };
-    static const char* tokens[] = {"null", "[]", "{}", "-1", "2147483648", "1.5", "\"7\"", "1e3", ",", ":", "\"i\"",
-                                   "\"cells\"", "\"next\"", "\"score\"", "-2147483649", " ", "true", "\n", "\xff",
-                                   "0", "9999999999", "\"\\u0000\"", "#"};
+    static const char* tokens[] = {
+        "null", "[]",    "{}",         "-1",          "2147483648", "1.5",         "\"7\"", "1e3",  ",",
+        ":",    "\"i\"", "\"cells\"",  "\"next\"",    "\"score\"",  "-2147483649", " ",     "true", "\n",
+        "\xff", "0",     "9999999999", "\"\\u0000\"", "#"};
     const int edits = 1 + static_cast<int>(next() % 4);
     for (int e = 0; e < edits && !s.empty(); ++e) {
         const std::size_t pos = next() % s.size();
         switch (next() % 4) {
-            case 0: s[pos] = static_cast<char>(next() & 0xff); break;
-            case 1: s.erase(pos, 1 + next() % 8); break;
-            case 2: s.insert(pos, tokens[next() % (sizeof tokens / sizeof *tokens)]); break;
-            default: s.resize(pos); break;
+            case 0:
+                s[pos] = static_cast<char>(next() & 0xff);
+                break;
+            case 1:
+                s.erase(pos, 1 + next() % 8);
+                break;
+            case 2:
+                s.insert(pos, tokens[next() % (sizeof tokens / sizeof *tokens)]);
+                break;
+            default:
+                s.resize(pos);
+                break;
         }
     }
     return s;
@@ -66,7 +75,8 @@ int main(int argc, char** argv) {
     if (corpus.empty()) corpus.push_back("{}");
     for (const std::string& c : corpus) Run(c);
     std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    for (long n = 0; n < iterations; ++n) Run(Mutate(corpus[static_cast<std::size_t>(n) % corpus.size()], state));
+    for (long n = 0; n < iterations; ++n)
+        Run(Mutate(corpus[static_cast<std::size_t>(n) % corpus.size()], state));
     std::printf("fuzz: %zu corpus files, %ld mutations, no fault\n", corpus.size(), iterations);
     return 0;
 }

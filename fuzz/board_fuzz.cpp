@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <cstdio>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -31,7 +31,9 @@ std::unique_ptr<Game> game;
 std::string folder;
 long laidOut = 0;
 
-void Frame() { game->Frame(1.0 / 60.0); }
+void Frame() {
+    game->Frame(1.0 / 60.0);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -87,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++laidOut;
         if (GameData::HummerPrice() < 0 || GameData::UndoPrice() < 0) fuzz::Fault("a negative price");
         GameController& board = *GameController::instance;
-        if (board.cellsOnField < 0 || board.cellsOnField > board.fieldCells) fuzz::Fault("the cell count is off");
+        if (board.cellsOnField < 0 || board.cellsOnField > board.fieldCells)
+            fuzz::Fault("the cell count is off");
     }
     if (Log::ErrorCount() != errorsBefore) fuzz::Fault("an error line while laying out a saved game");
     if (std::getenv("HEXMIRE_FUZZ_REPORT")) std::fprintf(stderr, "boards laid out: %ld\n", laidOut);

@@ -14,8 +14,8 @@ using namespace hexmire;
 namespace {
 
 bool SameRecord(const SaveProgress& a, const SaveProgress& b) {
-    return a.cells == b.cells && a.nextCells == b.nextCells && a.score == b.score && a.topScore == b.topScore &&
-           a.undoLevel == b.undoLevel && a.hummerLevel == b.hummerLevel;
+    return a.cells == b.cells && a.nextCells == b.nextCells && a.score == b.score &&
+           a.topScore == b.topScore && a.undoLevel == b.undoLevel && a.hummerLevel == b.hummerLevel;
 }
 
 bool IsModeKey(const std::string& key) {
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A damaged file is never left where the next save goes.
     if (!report.Whole() && folder.files_.count(SaveProgressManager::kSaveFile) > 0)
         fuzz::Fault("a damaged saved game was not set aside");
-    if (!report.Whole() && folder.files_.at("jsonData.txt.bad") != text) fuzz::Fault("the damaged file was changed");
+    if (!report.Whole() && folder.files_.at("jsonData.txt.bad") != text)
+        fuzz::Fault("the damaged file was changed");
     for (const auto& [key, record] : table) {
         if (record.score < 0 || record.score > SaveProgressManager::kMaxScore || record.topScore < 0 ||
             record.undoLevel < 0 || record.hummerLevel > SaveProgressManager::kMaxBonusLevel)
@@ -55,11 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!manager.Save()) fuzz::Fault("the save failed");
     GameProperties again;
     SaveProgressManager reader(again);
-    if (!reader.Decode(SaveProgressManager::kSaveFile).Whole()) fuzz::Fault("our own file does not read whole");
+    if (!reader.Decode(SaveProgressManager::kSaveFile).Whole())
+        fuzz::Fault("our own file does not read whole");
     for (const auto& [key, record] : table) {
         if (!IsModeKey(key)) continue;
         auto it = again.find(key);
-        if (it == again.end() || !SameRecord(record, it->second)) fuzz::Fault("a record did not read back the same");
+        if (it == again.end() || !SameRecord(record, it->second))
+            fuzz::Fault("a record did not read back the same");
     }
     Platform::Get() = saved;
     return 0;

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path file = fs::path(dir) / kFiles[which];
     const fs::path keep = fs::path(dir) / "original";
     fs::rename(file, keep);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data + 1),
-                                                static_cast<std::streamsize>(size - 1));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     try {
         const SceneData loaded = LoadSceneData(dir);
         if (loaded.values.empty() || loaded.values.size() != loaded.probabilities.size())

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     std::size_t start = 0;
     while (start <= synopsis.size()) {
         const auto end = synopsis.find('\n', start);
-        out << Roff(synopsis.substr(start, end == std::string::npos ? std::string::npos : end - start)) << "\n";
+        out << Roff(synopsis.substr(start, end == std::string::npos ? std::string::npos : end - start))
+            << "\n";
         if (end == std::string::npos) break;
         start = end + 1;
     }

@@ -2,6 +2,8 @@
 // Everything is made from sine partials with smooth envelopes, so nothing clicks; the music is
 // rendered onto a ring, so notes that ring past its end sound on at its start and the loop has
 // no seam. Usage: make_sounds FOLDER
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr int kRate = 44100;
@@ -21,7 +21,9 @@ constexpr double kTau = 2 * std::numbers::pi;
 
 using Samples = std::vector<float>;
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // Attack rises as a half cosine, then an exponential decay; the last `release` seconds fade
 // out as a half cosine so every note ends on silence.
@@ -35,16 +37,16 @@ double Envelope(double t, double length, double attack, double decay, double rel
 }
 
 struct Tone {
-    double start = 0;      // seconds
+    double start = 0;  // seconds
     double length = 0.2;
     double freq = 440;
-    double glideTo = 0;    // end frequency of a glide; 0 keeps `freq`
+    double glideTo = 0;  // end frequency of a glide; 0 keeps `freq`
     double gain = 0.5;
     double attack = 0.005;
-    double decay = 0;      // seconds; 0: no decay
+    double decay = 0;  // seconds; 0: no decay
     double release = 0.02;
-    double overtone = 0;   // level of the octave partial (a bell's brightness)
-    double detune = 0;     // Hz of a second voice beside the first (a slow chorus)
+    double overtone = 0;  // level of the octave partial (a bell's brightness)
+    double detune = 0;    // Hz of a second voice beside the first (a slow chorus)
 };
 
 // Adds the tone at its start; with `ring` the samples wrap around the end.
@@ -55,7 +57,8 @@ void Add(Samples& out, const Tone& tone, bool ring = false) {
     double phase = 0, phase2 = 0, phase3 = 0;
     for (long k = 0; k < n; ++k) {
         const double t = static_cast<double>(k) / kRate;
-        const double f = tone.glideTo > 0 ? tone.freq * std::pow(tone.glideTo / tone.freq, t / tone.length) : tone.freq;
+        const double f =
+            tone.glideTo > 0 ? tone.freq * std::pow(tone.glideTo / tone.freq, t / tone.length) : tone.freq;
         phase += kTau * f / kRate;
         phase2 += kTau * (f + tone.detune) / kRate;
         phase3 += kTau * 2 * f / kRate;
@@ -87,7 +90,8 @@ void AddNoise(Samples& out, double start, double length, double gain, double cut
         lp2 += a * (lp - lp2);
         const long at = first + k;
         if (at >= 0 && at < static_cast<long>(out.size()))
-            out[static_cast<std::size_t>(at)] += static_cast<float>(gain * lp2 * Envelope(t, length, 0.02, length / 3, 0.05));
+            out[static_cast<std::size_t>(at)] +=
+                static_cast<float>(gain * lp2 * Envelope(t, length, 0.02, length / 3, 0.05));
     }
 }
 
@@ -98,7 +102,9 @@ void Normalise(Samples& s, float peak) {
         for (float& v : s) v *= peak / m;
 }
 
-Samples Clip(double seconds) { return Samples(static_cast<std::size_t>(seconds * kRate), 0.f); }
+Samples Clip(double seconds) {
+    return Samples(static_cast<std::size_t>(seconds * kRate), 0.f);
+}
 
 void WriteWav(const std::filesystem::path& path, const Samples& s) {
     std::vector<std::uint8_t> b;
@@ -217,20 +223,21 @@ Samples Music() {
     Samples s(static_cast<std::size_t>(kBar * kBars * kRate), 0.f);
     // Chord tones in semitones from A4.
     const std::vector<std::vector<int>> chords = {
-        {-9, -5, -2, 2},   // Cmaj7
-        {-12, -9, -5, -2}, // Am7
-        {-16, -12, -9, -5},// Fmaj7
-        {-14, -10, -7, -5},// G6
-        {-17, -14, -10, -7},// Em7
-        {-12, -9, -5, -2}, // Am7
-        {-19, -16, -12, -9},// Dm7 (low)
-        {-14, -9, -7, -4}, // Gsus
+        {-9, -5, -2, 2},      // Cmaj7
+        {-12, -9, -5, -2},    // Am7
+        {-16, -12, -9, -5},   // Fmaj7
+        {-14, -10, -7, -5},   // G6
+        {-17, -14, -10, -7},  // Em7
+        {-12, -9, -5, -2},    // Am7
+        {-19, -16, -12, -9},  // Dm7 (low)
+        {-14, -9, -7, -4},    // Gsus
     };
     const int bass[] = {-33, -36, -40, -38, -41, -36, -43, -38};
     for (int b = 0; b < kBars; ++b) {
         const double t0 = b * kBar;
         for (std::size_t n = 0; n < chords[static_cast<std::size_t>(b)].size(); ++n) {
-            Tone pad{t0, kBar + 1.6, Note(chords[static_cast<std::size_t>(b)][n]), 0, 0.09, 1.4, 0, 1.6, 0, 0.35 + 0.1 * static_cast<double>(n)};
+            Tone pad{t0,  kBar + 1.6, Note(chords[static_cast<std::size_t>(b)][n]), 0, 0.09, 1.4, 0,
+                     1.6, 0,          0.35 + 0.1 * static_cast<double>(n)};
             Add(s, pad, true);
         }
         Add(s, {t0, kBar + 1.0, Note(bass[b]), 0, 0.16, 0.3, 3.5, 1.2}, true);
@@ -239,7 +246,8 @@ Samples Music() {
         for (int k = 0; k < 8; ++k) {
             if ((k + b) % 5 == 4) continue;  // a breath now and then
             const auto& c = chords[static_cast<std::size_t>(b)];
-            const int tone = c[static_cast<std::size_t>(order[(k + b) % 8] % static_cast<int>(c.size()))] + 12;
+            const int tone =
+                c[static_cast<std::size_t>(order[(k + b) % 8] % static_cast<int>(c.size()))] + 12;
             Add(s, {t0 + 0.5 * k + 0.25, 1.8, Note(tone), 0, 0.05, 0.01, 0.6, 0.5, 0.15}, true);
         }
     }

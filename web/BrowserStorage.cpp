@@ -10,8 +10,12 @@
 // Every call catches what the browser throws (storage switched off, quota reached).
 EM_JS(int, hexmire_storage_get, (const char* key, char** out, int* size), {
     var v = null;
-    try { v = window.localStorage.getItem(UTF8ToString(key)); } catch (e) { return 0; }
-    if (v === null) return 0;
+    try {
+        v = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+        return 0;
+    }
+    if (v == = null) return 0;
     var n = v.length;
     var p = _malloc(n + 1);
     for (var i = 0; i < n; i++) HEAPU8[p + i] = v.charCodeAt(i) & 255;
@@ -24,18 +28,25 @@ EM_JS(int, hexmire_storage_get, (const char* key, char** out, int* size), {
 EM_JS(int, hexmire_storage_set, (const char* key, const char* data, int size), {
     var parts = [];
     for (var i = 0; i < size; i += 8192)
-        parts.push(String.fromCharCode.apply(null, HEAPU8.subarray(data + i, data + Math.min(size, i + 8192))));
-    try { window.localStorage.setItem(UTF8ToString(key), parts.join("")); } catch (e) { return 0; }
+        parts.push(
+            String.fromCharCode.apply(null, HEAPU8.subarray(data + i, data + Math.min(size, i + 8192))));
+    try {
+        window.localStorage.setItem(UTF8ToString(key), parts.join(""));
+    } catch (e) {
+        return 0;
+    }
     return 1;
 });
 
 EM_JS(int, hexmire_storage_remove, (const char* key), {
     try {
         var k = UTF8ToString(key);
-        var had = window.localStorage.getItem(k) !== null;
+        var had = window.localStorage.getItem(k) != = null;
         window.localStorage.removeItem(k);
         return had ? 1 : 0;
-    } catch (e) { return 0; }
+    } catch (e) {
+        return 0;
+    }
 });
 
 EM_JS(void, hexmire_notice, (const char* text), {
@@ -47,7 +58,7 @@ namespace hexmire {
 namespace {
 
 class LocalStorage : public IKeyValueStore {
-public:
+  public:
     std::optional<std::string> Get(const std::string& key) const override {
         char* data = nullptr;
         int size = 0;

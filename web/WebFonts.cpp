@@ -7,7 +7,9 @@
 
 namespace hexmire {
 
-std::string MatchFont(const std::string&, bool) { return {}; }
+std::string MatchFont(const std::string&, bool) {
+    return {};
+}
 
 FontPaths FontPaths::FromEnvironment() {
     FontPaths p;

@@ -6,7 +6,9 @@
 
 namespace hexmire {
 
-void ButtonController::Awake() { Object()->Button().onClick.Add(this, &ButtonController::MovingCell); }
+void ButtonController::Awake() {
+    Object()->Button().onClick.Add(this, &ButtonController::MovingCell);
+}
 
 void ButtonController::OnDestroy() {
     if (Object()->button) Object()->button->onClick.Remove(this, &ButtonController::MovingCell);
@@ -19,6 +21,8 @@ void ButtonController::MovingCell() {
     HexagonController::currentJ = -1;
 }
 
-void ButtonController::SetTappable(bool tappable) { Object()->Button().interactable = tappable; }
+void ButtonController::SetTappable(bool tappable) {
+    Object()->Button().interactable = tappable;
+}
 
 }  // namespace hexmire

@@ -7,7 +7,7 @@ namespace hexmire {
 
 // A place of the field: its tile. A tap asks for a move of the selected cell to here.
 class ButtonController : public Cloneable<ButtonController> {
-public:
+  public:
     std::int32_t i = 0;
     std::int32_t j = 0;
 

@@ -16,17 +16,19 @@
 #include "flow/GameManager.h"
 #include "flow/UndoTurnCommand.h"
 #include "services/SoundManager.h"
+#include "view/Motion.h"
 #include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/cell/Pool.h"
-#include "view/Motion.h"
 #include "view/tween/UITweenScale.h"
 
 namespace hexmire {
 
 GameController* GameController::instance = nullptr;
 
-void GameController::Awake() { instance = this; }
+void GameController::Awake() {
+    instance = this;
+}
 
 namespace {
 // Pictures that only show something over the board: a tap on them reaches what lies under.
@@ -42,7 +44,8 @@ void GameController::Start() {
     // The tutorial's hand lies over the very tile it points at, the blocked-path marker over
     // a tile that may be tapped again at once, the explosions over their places. The hammer's
     // lock is the one picture of the board meant to hold taps back.
-    for (ViewObject* mark : {tutorialCell, blockedCell, blockedLine, blockedImage, explosion, explosion_simple})
+    for (ViewObject* mark :
+         {tutorialCell, blockedCell, blockedLine, blockedImage, explosion, explosion_simple})
         NeverCatchTaps(mark);
 }
 
@@ -96,11 +99,12 @@ void GameController::ChoiceMaxValue(std::int32_t val) {
     if (val < 0) return;
     const auto n = std::min(static_cast<std::size_t>(val), std::min(values.size(), probabilities.size()));
     availableValues.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
-    availableProbabilities.assign(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n));
+    availableProbabilities.assign(probabilities.begin(),
+                                  probabilities.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-std::deque<HexagonController*> GameController::GenerateNextField(const std::vector<std::int32_t>& availableVal,
-                                                                 const std::vector<float>& availableProb) {
+std::deque<HexagonController*> GameController::GenerateNextField(
+    const std::vector<std::int32_t>& availableVal, const std::vector<float>& availableProb) {
     return RowOf(DrawRow(availableVal, availableProb));
 }
 
@@ -110,9 +114,10 @@ std::vector<std::int32_t> GameController::DrawRow(const std::vector<std::int32_t
         // No range yet (a resumed board of only the smallest values): draw from the range a
         // new game starts with.
         const auto n = std::min<std::size_t>(2, std::min(values.size(), probabilities.size()));
-        return Probabilities::GetRandomValues(std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
-                                              std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
-                                              currentCellCount);
+        return Probabilities::GetRandomValues(
+            std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
+            std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
+            currentCellCount);
     }
     return Probabilities::GetRandomValues(availableVal, availableProb, currentCellCount);
 }
@@ -145,7 +150,9 @@ HexagonController* GameController::SetUpNextCell(std::int32_t xPos) {
     return cell;
 }
 
-void GameController::SpawnCells() { StartSequence(SpawningCells()); }
+void GameController::SpawnCells() {
+    StartSequence(SpawningCells());
+}
 
 Sequence GameController::SpawningCells() {
     isSpawning = true;
@@ -204,7 +211,8 @@ Sequence GameController::SpawningCells() {
         }
     }
     // A save during this spawning has already drawn the row (and written it): show that one.
-    nextCells = _rowReserved ? RowOf(_reservedRow) : GenerateNextField(availableValues, availableProbabilities);
+    nextCells =
+        _rowReserved ? RowOf(_reservedRow) : GenerateNextField(availableValues, availableProbabilities);
     _rowReserved = false;
     _reservedRow.clear();
     if (inGameButtons) inGameButtons->Group().interactable = true;
@@ -218,7 +226,8 @@ void GameController::ChangePos(std::int32_t iFrom, std::int32_t jFrom, std::int3
     instance->StartSequence(instance->ChangePosRoutine(iFrom, jFrom, iTo, jTo));
 }
 
-Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo) {
+Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo,
+                                          std::int32_t jTo) {
     if (isSpawning || isCombining) co_return;
     // One move at a time: a second move finishing while the first merges or spawns would
     // run two merge chains over one group list, or two spawnings over one queue.
@@ -261,10 +270,12 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
 }
 
 std::vector<GameController::Coords> GameController::FindShortcut(std::int32_t iStart, std::int32_t jStart,
-                                                                 std::int32_t iTarget, std::int32_t jTarget) const {
+                                                                 std::int32_t iTarget,
+                                                                 std::int32_t jTarget) const {
     HexGrid::PlaceList way;
-    HexGrid::FindWay(width, height, Coords(iStart, jStart), Coords(iTarget, jTarget),
-                     [this](std::int32_t i, std::int32_t j) { return backField(i, j) && !cells(i, j); }, way);
+    HexGrid::FindWay(
+        width, height, Coords(iStart, jStart), Coords(iTarget, jTarget),
+        [this](std::int32_t i, std::int32_t j) { return backField(i, j) && !cells(i, j); }, way);
     return std::vector<Coords>(way.begin(), way.end());
 }
 
@@ -325,7 +336,8 @@ void GameController::DrawLockedLine(ButtonController* cellTo, HexagonController*
     blockedLine->Rect().size.y = std::sqrt(dx * dx + dy * dy);
     blockedLine->SetWorldPosition(cellFrom->Object()->WorldPosition());
     // The line grows along its local up; turn that towards the tile.
-    const double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / std::numbers::pi - 90.0;
+    const double angle =
+        std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / std::numbers::pi - 90.0;
     blockedLine->SetWorldEuler({0, 0, static_cast<float>(angle)});
 }
 
@@ -342,8 +354,9 @@ Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
     {
         HexGrid::PlaceMarks used(width, height);
         HexGrid::PlaceList group;
-        HexGrid::Group(width, height, Coords(i, j), v, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
-                       used, group);
+        HexGrid::Group(
+            width, height, Coords(i, j), v, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+            used, group);
         for (const Coords& c : group) sameCells.push_back(cells(c.i, c.j));
     }
     const auto size = static_cast<std::int32_t>(sameCells.size());
@@ -364,23 +377,26 @@ void GameController::CountCoinsUp(std::int32_t amount) {
     auto handed = std::make_shared<std::int32_t>(0);
     _coinsPending += amount;
     std::erase_if(_coinCountUps, [this](SequenceId id) { return !IsRunning(id); });
-    _coinCountUps.push_back(StartSequence(NumberAnim(0, amount, scoreTime, [this, handed](std::int32_t total) {
-        const std::int32_t step = total - *handed;
-        *handed = total;
-        _coinsPending -= step;
-        if (step != 0) GameData::coins(GameData::coins() + step);
-    })));
+    _coinCountUps.push_back(
+        StartSequence(NumberAnim(0, amount, scoreTime, [this, handed](std::int32_t total) {
+            const std::int32_t step = total - *handed;
+            *handed = total;
+            _coinsPending -= step;
+            if (step != 0) GameData::coins(GameData::coins() + step);
+        })));
 }
 
-std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
+std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j,
+                                                             std::int32_t value,
                                                              std::vector<HexagonController*>& used) const {
     HexGrid::PlaceMarks marks(width, height);
     for (const HexagonController* c : used)
         if (cells.InRange(c->i, c->j) && cells(c->i, c->j) == c) marks.Set(Coords(c->i, c->j));
     const HexGrid::PlaceMarks before = marks;
     HexGrid::PlaceList group;
-    HexGrid::Group(width, height, Coords(i, j), value, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
-                   marks, group);
+    HexGrid::Group(
+        width, height, Coords(i, j), value, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
+        marks, group);
     // The shared list holds every cell the search looked at, whatever its value.
     for (std::int32_t a = 0; a < width; ++a)
         for (std::int32_t b = 0; b < height; ++b)
@@ -436,14 +452,15 @@ void GameController::OnMergeAnimationFinished() {
         isCombining = false;
     } else {
         centre->CellValue(v + 1);
-        if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL) PassedTutorial();
+        if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL)
+            PassedTutorial();
         CombineCells(centre->i, centre->j);
         if (isCombining) GameData::ComboCounter(GameData::ComboCounter() + 1);
     }
     _scoreTarget = s + v;
     std::erase_if(_scoreCountUps, [this](SequenceId id) { return !IsRunning(id); });
-    _scoreCountUps.push_back(
-        StartSequence(NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); })));
+    _scoreCountUps.push_back(StartSequence(
+        NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); })));
 }
 
 // ------------------------------------------------------------------ a merge ended at once
@@ -505,7 +522,8 @@ void GameController::FinishMerges() {
                 break;
             }
             centre->CellValue(v + 1);
-            if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL) PassedTutorial();
+            if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL)
+                PassedTutorial();
             AddScore(v);
             std::vector<HexagonController*> used;
             sameCells = IdenticCells(centre->i, centre->j, centre->CellValue(), used);
@@ -654,7 +672,8 @@ void GameController::Tutorial(std::int32_t iFrom, std::int32_t jFrom, std::int32
         }
     }
     if (tutorialCell) {
-        if (ButtonController* t = TileAt(iTo, jTo)) tutorialCell->SetWorldPosition(t->Object()->WorldPosition());
+        if (ButtonController* t = TileAt(iTo, jTo))
+            tutorialCell->SetWorldPosition(t->Object()->WorldPosition());
         tutorialCell->SetActive(true);
     }
 }

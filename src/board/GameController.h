@@ -9,11 +9,11 @@
 #include "board/GenerateField.h"
 #include "board/Grid.h"
 #include "board/HexGrid.h"
+#include "data/Command.h"
 #include "data/SaveProgress.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
-#include "data/Command.h"
 
 namespace hexmire {
 
@@ -24,7 +24,7 @@ class ViewObject;
 
 // The board: the two grids, the next cells, the rules of spawning, moving and merging.
 class GameController : public Component {
-public:
+  public:
     using Coords = hexmire::Coords;
 
     static GameController* instance;
@@ -82,7 +82,9 @@ public:
     void PasteToPool(HexagonController* haxCell);
     bool CheckIfGameOver() const { return cellsOnField >= fieldCells; }
     // The neighbours of (i, j) inside the grid, in the fixed order.
-    HexGrid::Near Neighbours(std::int32_t i, std::int32_t j) const { return HexGrid::Neighbours(i, j, width, height); }
+    HexGrid::Near Neighbours(std::int32_t i, std::int32_t j) const {
+        return HexGrid::Neighbours(i, j, width, height);
+    }
     HexagonController* CellAt(std::int32_t i, std::int32_t j) const;
     ButtonController* TileAt(std::int32_t i, std::int32_t j) const;
     // The value of the cell at a place of the grid, 0 for none.
@@ -169,7 +171,7 @@ public:
     // Nothing of the board is under way: no sequence of its own, no cell animating.
     bool Idle() const;
 
-private:
+  private:
     Sequence ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
     void ShowNextCells(bool shown);
     // Leaving the board: the marks, effects and shrinking cells it showed go.
@@ -194,12 +196,12 @@ private:
     std::vector<SequenceId> _coinCountUps;
     std::vector<SequenceId> _scoreCountUps;
     std::int32_t _scoreTarget = 0;
-    SequenceId _combineSeq = 0;          // the merge step waiting for the end of its frame
+    SequenceId _combineSeq = 0;  // the merge step waiting for the end of its frame
     const UndoTurnCommand* _moveStart = nullptr;
-    std::int32_t _spawnsLeft = 0;        // cells the running spawning has still to place
-    Coords _untested;                    // the cell it placed last, while it grows untested
+    std::int32_t _spawnsLeft = 0;  // cells the running spawning has still to place
+    Coords _untested;              // the cell it placed last, while it grows untested
     bool _placedUntested = false;
-    bool _rowReserved = false;           // the row it will show is drawn already
+    bool _rowReserved = false;  // the row it will show is drawn already
     std::vector<std::int32_t> _reservedRow;
 };
 

@@ -14,7 +14,9 @@
 namespace hexmire {
 
 namespace {
-std::string Place(std::int32_t i, std::int32_t j) { return "(" + std::to_string(i) + ", " + std::to_string(j) + ")"; }
+std::string Place(std::int32_t i, std::int32_t j) {
+    return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
+}
 }  // namespace
 
 bool GameController::RestorablePlace(const std::string& key, const CellProperties& saved) const {
@@ -88,15 +90,17 @@ void GameController::SecondChance() {
         for (std::int32_t j = 1; j < height - 1; ++j) {
             if (!cells(i, j) || !backField(i, j)) continue;
             const HexGrid::Near near = Neighbours(i, j);
-            const bool surrounded = near.size() == 6 && std::all_of(near.begin(), near.end(), [this](const Coords& n) {
-                                        return backField(n.i, n.j) != nullptr;
-                                    });
+            const bool surrounded =
+                near.size() == 6 && std::all_of(near.begin(), near.end(), [this](const Coords& n) {
+                    return backField(n.i, n.j) != nullptr;
+                });
             if (surrounded) qualifying.emplace_back(i, j);
         }
     }
     std::vector<Coords> places;
     if (!qualifying.empty()) {
-        const Coords centre = qualifying[static_cast<std::size_t>(Random::Range(0, static_cast<int>(qualifying.size())))];
+        const Coords centre =
+            qualifying[static_cast<std::size_t>(Random::Range(0, static_cast<int>(qualifying.size())))];
         places.push_back(centre);
         for (const Coords& n : Neighbours(centre.i, centre.j)) places.push_back(n);
     } else {

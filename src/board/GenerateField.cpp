@@ -29,12 +29,13 @@ Grid<std::int32_t> GenerateField::Parse(const std::string& text) {
     for (std::int32_t k = 0; k < w; ++k) {
         const std::string& l = lines[static_cast<std::size_t>(k)];
         if (static_cast<std::int32_t>(l.size()) > h)
-            throw std::invalid_argument("layout line " + std::to_string(k + 1) + " is longer than the first line");
+            throw std::invalid_argument("layout line " + std::to_string(k + 1) +
+                                        " is longer than the first line");
         for (std::int32_t m = 0; m < static_cast<std::int32_t>(l.size()); ++m) {
             const char c = l[static_cast<std::size_t>(m)];
             if (c < '0' || c > '9')
-                throw std::invalid_argument("layout line " + std::to_string(k + 1) + " holds '" + std::string(1, c) +
-                                            "', not a digit");
+                throw std::invalid_argument("layout line " + std::to_string(k + 1) + " holds '" +
+                                            std::string(1, c) + "', not a digit");
             grid(k, m) = c - '0';
         }
     }

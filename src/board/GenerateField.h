@@ -12,7 +12,7 @@ class ButtonController;
 
 // Reads a layout text and lays out its tiles; knows where each place stands.
 class GenerateField {
-public:
+  public:
     FieldType currentField;
     std::int32_t sizeW = 33;  // horizontal spacing of places
     std::int32_t sizeH = 28;  // vertical spacing of rows
@@ -33,7 +33,7 @@ public:
     Vec3 CellPosition(std::int32_t i, std::int32_t j) const;
     Vec3 NextCellPosition(std::int32_t i, std::int32_t j) const;
 
-private:
+  private:
     const FieldType& Current() const;
 };
 

@@ -31,7 +31,7 @@ void CheckSize(std::int32_t width, std::int32_t height);
 
 // At most six places, in the order they were found.
 class Near {
-public:
+  public:
     const Coords* begin() const { return places_.data(); }
     const Coords* end() const { return places_.data() + count_; }
     std::size_t size() const { return static_cast<std::size_t>(count_); }
@@ -39,7 +39,7 @@ public:
     const Coords& operator[](std::size_t k) const { return places_[k]; }
     void push_back(Coords c) { places_[static_cast<std::size_t>(count_++)] = c; }
 
-private:
+  private:
     std::array<Coords, 6> places_{};
     int count_ = 0;
 };
@@ -63,7 +63,7 @@ inline Near Neighbours(std::int32_t i, std::int32_t j, std::int32_t width, std::
 
 // A list of places with room for every place of the largest board.
 class PlaceList {
-public:
+  public:
     void clear() { size_ = 0; }
     void push_back(Coords c) { items_[static_cast<std::size_t>(size_++)] = c; }
     std::size_t size() const { return static_cast<std::size_t>(size_); }
@@ -74,19 +74,19 @@ public:
     const Coords* begin() const { return items_.data(); }
     const Coords* end() const { return items_.data() + size_; }
 
-private:
+  private:
     std::array<Coords, kMaxPlaces> items_{};
     int size_ = 0;
 };
 
 // One mark per place of a width x height grid (checked against the storage).
 class PlaceMarks {
-public:
+  public:
     PlaceMarks(std::int32_t width, std::int32_t height) : height_(height) { CheckSize(width, height); }
     bool Test(Coords c) const { return marks_[Index(c)] != 0; }
     void Set(Coords c) { marks_[Index(c)] = 1; }
 
-private:
+  private:
     std::size_t Index(Coords c) const { return static_cast<std::size_t>(c.i * height_ + c.j); }
     std::array<std::uint8_t, kMaxPlaces> marks_{};
     std::int32_t height_;
@@ -124,7 +124,8 @@ void Breadth(std::int32_t width, std::int32_t height, Coords start, Passable& pa
     for (std::int32_t j = 0; j < stride; ++j)
         parent[static_cast<std::size_t>(j)] = parent[static_cast<std::size_t>((width + 1) * stride + j)] = 0;
     for (std::int32_t i = 1; i <= width; ++i)
-        parent[static_cast<std::size_t>(i * stride)] = parent[static_cast<std::size_t>(i * stride + height + 1)] = 0;
+        parent[static_cast<std::size_t>(i * stride)] =
+            parent[static_cast<std::size_t>(i * stride + height + 1)] = 0;
     // The queue keeps each place with its column and row.
     struct Entry {
         std::int16_t k, i, j;
@@ -133,7 +134,8 @@ void Breadth(std::int32_t width, std::int32_t height, Coords start, Passable& pa
     int head = 0, tail = 0;
     const std::int16_t s = tree.Index(start);
     parent[static_cast<std::size_t>(s)] = s;  // the start counts as reached
-    queue[static_cast<std::size_t>(tail++)] = {s, static_cast<std::int16_t>(start.i), static_cast<std::int16_t>(start.j)};
+    queue[static_cast<std::size_t>(tail++)] = {s, static_cast<std::int16_t>(start.i),
+                                               static_cast<std::int16_t>(start.j)};
     // The neighbour order of the rules, as steps (di, dj) for even and odd rows.
     static constexpr std::int8_t kEven[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}};
     static constexpr std::int8_t kOdd[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, -1}, {-1, 1}};
@@ -163,7 +165,8 @@ void GroupFrom(std::int32_t width, std::int32_t height, Coords c, std::int32_t v
     used.Set(c);
     if (v != value) return;
     out.push_back(c);
-    for (const Coords& n : Neighbours(c.i, c.j, width, height)) GroupFrom(width, height, n, value, valueAt, used, out);
+    for (const Coords& n : Neighbours(c.i, c.j, width, height))
+        GroupFrom(width, height, n, value, valueAt, used, out);
 }
 
 }  // namespace detail
@@ -175,21 +178,24 @@ void GroupFrom(std::int32_t width, std::int32_t height, Coords c, std::int32_t v
 // gets the places from the first step to the target, the start left out; it stays empty when
 // there is no way (and when start and target are the same place, or outside the grid).
 template <class Passable>
-bool FindWay(std::int32_t width, std::int32_t height, Coords start, Coords target, Passable&& passable, PlaceList& way) {
+bool FindWay(std::int32_t width, std::int32_t height, Coords start, Coords target, Passable&& passable,
+             PlaceList& way) {
     way.clear();
     const auto inside = [&](Coords c) { return c.i >= 0 && c.j >= 0 && c.i < width && c.j < height; };
     if (!inside(start) || !inside(target) || start == target) return false;
     bool found = false;
-    detail::Breadth(width, height, start, passable, [&](Coords, std::int16_t k, const detail::Tree& tree, bool) {
-        if (k != tree.Index(target)) return false;
-        // Walk back to the start, then turn the list round.
-        std::array<std::int16_t, kMaxPlaces> back;
-        std::size_t count = 0;
-        for (const std::int16_t s = tree.Index(start); k != s; k = tree.Parent(k)) back[count++] = k;
-        while (count > 0) way.push_back(tree.At(back[--count]));
-        found = true;
-        return true;
-    });
+    detail::Breadth(width, height, start, passable,
+                    [&](Coords, std::int16_t k, const detail::Tree& tree, bool) {
+                        if (k != tree.Index(target)) return false;
+                        // Walk back to the start, then turn the list round.
+                        std::array<std::int16_t, kMaxPlaces> back;
+                        std::size_t count = 0;
+                        for (const std::int16_t s = tree.Index(start); k != s; k = tree.Parent(k))
+                            back[count++] = k;
+                        while (count > 0) way.push_back(tree.At(back[--count]));
+                        found = true;
+                        return true;
+                    });
     return found;
 }
 
@@ -198,10 +204,11 @@ bool FindWay(std::int32_t width, std::int32_t height, Coords start, Coords targe
 template <class Passable, class Visit>
 void Reachable(std::int32_t width, std::int32_t height, Coords start, Passable&& passable, Visit&& visit) {
     if (start.i < 0 || start.j < 0 || start.i >= width || start.j >= height) return;
-    detail::Breadth(width, height, start, passable, [&](Coords n, std::int16_t, const detail::Tree&, bool passed) {
-        if (passed) visit(n);
-        return false;
-    });
+    detail::Breadth(width, height, start, passable,
+                    [&](Coords n, std::int16_t, const detail::Tree&, bool passed) {
+                        if (passed) visit(n);
+                        return false;
+                    });
 }
 
 // The group of equal cells around `from`: the cell there when its value is `value`, followed

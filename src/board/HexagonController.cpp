@@ -1,13 +1,13 @@
 #include "board/HexagonController.h"
 
 #include "board/GameController.h"
+#include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "services/SoundManager.h"
-#include "data/GameData.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/tween/UITweenScale.h"
 
@@ -28,7 +28,9 @@ void HexagonController::Remap(const CloneMap& map) {
     map.Remap(_mergeAnimation);
 }
 
-void HexagonController::Awake() { Object()->Button().onClick.Add(this, &HexagonController::MovingCell); }
+void HexagonController::Awake() {
+    Object()->Button().onClick.Add(this, &HexagonController::MovingCell);
+}
 
 void HexagonController::OnDestroy() {
     if (Object()->button) Object()->button->onClick.Remove(this, &HexagonController::MovingCell);
@@ -38,8 +40,8 @@ void HexagonController::CellValue(std::int32_t value) {
     const auto& values = GameController::instance->values;
     const std::int32_t m = GameData::MaxCellValue();
     // The drawn range widens by one step for each value set above its top.
-    if (m >= 0 && static_cast<std::size_t>(m) < values.size() && values[static_cast<std::size_t>(m)] < value &&
-        value <= values.back())
+    if (m >= 0 && static_cast<std::size_t>(m) < values.size() &&
+        values[static_cast<std::size_t>(m)] < value && value <= values.back())
         GameData::MaxCellValue(m + 1);
     _cellValue = value;
     SetUpColor(value);
@@ -135,7 +137,9 @@ void HexagonController::SetSkinEnabled(bool enabled) {
     if (skin) skin->Picture().shown = enabled;
 }
 
-void HexagonController::PlaySfx(const std::string& clip) { SoundManager::Sfx(clip); }
+void HexagonController::PlaySfx(const std::string& clip) {
+    SoundManager::Sfx(clip);
+}
 
 // The merge sound rises with the value: a clip of its own for each value where the scene has one.
 void HexagonController::OnMergeSound() {
@@ -143,8 +147,12 @@ void HexagonController::OnMergeSound() {
     const bool own = Platform::Get().audio && Platform::Audio().HasClip(rising);
     PlaySfx(own ? rising : onConnectionSfx);
 }
-void HexagonController::OnMovementSound() { PlaySfx(movingSfx); }
-void HexagonController::OnBlockedPathSound() { PlaySfx(blockedPathSfx); }
+void HexagonController::OnMovementSound() {
+    PlaySfx(movingSfx);
+}
+void HexagonController::OnBlockedPathSound() {
+    PlaySfx(blockedPathSfx);
+}
 
 void HexagonController::ResetView() {
     TransparentState(255, 0);
@@ -153,12 +161,17 @@ void HexagonController::ResetView() {
     if (CellMergeAnimation* m = mergeAnimation()) m->Halt();
 }
 
-void HexagonController::SetTappable(bool tappable) { Object()->Button().interactable = tappable; }
-bool HexagonController::Tappable() const { return Object()->Tappable(); }
+void HexagonController::SetTappable(bool tappable) {
+    Object()->Button().interactable = tappable;
+}
+bool HexagonController::Tappable() const {
+    return Object()->Tappable();
+}
 
 bool HexagonController::Animating() const {
     if (isClear) return true;
-    if (onSpawnTweenScale && onSpawnTweenScale->ActiveAndEnabled() && onSpawnTweenScale->RunningSequenceCount() > 0)
+    if (onSpawnTweenScale && onSpawnTweenScale->ActiveAndEnabled() &&
+        onSpawnTweenScale->RunningSequenceCount() > 0)
         return true;
     // The merge animation is looked up once (a cell keeps its components), not per idle test.
     if (!_mergeLookedUp) {

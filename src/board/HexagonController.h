@@ -15,7 +15,7 @@ class ViewObject;
 
 // One cell: a value standing on a place of the board (or waiting in the next-cell row).
 class HexagonController : public Cloneable<HexagonController> {
-public:
+  public:
     // The place of the selected cell; -1 when nothing is selected.
     static std::int32_t currentI;
     static std::int32_t currentJ;
@@ -77,7 +77,7 @@ public:
     // Spawning, shrinking or sliding: the cell is not at rest.
     bool Animating() const;
 
-private:
+  private:
     void PlaySfx(const std::string& clip);
 
     std::int32_t _cellValue = 0;

@@ -8,7 +8,7 @@ namespace hexmire {
 
 // The catalogue of field layouts and the choice of a layout for a shape.
 class ModeController : public Component {
-public:
+  public:
     Field fields;
     // Every layout of the scene's catalogue, in catalogue order, once the catalogue started.
     static std::vector<FieldType> currentModefields;

@@ -9,7 +9,7 @@ namespace hexmire {
 
 // Weighted choice: each entry of `values` is drawn with the weight at the same position.
 class Probabilities {
-public:
+  public:
     // r is drawn uniformly in [0, total] with both ends possible; the first entry whose
     // running sum reaches r wins, and the last entry takes the rest of the range.
     template <class T>
@@ -29,8 +29,8 @@ public:
     }
 
     template <class T>
-    static std::vector<T> GetRandomValues(const std::vector<T>& values, const std::vector<float>& probabilities,
-                                          int count) {
+    static std::vector<T> GetRandomValues(const std::vector<T>& values,
+                                          const std::vector<float>& probabilities, int count) {
         std::vector<T> out;
         for (int k = 0; k < count; ++k) out.push_back(GetRandomValue(values, probabilities));
         return out;

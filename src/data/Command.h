@@ -4,7 +4,7 @@ namespace hexmire {
 
 // A board action stored for later: the undo history is a stack of these.
 class Command {
-public:
+  public:
     virtual ~Command() = default;
     virtual void Execute() = 0;
 };

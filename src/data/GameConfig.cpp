@@ -5,8 +5,12 @@
 
 namespace hexmire {
 
-std::string GameConfig::path() { return Platform::Data().PathOf(saveFileName); }
-std::string GameConfig::tutorial() { return Platform::Data().PathOf(tutorialFileName); }
+std::string GameConfig::path() {
+    return Platform::Data().PathOf(saveFileName);
+}
+std::string GameConfig::tutorial() {
+    return Platform::Data().PathOf(tutorialFileName);
+}
 
 std::string Config::websiteLink;
 std::int32_t Config::gamesUpdateVersion = -1;

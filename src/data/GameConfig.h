@@ -6,7 +6,7 @@ namespace hexmire {
 
 // Economy constants, board limits and the two game files.
 class GameConfig {
-public:
+  public:
     static constexpr std::int32_t undoTurnStartPrice = 50;
     static constexpr std::int32_t undoTurnDeltaPrice = 50;
     static constexpr std::int32_t clearCellsStartPrice = 100;
@@ -32,7 +32,7 @@ public:
 
 // Contact settings: the feedback e-mail and the games page.
 class Config {
-public:
+  public:
     static std::string websiteLink;
     static std::int32_t gamesUpdateVersion;
     static std::string emailAdress;

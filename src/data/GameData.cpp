@@ -27,11 +27,17 @@ std::int32_t GameData::coinsUp = 0;
 std::int32_t GameData::comboCounter = 0;
 
 namespace {
-std::int32_t Read(const char* key) { return Platform::Prefs().GetInt(key, 0); }
-void Write(const char* key, std::int32_t value) { Platform::Prefs().SetInt(key, value); }
+std::int32_t Read(const char* key) {
+    return Platform::Prefs().GetInt(key, 0);
+}
+void Write(const char* key, std::int32_t value) {
+    Platform::Prefs().SetInt(key, value);
+}
 }  // namespace
 
-std::int32_t GameData::coins() { return Read(coinsKey); }
+std::int32_t GameData::coins() {
+    return Read(coinsKey);
+}
 
 void GameData::coins(std::int32_t value) {
     if (value < 0) {
@@ -44,30 +50,54 @@ void GameData::coins(std::int32_t value) {
     if (old < value) OnCoinsAdded.Raise();
 }
 
-std::int32_t GameData::IsBestScore() { return Read(isBestSroreKey); }
-void GameData::IsBestScore(std::int32_t value) { Write(isBestSroreKey, value); }
-std::int32_t GameData::tutorialProgress() { return Read(tutorialProgressKey); }
-void GameData::tutorialProgress(std::int32_t value) { Write(tutorialProgressKey, value); }
-std::int32_t GameData::continueCounter() { return Read(continueCounterKey); }
-void GameData::continueCounter(std::int32_t value) { Write(continueCounterKey, value); }
-std::int32_t GameData::bonusTipShowed() { return Read(bonusTipShowedKey); }
+std::int32_t GameData::IsBestScore() {
+    return Read(isBestSroreKey);
+}
+void GameData::IsBestScore(std::int32_t value) {
+    Write(isBestSroreKey, value);
+}
+std::int32_t GameData::tutorialProgress() {
+    return Read(tutorialProgressKey);
+}
+void GameData::tutorialProgress(std::int32_t value) {
+    Write(tutorialProgressKey, value);
+}
+std::int32_t GameData::continueCounter() {
+    return Read(continueCounterKey);
+}
+void GameData::continueCounter(std::int32_t value) {
+    Write(continueCounterKey, value);
+}
+std::int32_t GameData::bonusTipShowed() {
+    return Read(bonusTipShowedKey);
+}
 
 void GameData::bonusTipShowed(std::int32_t value) {
     Write(bonusTipShowedKey, value);
     if (value != 0) focusAtBonus.Raise();
 }
 
-std::int32_t GameData::bonusTipShowAfterUse() { return Read(bonusTipShowAfterUseKey); }
+std::int32_t GameData::bonusTipShowAfterUse() {
+    return Read(bonusTipShowAfterUseKey);
+}
 
 void GameData::bonusTipShowAfterUse(std::int32_t value) {
     Write(bonusTipShowAfterUseKey, value);
     if (value == GameConfig::showBonusTipAfter_turnsCount) bonusTipShowed(bonusTipShowed() + 1);
 }
 
-std::int32_t GameData::UndoBonusLevel() { return Read(undoBonusLevelKey); }
-void GameData::UndoBonusLevel(std::int32_t value) { Write(undoBonusLevelKey, value); }
-std::int32_t GameData::HummerBonusLevel() { return Read(hummerBonusLevelKey); }
-void GameData::HummerBonusLevel(std::int32_t value) { Write(hummerBonusLevelKey, value); }
+std::int32_t GameData::UndoBonusLevel() {
+    return Read(undoBonusLevelKey);
+}
+void GameData::UndoBonusLevel(std::int32_t value) {
+    Write(undoBonusLevelKey, value);
+}
+std::int32_t GameData::HummerBonusLevel() {
+    return Read(hummerBonusLevelKey);
+}
+void GameData::HummerBonusLevel(std::int32_t value) {
+    Write(hummerBonusLevelKey, value);
+}
 
 void GameData::Score(std::int32_t value) {
     score = value;

@@ -11,7 +11,7 @@ namespace hexmire {
 // every access; the running game's values live in memory. Every change of interest is
 // announced through one of the event lists. Properties are static getter/setter pairs.
 class GameData {
-public:
+  public:
     using OnDataChange = Notification<>;
 
     static OnDataChange OnCoinsChange;     // the balance was written

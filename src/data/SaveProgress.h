@@ -20,7 +20,7 @@ struct CellProperties {
 
 // The saved state of one field mode.
 class SaveProgress : public Command {
-public:
+  public:
     void Execute() override {}
 
     std::vector<CellProperties> cells;

@@ -18,7 +18,9 @@ using Json = nlohmann::ordered_json;
 constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // A 32-bit decimal integer with optional sign and surrounding white space, nothing else.
 std::optional<std::int32_t> ParseIntText(std::string_view s) {
@@ -123,7 +125,9 @@ std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size
 
 }  // namespace
 
-std::string SaveProgressManager::SavePath() { return Platform::Data().PathOf(kSaveFile); }
+std::string SaveProgressManager::SavePath() {
+    return Platform::Data().PathOf(kSaveFile);
+}
 
 bool SaveProgressManager::Save() {
     // A save is a save point: the preferences the game changed go to the disk with it, and
@@ -140,7 +144,8 @@ std::string SaveProgressManager::EncodeText() const {
     std::size_t size = 2;
     for (std::string_view key : kModeKeys) {
         auto it = table_.find(std::string(key));
-        if (it != table_.end()) size += 96 + key.size() + 32 * it->second.cells.size() + 12 * it->second.nextCells.size();
+        if (it != table_.end())
+            size += 96 + key.size() + 32 * it->second.cells.size() + 12 * it->second.nextCells.size();
     }
     std::string out;
     out.reserve(size);
@@ -227,7 +232,8 @@ DecodeReport SaveProgressManager::Decode(const std::string& name) {
     DecodeReport report;
     const auto size = folder.Size(name);
     if (size && *size > kMaxFileSize) {
-        report.problems.push_back("it is " + std::to_string(*size / (1u << 20)) + " MB, more than a saved game can be");
+        report.problems.push_back("it is " + std::to_string(*size / (1u << 20)) +
+                                  " MB, more than a saved game can be");
     } else if (const std::optional<std::string> text = Read(name); !text) {
         report.problems.push_back("it cannot be read");
     } else {
@@ -264,10 +270,12 @@ DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
     try {
         root = Json::parse(text, shallow);
     } catch (const Json::parse_error& e) {
-        report.problems.push_back(text.empty() ? std::string("it is empty")
-                                               : "it is cut short or damaged at byte " + std::to_string(e.byte));
+        report.problems.push_back(text.empty()
+                                      ? std::string("it is empty")
+                                      : "it is cut short or damaged at byte " + std::to_string(e.byte));
         if (auto whole = WholeRecordsBefore(text, e.byte)) root = Json::parse(*whole, shallow, false);
-        if (tooDeep) report.problems.push_back("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (tooDeep)
+            report.problems.push_back("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
         if (root.is_discarded() || !root.is_object()) return report;
     } catch (const Json::exception& e) {
         report.problems.push_back(std::string("it is not a readable document: ") + e.what());
@@ -280,7 +288,8 @@ DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
         return report;
     }
     for (const auto& [key, value] : root.items()) {
-        if (table_.count(key) > 0) throw DuplicateModeKeyError("saved game: the mode \"" + key + "\" is loaded twice");
+        if (table_.count(key) > 0)
+            throw DuplicateModeKeyError("saved game: the mode \"" + key + "\" is loaded twice");
         if (!value.is_object()) {
             report.problems.push_back("the record of \"" + key + "\" is not an object");
             continue;
@@ -350,7 +359,8 @@ std::vector<CellProperties> SaveProgressManager::ParseCell(const Json& cells, De
             }
         }
         if (usable && !KnownValue(cell.value)) {
-            report.problems.push_back("a cell's value " + std::to_string(cell.value) + " is not a cell value");
+            report.problems.push_back("a cell's value " + std::to_string(cell.value) +
+                                      " is not a cell value");
             usable = false;
         }
         if (usable) out.push_back(cell);

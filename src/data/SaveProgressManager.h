@@ -14,7 +14,7 @@ namespace hexmire {
 
 // Decoding met a mode key that the table already holds.
 class DuplicateModeKeyError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -27,7 +27,7 @@ struct DecodeReport {
 // Converts between the saved-game file and the table of saved-game records. Files live in
 // the platform's data folder and are named by plain file names.
 class SaveProgressManager {
-public:
+  public:
     // A real saved game is a few tens of kilobytes; a larger file is not read.
     static constexpr std::uintmax_t kMaxFileSize = 4u << 20;
     // Read values beyond these are bounded, so the sums and prices made from them stay in range.
@@ -71,7 +71,7 @@ public:
     // Full path of the saved-game file, for messages.
     static std::string SavePath();
 
-private:
+  private:
     using Json = nlohmann::ordered_json;
 
     void ParseField(const Json& field, SaveProgress& thisGame, DecodeReport& report);

@@ -11,19 +11,23 @@
 
 namespace hexmire {
 
-Image AppIcon(int size) { return GeneratePicture(images::kIconApp, std::max(1, size), std::max(1, size)); }
+Image AppIcon(int size) {
+    return GeneratePicture(images::kIconApp, std::max(1, size), std::max(1, size));
+}
 
 std::vector<std::uint8_t> EncodePngRgba(const Image& image) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u)
+        image.rgba.size() <
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u)
         return out;
     auto sink = [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
         const auto* p = static_cast<const std::uint8_t*>(data);
         bytes->insert(bytes->end(), p, p + size);
     };
-    if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4)) out.clear();
+    if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        out.clear();
     return out;
 }
 
@@ -33,7 +37,8 @@ std::string WrapInSvg(const Image& image) {
     std::string b64;
     b64.reserve((png.size() + 2) / 3 * 4);
     for (std::size_t k = 0; k < png.size(); k += 3) {
-        const unsigned n = static_cast<unsigned>(png[k]) << 16 | (k + 1 < png.size() ? static_cast<unsigned>(png[k + 1]) << 8 : 0u) |
+        const unsigned n = static_cast<unsigned>(png[k]) << 16 |
+                           (k + 1 < png.size() ? static_cast<unsigned>(png[k + 1]) << 8 : 0u) |
                            (k + 2 < png.size() ? static_cast<unsigned>(png[k + 2]) : 0u);
         b64 += kDigits[n >> 18 & 63];
         b64 += kDigits[n >> 12 & 63];
@@ -42,9 +47,9 @@ std::string WrapInSvg(const Image& image) {
     }
     const std::string w = std::to_string(image.width), h = std::to_string(image.height);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
-           "\" viewBox=\"0 0 " + w + " " + h + "\">\n  <image width=\"" + w + "\" height=\"" + h +
-           "\" href=\"data:image/png;base64," + b64 + "\"/>\n</svg>\n";
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n  <image width=\"" + w +
+           "\" height=\"" + h + "\" href=\"data:image/png;base64," + b64 + "\"/>\n</svg>\n";
 }
 
 }  // namespace hexmire
@@ -55,8 +60,8 @@ namespace hexmire {
 
 void SetWindowIcon(SDL_Window* window) {
     Image icon = AppIcon(64);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                        icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return;
     SDL_SetWindowIcon(window, s);
     SDL_FreeSurface(s);

@@ -20,8 +20,8 @@ ViewObject* Box(ViewObject* parent, const char* name, Vec2 size, Color color, fl
     return o;
 }
 
-ViewObject* Words(ViewObject* parent, const char* name, const std::string& text, float size, float y, Color color,
-                  bool bold = false) {
+ViewObject* Words(ViewObject* parent, const char* name, const std::string& text, float size, float y,
+                  Color color, bool bold = false) {
     ViewObject* o = parent->CreateChild(name);
     o->Rect().size = {440, size * 1.6f};
     o->localPosition = {0, y, 0};
@@ -34,7 +34,7 @@ ViewObject* Words(ViewObject* parent, const char* name, const std::string& text,
 
 // Counts the card's time on the real clock and ends the show; shows the skip button when due.
 class DemoAdCard : public Component {
-public:
+  public:
     DemoAdNetwork* network = nullptr;
     ViewObject* skip = nullptr;
     ViewObject* countdown = nullptr;
@@ -42,7 +42,7 @@ public:
 
     void Start() override { StartSequence(Run(this)); }
 
-private:
+  private:
     static Sequence Run(DemoAdCard* self) {
         for (;;) {
             const double t = Time::unscaledTime() - self->shownAt;
@@ -51,7 +51,8 @@ private:
                 co_return;
             }
             if (t >= DemoAdNetwork::kSkipAfter && !self->skip->ActiveSelf()) self->skip->SetActive(true);
-            self->countdown->Text().text = std::to_string(static_cast<int>(DemoAdNetwork::kShowSeconds - t) + 1);
+            self->countdown->Text().text =
+                std::to_string(static_cast<int>(DemoAdNetwork::kShowSeconds - t) + 1);
             co_await NextFrame{};
         }
     }
@@ -106,8 +107,9 @@ void DemoAdNetwork::Show(const std::string& placement, IAdNetworkListener* liste
     Words(panel, "Line1", "This is a demonstration of an ad.", 20, 110, Color::Rgb(40, 40, 60));
     Words(panel, "Line2", "No real advertisement is shown", 20, 70, Color::Rgb(40, 40, 60));
     Words(panel, "Line3", "and nothing is sent anywhere.", 20, 40, Color::Rgb(40, 40, 60));
-    Words(panel, "Line4", placement.find("Rewarded") != std::string::npos ? "Watch to the end for your second chance."
-                                                                           : "The game goes on when it ends.",
+    Words(panel, "Line4",
+          placement.find("Rewarded") != std::string::npos ? "Watch to the end for your second chance."
+                                                          : "The game goes on when it ends.",
           18, -20, Color::Rgb(90, 90, 110));
     ViewObject* countdown = Words(panel, "Countdown", "5", 44, -110, Color::Rgb(92, 120, 200), true);
     ViewObject* skip = Box(panel, "AdSkip", {180, 60}, Color::Rgb(92, 120, 200), -215);

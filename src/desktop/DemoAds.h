@@ -15,7 +15,7 @@ class ViewObject;
 // strip at the bottom of the screen. The card counts real time, as game time stands still
 // while it shows.
 class DemoAdNetwork : public IAdNetwork {
-public:
+  public:
     static constexpr double kShowSeconds = 5;
     static constexpr double kSkipAfter = 2;
 
@@ -41,7 +41,7 @@ public:
     // Ends the show on screen (the skip button and the card's own timer call this).
     void Finish(ShowCompletionState state);
 
-private:
+  private:
     void Later(IAdNetworkListener* listener, std::function<void(IAdNetworkListener*)> call);
 
     MainThreadQueue& queue_;

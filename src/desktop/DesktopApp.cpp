@@ -19,25 +19,25 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/AppIcon.h"
-#include "desktop/DesktopCommands.h"
-#include "desktop/DesktopSystem.h"
-#include "desktop/DrawList.h"
-#include "desktop/Keyboard.h"
-#include "platform/AtomicFile.h"
-#include "desktop/DesktopAudio.h"
-#include "desktop/DesktopShare.h"
-#include "desktop/Offscreen.h"
-#include "desktop/SceneRenderer.h"
-#include "desktop/WindowPlace.h"
 #include "board/Field.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
+#include "desktop/AppIcon.h"
+#include "desktop/DesktopAudio.h"
+#include "desktop/DesktopCommands.h"
+#include "desktop/DesktopShare.h"
+#include "desktop/DesktopSystem.h"
+#include "desktop/DrawList.h"
+#include "desktop/Keyboard.h"
+#include "desktop/Offscreen.h"
+#include "desktop/SceneRenderer.h"
+#include "desktop/WindowPlace.h"
 #include "engine/Log.h"
 #include "flow/GameManager.h"
-#include "scene/SceneData.h"
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"
+#include "platform/AtomicFile.h"
+#include "scene/SceneData.h"
 
 namespace hexmire {
 
@@ -74,7 +74,8 @@ bool HasGpuNode() {
     if (!d) return false;
     bool found = false;
     while (dirent* e = readdir(d))
-        if (std::strncmp(e->d_name, "renderD", 7) == 0 || std::strncmp(e->d_name, "card", 4) == 0) found = true;
+        if (std::strncmp(e->d_name, "renderD", 7) == 0 || std::strncmp(e->d_name, "card", 4) == 0)
+            found = true;
     closedir(d);
     return found;
 }
@@ -95,7 +96,7 @@ bool SoftwareGl(SDL_Renderer* r) {
 }
 
 class Window {
-public:
+  public:
     bool Open(RendererChoice choice, std::shared_ptr<const PictureRegistry> registry) {
         registry_ = std::move(registry);
         int w = 540, h = 960;
@@ -106,7 +107,8 @@ public:
                 w = h * 9 / 16;
             }
         }
-        bool accelerated = choice == RendererChoice::Accelerated || (choice == RendererChoice::Auto && HasGpuNode());
+        bool accelerated =
+            choice == RendererChoice::Accelerated || (choice == RendererChoice::Auto && HasGpuNode());
         if (accelerated && TryOpen(w, h, true)) {
             if (choice == RendererChoice::Auto && SoftwareGl(renderer_)) {
                 Close();
@@ -174,7 +176,7 @@ public:
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
-private:
+  private:
     bool TryOpen(int w, int h, bool accelerated) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -188,10 +190,13 @@ private:
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
         SetWindowIcon(window_);
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(
+            window_, -1,
+            accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
-            if (accelerated) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            if (accelerated)
+                Log::Info(std::string("no accelerated renderer (") + SDL_GetError() +
+                          "); drawing in software");
             SDL_DestroyWindow(window_);
             window_ = nullptr;
             return false;
@@ -209,14 +214,14 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     bool vsync_ = false;
 
-public:
+  public:
     void Show() { SDL_ShowWindow(window_); }
 };
 
 // The window's frame loop: 60 frames a second while anything changes; otherwise it sleeps in the
 // event wait until input arrives or the next timed event of the game clock is due.
 class Loop {
-public:
+  public:
     Loop(Game& game, Window& window, DesktopAudio* audio)
         : game_(game), window_(window), engine_(game.GetEngine()), audio_(audio) {}
 
@@ -380,7 +385,8 @@ public:
             if (game_.QuitRequested()) break;
             const double dt = since();
             if (busy) {
-                if (!relevant && dt < kFrame - 0.0015) continue;  // woken early by an event that changes nothing
+                if (!relevant && dt < kFrame - 0.0015)
+                    continue;  // woken early by an event that changes nothing
             } else if (!relevant && dueIn() != 0) {
                 continue;  // idle, and nothing is due yet
             }
@@ -398,7 +404,8 @@ public:
     void Tick() {
         const Uint64 now = SDL_GetPerformanceCounter();
         if (last_ == 0) last_ = now;
-        const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double dt =
+            static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         const bool busy = Busy();
         SDL_Event ev;
         bool relevant = false;
@@ -426,7 +433,8 @@ public:
         if (sleeping_) return;
         sleeping_ = true;
         emscripten_pause_main_loop();
-        if (millis > 0) emscripten_async_call([](void* self) { static_cast<Loop*>(self)->Wake(); }, this, millis);
+        if (millis > 0)
+            emscripten_async_call([](void* self) { static_cast<Loop*>(self)->Wake(); }, this, millis);
     }
 
     void Wake() {
@@ -468,7 +476,7 @@ public:
 
     bool scriptInput = false;
 
-private:
+  private:
     Game& game_;
     Window& window_;
     Engine& engine_;
@@ -547,7 +555,8 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         // everything the loop uses is kept there (and let go of below, before the page's loop).
         auto windowHeld = std::make_unique<Window>();
         Window& window = *windowHeld;
-        auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
+        auto renderer =
+            std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
         if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
             std::cerr << "error: cannot open the game window\n";
             TTF_Quit();
@@ -572,7 +581,8 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             // Scene data that cannot be used: the game does not start, and says why.
             std::cerr << "error: " << e.what() << "\n";
             const std::string text = std::string("Hexmire cannot start:\n") + e.what();
-            if (script.empty()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
+            if (script.empty())
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
             window.Close();
             TTF_Quit();
             SDL_Quit();
@@ -593,19 +603,21 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
         loop.SetKeyboard(keysHeld.get());
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
-        // After the first picture, so the check costs no start-up time.
+                       // After the first picture, so the check costs no start-up time.
 #ifdef __EMSCRIPTEN__
         ProbeDataFolder(game.Data());  // the page's storage reports itself, once, under the title
 #else
         if (!ProbeDataFolder(game.Data()) && script.empty()) {
-            const std::string text = "Your progress cannot be saved: the folder " + game.Data().Path() +
-                                     " cannot be written.\nThe game runs, but nothing is kept when you close it.";
+            const std::string text =
+                "Your progress cannot be saved: the folder " + game.Data().Path() +
+                " cannot be written.\nThe game runs, but nothing is kept when you close it.";
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
         }
 #endif
 
         if (!script.empty()) {
-            ScriptRunner runner(game, [&loop] { loop.ScriptFrame(); }, std::cout);
+            ScriptRunner runner(
+                game, [&loop] { loop.ScriptFrame(); }, std::cout);
             RegisterCommands(runner);
             // Clicks and keys of the window reach the game between script lines (a test that
             // clicks real pixels).
@@ -642,7 +654,8 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             loopHeld.release();
             placeHeld.release();
             keysHeld.release();
-            browserQueries = new ScriptRunner(game, [] {}, std::cout);
+            browserQueries = new ScriptRunner(
+                game, [] {}, std::cout);
             RegisterCommands(*browserQueries);
             AddLocateCommand(*browserQueries, [&window] {
                 int w = 0, h = 0;

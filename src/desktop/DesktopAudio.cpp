@@ -55,11 +55,12 @@ struct MixerLibrary {
 #endif
         handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
         if (!handle) return false;
-        const bool ok = Find(OpenAudio, "Mix_OpenAudio") && Find(CloseAudio, "Mix_CloseAudio") &&
-                        Find(AllocateChannels, "Mix_AllocateChannels") && Find(LoadWAV_RW, "Mix_LoadWAV_RW") &&
-                        Find(FreeChunk, "Mix_FreeChunk") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
-                        Find(HaltChannel, "Mix_HaltChannel") && Find(Playing, "Mix_Playing") &&
-                        Find(GetChunk, "Mix_GetChunk") && Find(Volume, "Mix_Volume") && Find(QuerySpec, "Mix_QuerySpec");
+        const bool ok =
+            Find(OpenAudio, "Mix_OpenAudio") && Find(CloseAudio, "Mix_CloseAudio") &&
+            Find(AllocateChannels, "Mix_AllocateChannels") && Find(LoadWAV_RW, "Mix_LoadWAV_RW") &&
+            Find(FreeChunk, "Mix_FreeChunk") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
+            Find(HaltChannel, "Mix_HaltChannel") && Find(Playing, "Mix_Playing") &&
+            Find(GetChunk, "Mix_GetChunk") && Find(Volume, "Mix_Volume") && Find(QuerySpec, "Mix_QuerySpec");
         if (!ok) {
             SDL_UnloadObject(handle);
             handle = nullptr;
@@ -74,7 +75,7 @@ MixerLibrary& Mix() {
 }
 
 class DesktopSource : public SoundSource {
-public:
+  public:
     explicit DesktopSource(DesktopAudio& audio) : audio_(audio) {}
     ~DesktopSource() override { audio_.Forget(this); }
 
@@ -98,12 +99,14 @@ public:
         channel_ = -1;
         chunk_ = nullptr;
     }
-    bool IsPlaying() const override { return deferred_ || (channel_ >= 0 && audio_.Playing(channel_, chunk_)); }
+    bool IsPlaying() const override {
+        return deferred_ || (channel_ >= 0 && audio_.Playing(channel_, chunk_));
+    }
     void PlayOneShot(const std::string& clip, float volumeScale) override {
         if (Mix_Chunk* chunk = audio_.Chunk(clip)) audio_.Start(chunk, false, this, volumeScale);
     }
 
-private:
+  private:
     DesktopAudio& audio_;
     int channel_ = -1;
     const Mix_Chunk* chunk_ = nullptr;
@@ -125,7 +128,8 @@ DesktopAudio::~DesktopAudio() {
 }
 
 double DesktopAudio::Now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool DesktopAudio::OpenDevice() {
@@ -156,7 +160,8 @@ bool DesktopAudio::OpenDevice() {
 }
 
 static std::string ClipPath(const std::string& folder, const std::string& clip) {
-    if (folder.empty() || clip.empty() || clip.find('/') != std::string::npos || clip.find("..") != std::string::npos)
+    if (folder.empty() || clip.empty() || clip.find('/') != std::string::npos ||
+        clip.find("..") != std::string::npos)
         return {};
     for (const char* ext : {".wav", ".ogg"}) {
         const std::string p = folder + "/" + clip + ext;
@@ -232,7 +237,8 @@ void DesktopAudio::Forget(const SoundSource* source) {
 
 bool DesktopAudio::Playing(int channel, const Mix_Chunk* chunk) const {
     auto it = voices_.find(channel);
-    return ready_ && open_ && it != voices_.end() && Mix().Playing(channel) && Mix().GetChunk(channel) == chunk;
+    return ready_ && open_ && it != voices_.end() && Mix().Playing(channel) &&
+           Mix().GetChunk(channel) == chunk;
 }
 
 void DesktopAudio::ApplyVolume(int channel) {
@@ -253,9 +259,13 @@ bool DesktopAudio::TransitionToSnapshot(const std::string& snapshot, double seco
     return true;
 }
 
-float DesktopAudio::ChannelVolume(const std::string& channel) const { return mixer_.Volume(channel, Now()); }
+float DesktopAudio::ChannelVolume(const std::string& channel) const {
+    return mixer_.Volume(channel, Now());
+}
 
-bool DesktopAudio::Fading() const { return !ready_ || Now() < fadeEnd_; }
+bool DesktopAudio::Fading() const {
+    return !ready_ || Now() < fadeEnd_;
+}
 
 void DesktopAudio::Prepare() {
     std::error_code ec;
@@ -317,6 +327,8 @@ bool DesktopAudio::Update() {
     return Fading();
 }
 
-std::unique_ptr<SoundSource> DesktopAudio::CreateSource() { return std::make_unique<DesktopSource>(*this); }
+std::unique_ptr<SoundSource> DesktopAudio::CreateSource() {
+    return std::make_unique<DesktopSource>(*this);
+}
 
 }  // namespace hexmire

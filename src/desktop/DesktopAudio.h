@@ -16,7 +16,7 @@ namespace hexmire {
 // after the first picture (see Update), so start-up does not wait for either. Mixer
 // channels and their fades scale every voice's volume; without a device the game runs silent.
 class DesktopAudio : public IAudio {
-public:
+  public:
     explicit DesktopAudio(std::string clipFolder);
     ~DesktopAudio() override;
     DesktopAudio(const DesktopAudio&) = delete;
@@ -53,7 +53,7 @@ public:
     void Defer(SoundSource* source);
     bool Playing(int channel, const Mix_Chunk* chunk) const;
 
-private:
+  private:
     bool OpenDevice();
     void StartInBackground();
     // On the starting thread: the device and the clips; a warning for the main thread to log.

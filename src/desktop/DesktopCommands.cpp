@@ -7,11 +7,11 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "platform/AtomicFile.h"
 #include "desktop/DrawList.h"
 #include "engine/Engine.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
+#include "platform/AtomicFile.h"
 #include "platform/Render.h"
 #include "scene/Game.h"
 
@@ -30,7 +30,8 @@ namespace {
 const DrawItem* ItemOf(const std::vector<DrawItem>& items, const ViewObject* target) {
     const DrawItem* item = nullptr;
     for (const DrawItem& it : items)
-        if (it.object == target && (it.kind == DrawItem::Kind::Picture || it.kind == DrawItem::Kind::HitArea)) item = &it;
+        if (it.object == target && (it.kind == DrawItem::Kind::Picture || it.kind == DrawItem::Kind::HitArea))
+            item = &it;
     return item;
 }
 
@@ -45,7 +46,8 @@ ReachFn DrawListReach() {
         for (ViewObject* b : buttons) {
             const DrawItem* item = ItemOf(items, b);
             // Off the canvas (a pop-up still sliding in) no finger can reach it.
-            if (!item || std::abs(item->center.x) > kCanvasWidth / 2 || std::abs(item->center.y) > kCanvasHeight / 2)
+            if (!item || std::abs(item->center.x) > kCanvasWidth / 2 ||
+                std::abs(item->center.y) > kCanvasHeight / 2)
                 continue;
             if (FindTapTarget(items, item->center) == b) out.push_back(b);
         }
@@ -77,7 +79,8 @@ void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
             } else {
                 throw ScriptError("locate: expected cell or tile, got '" + a[0] + "'");
             }
-            if (!target) throw ScriptError("locate: there is no " + a[0] + " at (" + a[1] + ", " + a[2] + ")");
+            if (!target)
+                throw ScriptError("locate: there is no " + a[0] + " at (" + a[1] + ", " + a[2] + ")");
             what = "the " + a[0];
             BuildDrawList(*target, items);
         }
@@ -96,7 +99,9 @@ void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
 }
 
 void RegisterOffscreenCommands(ScriptRunner& runner) {
-    AddLocateCommand(runner, [] { return Viewport::Fit(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)); });
+    AddLocateCommand(runner, [] {
+        return Viewport::Fit(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    });
     Game* game = &runner.GetGame();
     AddScreenshotCommand(runner, [game](const std::string& path) -> std::string {
         const RgbImage image = game->Renderer().RenderOnce(

@@ -7,7 +7,7 @@ namespace hexmire {
 // picture opens in the desktop's viewer through the system service's opener (started with an
 // argument vector, never through a shell), from where it can be sent on.
 class DesktopShare : public IShare {
-public:
+  public:
     bool Send(const ShareRequest& request) override;
 };
 

@@ -9,7 +9,7 @@ namespace hexmire {
 // The desktop's system service: addresses open with the desktop's opener (xdg-open), started
 // directly with an argument vector, never through a shell; quitting ends the window's loop.
 class DesktopSystem : public ISystem {
-public:
+  public:
     explicit DesktopSystem(std::function<void()> quit, std::string opener = "xdg-open");
 
     void OpenURL(const std::string& url) override;
@@ -22,7 +22,7 @@ public:
     // Started opener processes (for tests); each is waited for, so none is left behind.
     int Started() const { return started_; }
 
-private:
+  private:
     std::function<void()> quit_;
     std::string opener_;
     int started_ = 0;

@@ -15,18 +15,21 @@ Viewport Viewport::Fit(int outputWidth, int outputHeight) {
     Viewport v;
     v.width = std::max(1, outputWidth);
     v.height = std::max(1, outputHeight);
-    v.scale = std::min(static_cast<float>(v.width) / kCanvasWidth, static_cast<float>(v.height) / kCanvasHeight);
+    v.scale =
+        std::min(static_cast<float>(v.width) / kCanvasWidth, static_cast<float>(v.height) / kCanvasHeight);
     v.offsetX = (static_cast<float>(v.width) - kCanvasWidth * v.scale) * 0.5f;
     v.offsetY = (static_cast<float>(v.height) - kCanvasHeight * v.scale) * 0.5f;
     return v;
 }
 
 Vec2 Viewport::ToPixel(Vec2 world) const {
-    return {offsetX + (world.x + kCanvasWidth * 0.5f) * scale, offsetY + (kCanvasHeight * 0.5f - world.y) * scale};
+    return {offsetX + (world.x + kCanvasWidth * 0.5f) * scale,
+            offsetY + (kCanvasHeight * 0.5f - world.y) * scale};
 }
 
 Vec2 Viewport::ToWorld(Vec2 pixel) const {
-    return {(pixel.x - offsetX) / scale - kCanvasWidth * 0.5f, kCanvasHeight * 0.5f - (pixel.y - offsetY) / scale};
+    return {(pixel.x - offsetX) / scale - kCanvasWidth * 0.5f,
+            kCanvasHeight * 0.5f - (pixel.y - offsetY) / scale};
 }
 
 bool Viewport::InsideCanvas(Vec2 pixel) const {
@@ -43,12 +46,13 @@ struct Affine {
     static Affine Local(const ViewObject& o) {
         const double r = static_cast<double>(o.localEuler.z) * std::numbers::pi / 180.0;
         const float cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
-        return {cs * o.localScale.x, sn * o.localScale.x, -sn * o.localScale.y, cs * o.localScale.y,
-                o.localPosition.x, o.localPosition.y};
+        return {cs * o.localScale.x, sn * o.localScale.x, -sn * o.localScale.y,
+                cs * o.localScale.y, o.localPosition.x,   o.localPosition.y};
     }
     Affine Then(const Affine& child) const {  // this * child
-        return {a * child.a + c * child.b,  b * child.a + d * child.b,  a * child.c + c * child.d,
-                b * child.c + d * child.d,  a * child.tx + c * child.ty + tx, b * child.tx + d * child.ty + ty};
+        return {a * child.a + c * child.b,        b * child.a + d * child.b,
+                a * child.c + c * child.d,        b * child.c + d * child.d,
+                a * child.tx + c * child.ty + tx, b * child.tx + d * child.ty + ty};
     }
 };
 
@@ -99,7 +103,8 @@ void Walk(const ViewObject& o, const WalkState& parent, std::vector<DrawItem>& o
     const Vec2 local = o.Size();
     item.size = {local.x * s.scale.x, local.y * s.scale.y};
     const Vec2 pivot = o.rect ? o.rect->pivot : Vec2{0.5f, 0.5f};
-    item.center = item.pivot + Rotate({(0.5f - pivot.x) * item.size.x, (0.5f - pivot.y) * item.size.y}, s.angle);
+    item.center =
+        item.pivot + Rotate({(0.5f - pivot.x) * item.size.x, (0.5f - pivot.y) * item.size.y}, s.angle);
 
     const bool hasArea = item.size.x != 0.f && item.size.y != 0.f;
     bool drewPicture = false;

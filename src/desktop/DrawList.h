@@ -29,11 +29,11 @@ struct DrawItem {
     enum class Kind : std::uint8_t { Picture, Text, Particles, HitArea };
     const ViewObject* object = nullptr;
     Kind kind = Kind::Picture;
-    Vec2 pivot;        // world position of the object (its pivot)
-    Vec2 center;       // world centre of its rectangle
-    Vec2 size;         // world size of the rectangle (negative: mirrored)
-    float angle = 0;   // world z rotation, degrees counter-clockwise
-    float alpha = 1;   // product of the view-group alphas above
+    Vec2 pivot;            // world position of the object (its pivot)
+    Vec2 center;           // world centre of its rectangle
+    Vec2 size;             // world size of the rectangle (negative: mirrored)
+    float angle = 0;       // world z rotation, degrees counter-clockwise
+    float alpha = 1;       // product of the view-group alphas above
     bool hittable = true;  // no view group above lets taps pass through
     int layer = 0;
     int order = 0;

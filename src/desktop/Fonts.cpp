@@ -52,7 +52,7 @@ std::string Match(FcConfig* config, const std::string& family, bool bold) {
 
 // Fontconfig's configuration, read on first use and once for the regular and the bold face.
 class Fontconfig {
-public:
+  public:
     Fontconfig() = default;
     ~Fontconfig() {
         if (config_) FcConfigDestroy(config_);
@@ -64,13 +64,15 @@ public:
         return config_ ? Match(config_, family, bold) : std::string();
     }
 
-private:
+  private:
     FcConfig* config_ = nullptr;
 };
 
 }  // namespace
 
-std::string MatchFont(const std::string& family, bool bold) { return Fontconfig().Find(family, bold); }
+std::string MatchFont(const std::string& family, bool bold) {
+    return Fontconfig().Find(family, bold);
+}
 
 FontPaths FontPaths::FromEnvironment() {
     FontPaths p;

@@ -44,26 +44,38 @@ const ViewObject* TopmostAt(const std::vector<DrawItem>& items, Vec2 world) {
 }  // namespace
 
 KeyAction ActionForKey(std::int32_t key, std::uint16_t mod) {
-    const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & (KMOD_ALT | KMOD_GUI)) != 0, shift = (mod & KMOD_SHIFT) != 0;
+    const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & (KMOD_ALT | KMOD_GUI)) != 0,
+               shift = (mod & KMOD_SHIFT) != 0;
     if (ctrl && !alt && key == SDLK_q) return KeyAction::Quit;
     if (ctrl || alt) return KeyAction::None;
     switch (key) {
-        case SDLK_LEFT: return KeyAction::Left;
+        case SDLK_LEFT:
+            return KeyAction::Left;
         case SDLK_RIGHT:
-        case SDLK_l: return KeyAction::Right;
+        case SDLK_l:
+            return KeyAction::Right;
         case SDLK_UP:
-        case SDLK_k: return KeyAction::Up;
+        case SDLK_k:
+            return KeyAction::Up;
         case SDLK_DOWN:
-        case SDLK_j: return KeyAction::Down;
-        case SDLK_h: return shift ? KeyAction::Hammer : KeyAction::Left;
+        case SDLK_j:
+            return KeyAction::Down;
+        case SDLK_h:
+            return shift ? KeyAction::Hammer : KeyAction::Left;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_SPACE: return KeyAction::Press;
-        case SDLK_TAB: return shift ? KeyAction::PreviousButton : KeyAction::NextButton;
-        case SDLK_u: return KeyAction::Undo;
-        case SDLK_p: return KeyAction::Pause;
-        case SDLK_n: return KeyAction::NewGame;
-        default: return KeyAction::None;
+        case SDLK_SPACE:
+            return KeyAction::Press;
+        case SDLK_TAB:
+            return shift ? KeyAction::PreviousButton : KeyAction::NextButton;
+        case SDLK_u:
+            return KeyAction::Undo;
+        case SDLK_p:
+            return KeyAction::Pause;
+        case SDLK_n:
+            return KeyAction::NewGame;
+        default:
+            return KeyAction::None;
     }
 }
 
@@ -103,7 +115,9 @@ KeyboardControl::KeyboardControl(Engine& engine, GameScene* scene, std::function
     ring_->SetActive(false);
 }
 
-bool KeyboardControl::RingShown() const { return ring_->ActiveSelf(); }
+bool KeyboardControl::RingShown() const {
+    return ring_->ActiveSelf();
+}
 
 void KeyboardControl::Look() {
     items_.clear();
@@ -120,7 +134,8 @@ void KeyboardControl::Look() {
             if (auto* tile = o->GetComponent<ButtonController>()) {
                 const ViewObject* top = TopmostAt(items_, it.center);
                 if (top && top->IsDescendantOf(scene_->fieldHolders))
-                    places_.push_back({tile->i, tile->j, it.center, {std::abs(it.size.x), std::abs(it.size.y)}});
+                    places_.push_back(
+                        {tile->i, tile->j, it.center, {std::abs(it.size.x), std::abs(it.size.y)}});
             }
             continue;
         }
@@ -128,7 +143,8 @@ void KeyboardControl::Look() {
         // A button the mouse could press at its centre.
         if (FindTapTarget(items_, it.center) != o) continue;
         const Vec2 size{std::abs(it.size.x), std::abs(it.size.y)};
-        auto known = std::find_if(buttons_.begin(), buttons_.end(), [o](const Target& t) { return t.object == o; });
+        auto known =
+            std::find_if(buttons_.begin(), buttons_.end(), [o](const Target& t) { return t.object == o; });
         if (known == buttons_.end())
             buttons_.push_back({const_cast<ViewObject*>(o), it.center, size});
         else if (size.x * size.y > known->size.x * known->size.y)
@@ -192,23 +208,30 @@ void KeyboardControl::ShowRing(Vec2 center, Vec2 size, bool hexagon) {
         const float t = k < 4 ? kEdgeThickness : kRingThickness;
         const struct {
             Vec2 at, size;
-        } sides[] = {{{0, h / 2}, {w + t, t}}, {{0, -h / 2}, {w + t, t}}, {{-w / 2, 0}, {t, h + t}}, {{w / 2, 0}, {t, h + t}}};
+        } sides[] = {{{0, h / 2}, {w + t, t}},
+                     {{0, -h / 2}, {w + t, t}},
+                     {{-w / 2, 0}, {t, h + t}},
+                     {{w / 2, 0}, {t, h + t}}};
         box_[k]->localPosition = {sides[k % 4].at.x, sides[k % 4].at.y, 0};
         box_[k]->Rect().size = sides[k % 4].size;
     }
 }
 
-void KeyboardControl::HideRing() { ring_->SetActive(false); }
+void KeyboardControl::HideRing() {
+    ring_->SetActive(false);
+}
 
 void KeyboardControl::Follow() {
     if (mode_ == Mode::Board) {
         const int k = FindPlace(placeI_, placeJ_);
         if (k < 0) return HideRing();
-        ShowRing(places_[static_cast<std::size_t>(k)].center, places_[static_cast<std::size_t>(k)].size, true);
+        ShowRing(places_[static_cast<std::size_t>(k)].center, places_[static_cast<std::size_t>(k)].size,
+                 true);
     } else if (mode_ == Mode::Buttons) {
         const int k = FindButton(button_);
         if (k < 0) return HideRing();
-        ShowRing(buttons_[static_cast<std::size_t>(k)].center, buttons_[static_cast<std::size_t>(k)].size, false);
+        ShowRing(buttons_[static_cast<std::size_t>(k)].center, buttons_[static_cast<std::size_t>(k)].size,
+                 false);
     }
 }
 

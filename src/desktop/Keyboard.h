@@ -15,7 +15,21 @@ class ViewObject;
 struct GameScene;
 
 // What a key does in the window (Escape and F11 are handled with the window's own keys).
-enum class KeyAction { None, Left, Right, Up, Down, Press, NextButton, PreviousButton, Undo, Hammer, Pause, NewGame, Quit };
+enum class KeyAction {
+    None,
+    Left,
+    Right,
+    Up,
+    Down,
+    Press,
+    NextButton,
+    PreviousButton,
+    Undo,
+    Hammer,
+    Pause,
+    NewGame,
+    Quit
+};
 
 // Arrows and h j k l move, Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
 // buttons, U undo, Shift+H hammer (h alone moves left), P pause, N new game, Ctrl+Q quit.
@@ -27,7 +41,7 @@ bool KeyRepeats(const SDL_KeyboardEvent& key);
 // The keyboard's way into the game: a focus ring over a place of the board or a button of the
 // screen, moved by the keys, and taps where the ring is, exactly as the mouse would tap there.
 class KeyboardControl {
-public:
+  public:
     // `quit` closes the game as the window's close button does.
     KeyboardControl(Engine& engine, GameScene* scene, std::function<void()> quit);
     KeyboardControl(const KeyboardControl&) = delete;
@@ -45,7 +59,7 @@ public:
     bool RingShown() const;
     ViewObject* Ring() const { return ring_; }
 
-private:
+  private:
     struct Place {
         int i, j;
         Vec2 center, size;

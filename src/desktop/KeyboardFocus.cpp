@@ -13,7 +13,9 @@ namespace {
 constexpr float kRowTolerance = 4.f;
 constexpr float kButtonRowTolerance = 12.f;
 
-bool SameRow(Vec2 a, Vec2 b) { return std::abs(a.y - b.y) < kRowTolerance; }
+bool SameRow(Vec2 a, Vec2 b) {
+    return std::abs(a.y - b.y) < kRowTolerance;
+}
 
 }  // namespace
 
@@ -81,7 +83,9 @@ std::vector<int> ReadingOrder(const std::vector<Vec2>& spots) {
     // Rows first: a spot belongs to the row of the highest spot within the tolerance below it.
     std::vector<float> rowOf(spots.size());
     std::vector<int> byY = order;
-    std::stable_sort(byY.begin(), byY.end(), [&](int a, int b) { return spots[static_cast<std::size_t>(a)].y > spots[static_cast<std::size_t>(b)].y; });
+    std::stable_sort(byY.begin(), byY.end(), [&](int a, int b) {
+        return spots[static_cast<std::size_t>(a)].y > spots[static_cast<std::size_t>(b)].y;
+    });
     float row = 0;
     for (std::size_t n = 0; n < byY.size(); ++n) {
         const float y = spots[static_cast<std::size_t>(byY[n])].y;

@@ -44,7 +44,8 @@ RgbImage OffscreenRenderer::Render(const ViewObject& root, double now) {
     scene_->Prepare(root, now);
     scene_->Draw(width_, height_);
     RgbImage image(width_, height_);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.pixels.data(), width_ * 3) != 0) return {};
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.pixels.data(), width_ * 3) != 0)
+        return {};
     return image;
 }
 
@@ -78,7 +79,9 @@ RgbImage DesktopRenderer::RenderOnce(const RenderView& view) {
 
 void DesktopRenderer::SetPicture(const std::string& id, const RgbImage& image) {
     Image rgba(image.width, image.height);
-    for (std::size_t k = 0, n = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height); k < n; ++k) {
+    for (std::size_t k = 0,
+                     n = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+         k < n; ++k) {
         rgba.rgba[k * 4 + 0] = image.pixels[k * 3 + 0];
         rgba.rgba[k * 4 + 1] = image.pixels[k * 3 + 1];
         rgba.rgba[k * 4 + 2] = image.pixels[k * 3 + 2];
@@ -87,6 +90,8 @@ void DesktopRenderer::SetPicture(const std::string& id, const RgbImage& image) {
     registry_->Set(id, std::move(rgba));
 }
 
-bool DesktopRenderer::HasPicture(const std::string& id) const { return registry_->Find(id) != nullptr; }
+bool DesktopRenderer::HasPicture(const std::string& id) const {
+    return registry_->Find(id) != nullptr;
+}
 
 }  // namespace hexmire

@@ -17,8 +17,9 @@ struct FontPaths;
 
 // Renders a view tree into memory with SDL's software renderer: no window and no display needed.
 class OffscreenRenderer {
-public:
-    OffscreenRenderer(int width, int height, const FontPaths& fonts, std::shared_ptr<const PictureRegistry> registry = nullptr);
+  public:
+    OffscreenRenderer(int width, int height, const FontPaths& fonts,
+                      std::shared_ptr<const PictureRegistry> registry = nullptr);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -30,7 +31,7 @@ public:
     int Height() const { return height_; }
     SceneRenderer* Scene() { return scene_.get(); }
 
-private:
+  private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -41,7 +42,7 @@ private:
 // The platform's off-screen rendering on SDL: renders draw the current engine's scene in software
 // at any size; pictures set by the game are drawable by id in every view that shares the registry.
 class DesktopRenderer : public IRenderer {
-public:
+  public:
     using SizeFn = std::function<void(int& width, int& height)>;
     // `screenSize` tells the size of the screen (the window's drawing area); none: the reference canvas.
     explicit DesktopRenderer(SizeFn screenSize = nullptr);
@@ -55,7 +56,7 @@ public:
 
     std::shared_ptr<PictureRegistry> Registry() const { return registry_; }
 
-private:
+  private:
     SizeFn screenSize_;
     std::shared_ptr<PictureRegistry> registry_;
     std::unique_ptr<OffscreenRenderer> off_;

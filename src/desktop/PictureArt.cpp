@@ -11,7 +11,8 @@
 namespace hexmire {
 
 Color Image::At(int x, int y) const {
-    const std::size_t k = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t k =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return Color::Rgb(rgba[k], rgba[k + 1], rgba[k + 2], rgba[k + 3]);
 }
 
@@ -58,13 +59,17 @@ std::vector<P> Star(P c, int points, float R, float r) {
 }
 
 namespace {
-std::uint8_t To8(float v) { return static_cast<std::uint8_t>(Clampf(v, 0, 1) * 255.f + 0.5f); }
+std::uint8_t To8(float v) {
+    return static_cast<std::uint8_t>(Clampf(v, 0, 1) * 255.f + 0.5f);
+}
 }  // namespace
 
 void Canvas::DrawImage(const Image& img, int x0, int y0) {
     for (int y = std::max(0, y0); y < std::min(h_, y0 + img.height); ++y)
         for (int x = std::max(0, x0); x < std::min(w_, x0 + img.width); ++x)
-            Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], img.At(x - x0, y - y0));
+            Over(
+                px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)],
+                img.At(x - x0, y - y0));
 }
 
 Image Canvas::ToImage() const {
@@ -94,11 +99,16 @@ void PaintCell(Canvas& cv, Color base) {
     const float hw = W / 2 - m, hh = H / 2 - m;
     const float round = W * 0.07f;
     const float rim = std::max(1.5f, W * 0.06f);
-    cv.Fill([&](P p) { return Hexagon(p, c + P{0, m * 0.8f}, hw, hh, round); }, WithAlpha(kShadow, 0.45f), m * 1.4f);
+    cv.Fill(
+        [&](P p) {
+            return Hexagon(p, c + P{0, m * 0.8f}, hw, hh, round);
+        },
+        WithAlpha(kShadow, 0.45f), m * 1.4f);
     cv.Paint([&](P p) { return Hexagon(p, c, hw, hh, round); },
              [&](P p) { return Mix(Shade(base, -0.30f), Shade(base, -0.55f), (p.y - c.y + hh) / (2 * hh)); });
     auto face = [&](P p) { return Hexagon(p, c, hw - rim, hh - rim * 1.15f, round * 0.8f); };
-    cv.Paint(face, [&](P p) { return Mix(Shade(base, 0.22f), Shade(base, -0.12f), (p.y - c.y + hh) / (2 * hh)); });
+    cv.Paint(face,
+             [&](P p) { return Mix(Shade(base, 0.22f), Shade(base, -0.12f), (p.y - c.y + hh) / (2 * hh)); });
     // a bright bevel along the upper edges, a darker one along the lower edges
     cv.Paint([&](P p) { return std::abs(face(p) + rim * 0.35f) - rim * 0.25f; },
              [&](P p) {
@@ -106,8 +116,11 @@ void PaintCell(Canvas& cv, Color base) {
                  return t < 0 ? WithAlpha(kWhite, 0.45f * -t) : WithAlpha(kShadow, 0.30f * t);
              });
     // gloss on the upper half
-    cv.Paint([&](P p) { return Intersect(face(p), Circle(p, c + P{0, -hh * 1.05f}, hh * 1.0f)); },
-             [&](P p) { return WithAlpha(kWhite, 0.20f * Clampf(1.f - (p.y - (c.y - hh)) / hh, 0, 1)); });
+    cv.Paint(
+        [&](P p) {
+            return Intersect(face(p), Circle(p, c + P{0, -hh * 1.05f}, hh * 1.0f));
+        },
+        [&](P p) { return WithAlpha(kWhite, 0.20f * Clampf(1.f - (p.y - (c.y - hh)) / hh, 0, 1)); });
 }
 
 void PaintTile(Canvas& cv) {
@@ -198,7 +211,9 @@ void PaintDust(Canvas& cv) {
     cv.Fill([&](P p) { return Polygon(p, star); }, kWhite);
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 int CellIndex(std::string_view id) {
     if (!StartsWith(id, images::kCellPrefix)) return -1;
@@ -209,13 +224,15 @@ int CellIndex(std::string_view id) {
 
 // The board's own pictures, beside the families of the other files.
 const std::vector<std::string_view>& BoardPictureIds() {
-    static const std::vector<std::string_view> ids{images::kTile,  images::kCellSkin, images::kCellGlow, images::kSelect,
-                                                   images::kBlocked, images::kLine, images::kDot, images::kDust,
-                                                   images::kWhite};
+    static const std::vector<std::string_view> ids{images::kTile,   images::kCellSkin, images::kCellGlow,
+                                                   images::kSelect, images::kBlocked,  images::kLine,
+                                                   images::kDot,    images::kDust,     images::kWhite};
     return ids;
 }
 
-bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+bool IsWhite(Color c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
 
 bool PaintBoardPicture(Canvas& cv, std::string_view id, Color tint) {
     if (const int k = CellIndex(id); k >= 0) {
@@ -251,22 +268,31 @@ namespace {
 // on whole pixels (as when each tile was a picture of its own).
 Image PaintPreview(const preview::Places& places, int width, int height, Color tint) {
     Image out(std::max(1, width), std::max(1, height));
-    const float kx = static_cast<float>(out.width) / places.box.x, ky = static_cast<float>(out.height) / places.box.y;
+    const float kx = static_cast<float>(out.width) / places.box.x,
+                ky = static_cast<float>(out.height) / places.box.y;
     const int tw = std::max(1, static_cast<int>(std::lround(preview::kTileW * kx)));
     const int th = std::max(1, static_cast<int>(std::lround(preview::kTileH * ky)));
     const Image tile = GeneratePicture(images::kTile, tw, th, tint);
     for (const Vec2& c : places.centres) {
         const int x0 = static_cast<int>(std::round(c.x * kx - static_cast<float>(tw) / 2));
-        const int y0 = static_cast<int>(std::round((places.box.y - c.y) * ky - static_cast<float>(th) / 2));  // y runs up
+        const int y0 = static_cast<int>(
+            std::round((places.box.y - c.y) * ky - static_cast<float>(th) / 2));  // y runs up
         for (int y = std::max(0, -y0); y < th && y0 + y < out.height; ++y)
             for (int x = std::max(0, -x0); x < tw && x0 + x < out.width; ++x) {
-                const std::uint8_t* src = &tile.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4];
-                std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) +
-                                               static_cast<std::size_t>(x0 + x)) * 4];
-                const float sa = src[3] / 255.f, da = dst[3] / 255.f, a = sa + da * (1 - sa);  // straight-alpha "over"
+                const std::uint8_t* src =
+                    &tile.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) +
+                                static_cast<std::size_t>(x)) *
+                               4];
+                std::uint8_t* dst =
+                    &out.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) +
+                               static_cast<std::size_t>(x0 + x)) *
+                              4];
+                const float sa = src[3] / 255.f, da = dst[3] / 255.f,
+                            a = sa + da * (1 - sa);  // straight-alpha "over"
                 if (a <= 0) continue;
                 for (int k = 0; k < 3; ++k)
-                    dst[k] = static_cast<std::uint8_t>(std::lround((src[k] * sa + dst[k] * da * (1 - sa)) / a));
+                    dst[k] =
+                        static_cast<std::uint8_t>(std::lround((src[k] * sa + dst[k] * da * (1 - sa)) / a));
                 dst[3] = static_cast<std::uint8_t>(std::lround(a * 255));
             }
     }
@@ -281,7 +307,8 @@ PictureShape ShapeOf(const std::string& id) {
     if (id == images::kCellGlow || id == images::kDot || id == images::kDust || id == images::kBurst ||
         id == images::kLogo || StartsWith(id, images::kPraisePrefix))
         return PictureShape::Soft;
-    if (id == images::kBlocked || id == images::kIconCoin || id == images::kButtonRound) return PictureShape::Disc;
+    if (id == images::kBlocked || id == images::kIconCoin || id == images::kButtonRound)
+        return PictureShape::Disc;
     return PictureShape::Rect;
 }
 
@@ -291,9 +318,15 @@ Color CellColor(int k) {
     return Hex(palette[std::clamp(k, 0, kCellColorCount - 1)]);
 }
 
-Color BackgroundTop() { return Hex(0x27346B); }
-Color BackgroundBottom() { return palette::kBackdrop; }
-Color LetterboxColor() { return Hex(0x070A18); }
+Color BackgroundTop() {
+    return Hex(0x27346B);
+}
+Color BackgroundBottom() {
+    return palette::kBackdrop;
+}
+Color LetterboxColor() {
+    return Hex(0x070A18);
+}
 
 std::vector<std::string> AllPictureIds() {
     std::vector<std::string> ids;
@@ -318,7 +351,8 @@ Image GeneratePicture(const std::string& id, int width, int height, Color tint) 
     if (const preview::Places places = preview::PlacesOf(id); !places.centres.empty())
         return PaintPreview(places, width, height, tint);
     Canvas cv(std::max(1, width), std::max(1, height));
-    if (!PaintBoardPicture(cv, id, tint) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) && !PaintWordPicture(cv, id))
+    if (!PaintBoardPicture(cv, id, tint) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) &&
+        !PaintWordPicture(cv, id))
         cv.Fill([](P) { return -1.f; }, kWhite);  // "white", "line" and anything unknown
     return cv.ToImage();
 }

@@ -20,9 +20,15 @@ struct P {
     friend P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
     friend P operator*(P a, float s) { return {a.x * s, a.y * s}; }
 };
-inline float Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-inline float Len(P a) { return std::sqrt(Dot(a, a)); }
-inline float Clampf(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
+inline float Dot(P a, P b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float Len(P a) {
+    return std::sqrt(Dot(a, a));
+}
+inline float Clampf(float v, float lo, float hi) {
+    return std::max(lo, std::min(hi, v));
+}
 inline float Smooth(float e0, float e1, float v) {
     const float t = Clampf((v - e0) / (e1 - e0), 0, 1);
     return t * t * (3 - 2 * t);
@@ -33,7 +39,9 @@ inline P Rot(P p, float radians) {
 }
 
 // Signed distances in pixels, negative inside.
-inline float Circle(P p, P c, float r) { return Len(p - c) - r; }
+inline float Circle(P p, P c, float r) {
+    return Len(p - c) - r;
+}
 inline float Box(P p, P c, P half, float radius) {
     radius = std::min({radius, half.x, half.y});
     const P q{std::abs(p.x - c.x) - half.x + radius, std::abs(p.y - c.y) - half.y + radius};
@@ -51,7 +59,7 @@ inline float Polygon(P p, const std::vector<P>& v) {
         const P e = v[j] - v[i], w = p - v[i];
         const P b = w - e * Clampf(Dot(w, e) / Dot(e, e), 0, 1);
         d = std::min(d, Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -60,19 +68,29 @@ inline float Polygon(P p, const std::vector<P>& v) {
 float Hexagon(P p, P c, float hw, float hh, float round);
 // A ring arc of radius R and half thickness t from angle a0 to a1 (radians, counter-clockwise, y up).
 float Arc(P p, P c, float R, float t, float a0, float a1);
-inline float Union(float a, float b) { return std::min(a, b); }
-inline float Subtract(float a, float b) { return std::max(a, -b); }
-inline float Intersect(float a, float b) { return std::max(a, b); }
+inline float Union(float a, float b) {
+    return std::min(a, b);
+}
+inline float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
+inline float Intersect(float a, float b) {
+    return std::max(a, b);
+}
 
-inline Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, Clampf(t, 0, 1)); }
+inline Color Mix(Color a, Color b, float t) {
+    return Color::Lerp(a, b, Clampf(t, 0, 1));
+}
 inline Color Shade(Color c, float f) {  // f < 0 darkens towards black, f > 0 lightens towards white
     if (f < 0) return {c.r * (1 + f), c.g * (1 + f), c.b * (1 + f), c.a};
     return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
 }
-inline Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+inline Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 inline Color Hex(unsigned v, float a = 1) {
-    return Color::Rgb(static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255),
-                      static_cast<int>(std::lround(a * 255)));
+    return Color::Rgb(static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255),
+                      static_cast<int>(v & 255), static_cast<int>(std::lround(a * 255)));
 }
 
 inline const Color kWhite{1, 1, 1, 1};
@@ -98,8 +116,9 @@ inline const Color& kDim = palette::kDim;
 
 // A float canvas, straight alpha, painted back to front.
 class Canvas {
-public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color{0, 0, 0, 0}) {}
+  public:
+    Canvas(int w, int h)
+        : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color{0, 0, 0, 0}) {}
     float W() const { return static_cast<float>(w_); }
     float H() const { return static_cast<float>(h_); }
     int Width() const { return w_; }
@@ -116,7 +135,8 @@ public:
         for (int ty = 0; ty < h_; ty += kTile)
             for (int tx = 0; tx < w_; tx += kTile) {
                 const int x1 = std::min(w_, tx + kTile), y1 = std::min(h_, ty + kTile);
-                const float dc = dist(P{(static_cast<float>(tx + x1)) * 0.5f, (static_cast<float>(ty + y1)) * 0.5f});
+                const float dc =
+                    dist(P{(static_cast<float>(tx + x1)) * 0.5f, (static_cast<float>(ty + y1)) * 0.5f});
                 if (dc > reach) continue;
                 const bool inside = dc < -reach;
                 for (int y = ty; y < y1; ++y)
@@ -126,13 +146,16 @@ public:
                         if (cov <= 0) continue;
                         Color c = colour(p);
                         c.a *= cov;
-                        Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], c);
+                        Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                                 static_cast<std::size_t>(x)],
+                             c);
                     }
             }
     }
     template <class D>
     void Fill(D dist, Color c, float soft = 1.f) {
-        Paint(dist, [c](P) { return c; }, soft);
+        Paint(
+            dist, [c](P) { return c; }, soft);
     }
     // Paints a coverage mask (one float per pixel, 0..1) in colour(p), `dx`, `dy` pixels off.
     template <class C>
@@ -141,11 +164,14 @@ public:
             for (int x = 0; x < w_; ++x) {
                 const int sx = x - dx, sy = y - dy;
                 if (sx < 0 || sy < 0 || sx >= w_ || sy >= h_) continue;
-                const float cov = mask[static_cast<std::size_t>(sy) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(sx)];
+                const float cov = mask[static_cast<std::size_t>(sy) * static_cast<std::size_t>(w_) +
+                                       static_cast<std::size_t>(sx)];
                 if (cov <= 0) continue;
                 Color c = colour(P{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
                 c.a *= std::min(cov, 1.f);
-                Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)], c);
+                Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                         static_cast<std::size_t>(x)],
+                     c);
             }
     }
 
@@ -154,7 +180,7 @@ public:
 
     Image ToImage() const;
 
-private:
+  private:
     static void Over(Color& d, Color s) {
         if (s.a >= 1.f || d.a <= 0.f) {
             d = s;

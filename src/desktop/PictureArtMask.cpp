@@ -10,7 +10,8 @@ namespace {
 
 // Exact squared distance transform of one line (the lower envelope of parabolas); infinite
 // entries are no part of the shape.
-void Transform1D(const std::vector<float>& f, std::vector<float>& d, int n, std::vector<int>& v, std::vector<float>& z) {
+void Transform1D(const std::vector<float>& f, std::vector<float>& d, int n, std::vector<int>& v,
+                 std::vector<float>& z) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     auto F = [&](int q) { return f[static_cast<std::size_t>(q)]; };
     int first = 0;
@@ -20,7 +21,8 @@ void Transform1D(const std::vector<float>& f, std::vector<float>& d, int n, std:
         return;
     }
     auto meet = [&](int q, int p) {
-        return ((F(q) + static_cast<float>(q * q)) - (F(p) + static_cast<float>(p * p))) / static_cast<float>(2 * (q - p));
+        return ((F(q) + static_cast<float>(q * q)) - (F(p) + static_cast<float>(p * p))) /
+               static_cast<float>(2 * (q - p));
     };
     std::size_t k = 0;
     v[0] = first;
@@ -53,9 +55,13 @@ std::vector<float> EdgeDistance(const Mask& m) {
     const int n = std::max(m.w, m.h);
     std::vector<float> grid(m.a.size());
     for (std::size_t k = 0; k < m.a.size(); ++k) grid[k] = m.a[k] >= 0.5f ? 0.f : kInf;
-    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)), z(static_cast<std::size_t>(n) + 1);
+    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)),
+        z(static_cast<std::size_t>(n) + 1);
     std::vector<int> v(static_cast<std::size_t>(n));
-    auto at = [&](int x, int y) -> float& { return grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w) + static_cast<std::size_t>(x)]; };
+    auto at = [&](int x, int y) -> float& {
+        return grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w) +
+                    static_cast<std::size_t>(x)];
+    };
     for (int x = 0; x < m.w; ++x) {
         for (int y = 0; y < m.h; ++y) f[static_cast<std::size_t>(y)] = at(x, y);
         Transform1D(f, d, m.h, v, z);
@@ -99,7 +105,9 @@ void Blur(Mask& m, float radius) {
             }
         }
     };
-    auto at = [&](int x, int y) -> float& { return m.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w) + static_cast<std::size_t>(x)]; };
+    auto at = [&](int x, int y) -> float& {
+        return m.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w) + static_cast<std::size_t>(x)];
+    };
     for (int k = 0; k < 3; ++k) {
         pass(m.h, m.w, [&](int y, int x) -> float& { return at(x, y); });
         pass(m.w, m.h, [&](int x, int y) -> float& { return at(x, y); });

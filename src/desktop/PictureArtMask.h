@@ -9,7 +9,8 @@ struct Mask {
     int w = 0, h = 0;
     std::vector<float> a;
     Mask() = default;
-    Mask(int width, int height) : w(width), h(height), a(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.f) {}
+    Mask(int width, int height)
+        : w(width), h(height), a(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.f) {}
     float At(int x, int y) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0.f;
         return a[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];

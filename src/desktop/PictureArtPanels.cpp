@@ -7,27 +7,44 @@ namespace hexmire::art {
 namespace {
 
 // The light top, darker bottom and lip of a raised face of colour `base`.
-Face FaceOf(Color base) { return {Shade(base, 0.24f), Shade(base, -0.07f), Shade(base, -0.42f)}; }
+Face FaceOf(Color base) {
+    return {Shade(base, 0.24f), Shade(base, -0.07f), Shade(base, -0.42f)};
+}
 
 // Room kept around a body for its soft shadow, in pixels.
-float ShadowRoom(float W, float H, float k) { return std::max(1.5f, std::min(W, H) * k); }
+float ShadowRoom(float W, float H, float k) {
+    return std::max(1.5f, std::min(W, H) * k);
+}
 
 // A body with a bottom lip (the raised look of the game's buttons and cards): a soft shadow under
 // it, the lip, the face with a vertical gradient, a light rim along the top and a gloss.
 template <class Shape>
-void PaintRaised(Canvas& cv, Shape shape, const Face& f, float lip, float room, float top, float bottom, float gloss) {
+void PaintRaised(Canvas& cv, Shape shape, const Face& f, float lip, float room, float top, float bottom,
+                 float gloss) {
     // (what the opaque face covers anyway is left out, which spares most of a big body's pixels)
-    cv.Fill([&](P p) { return Intersect(shape(p - P{0, lip + room * 0.35f}), -(shape(p) + 2)); }, WithAlpha(kShadow, 0.38f), room * 1.6f);
+    cv.Fill(
+        [&](P p) {
+            return Intersect(shape(p - P{0, lip + room * 0.35f}), -(shape(p) + 2));
+        },
+        WithAlpha(kShadow, 0.38f), room * 1.6f);
     cv.Fill([&](P p) { return Intersect(shape(p - P{0, lip}), -(shape(p) + 2)); }, f.lip);
     cv.Paint(shape, [&](P p) { return Mix(f.top, f.bottom, (p.y - top) / std::max(1.f, bottom - top)); });
     // a thin light line just inside the upper edge, fading towards the middle
     const float rim = Clampf((bottom - top) * 0.035f, 1.f, 3.f);
-    cv.Paint([&](P p) { return Intersect(shape(p), -(shape(p + P{0, -rim * 1.4f}))); },
-             [&](P p) { return WithAlpha(kWhite, 0.55f * Clampf(1 - (p.y - top) / ((bottom - top) * 0.5f), 0, 1)); });
+    cv.Paint(
+        [&](P p) {
+            return Intersect(shape(p), -(shape(p + P{0, -rim * 1.4f})));
+        },
+        [&](P p) {
+            return WithAlpha(kWhite, 0.55f * Clampf(1 - (p.y - top) / ((bottom - top) * 0.5f), 0, 1));
+        });
     if (gloss > 0) {
         const float mid = top + (bottom - top) * 0.48f;
         cv.Paint([&](P p) { return Intersect(shape(p) + rim * 1.6f, p.y - mid); },
-                 [&](P p) { return WithAlpha(kWhite, gloss * (0.35f + 0.65f * Clampf(1 - (p.y - top) / (mid - top), 0, 1))); });
+                 [&](P p) {
+                     return WithAlpha(kWhite,
+                                      gloss * (0.35f + 0.65f * Clampf(1 - (p.y - top) / (mid - top), 0, 1)));
+                 });
     }
 }
 
@@ -39,7 +56,8 @@ void PaintButtonFace(Canvas& cv, const Face& f) {
     const P half{W / 2 - room, h};
     const P c{W / 2, room * 0.4f + h};
     const float r = std::min(half.x, half.y) * 0.62f;
-    PaintRaised(cv, [&](P p) { return Box(p, c, half, r); }, f, lip, room, c.y - h, c.y + h, 0.16f);
+    PaintRaised(
+        cv, [&](P p) { return Box(p, c, half, r); }, f, lip, room, c.y - h, c.y + h, 0.16f);
 }
 
 void PaintRoundButton(Canvas& cv, Color base) {
@@ -48,12 +66,15 @@ void PaintRoundButton(Canvas& cv, Color base) {
     const float lip = std::max(2.f, q.s * 0.07f);
     const float R = (q.s - lip - room * 1.4f) / 2;
     const P c = q.At(0.5f, 0) + P{0, room * 0.4f + R};
-    PaintRaised(cv, [&](P p) { return Circle(p, c, R); }, FaceOf(base), lip, room, c.y - R, c.y + R, 0.16f);
+    PaintRaised(
+        cv, [&](P p) { return Circle(p, c, R); }, FaceOf(base), lip, room, c.y - R, c.y + R, 0.16f);
 }
 
 // Corners that look the same on a big card and a thin strip: a part of the short side, at most
 // a part of the long one.
-float CornerRadius(float W, float H, float ofLong) { return std::min(std::min(W, H) * 0.3f, std::max(W, H) * ofLong); }
+float CornerRadius(float W, float H, float ofLong) {
+    return std::min(std::min(W, H) * 0.3f, std::max(W, H) * ofLong);
+}
 
 void PaintCard(Canvas& cv, Color base) {
     const float W = cv.W(), H = cv.H();
@@ -63,9 +84,15 @@ void PaintCard(Canvas& cv, Color base) {
     const P c{W / 2, room * 0.5f + half.y};
     const float r = CornerRadius(2 * half.x, 2 * half.y, 0.06f);
     auto body = [&](P p) { return Box(p, c, half, r); };
-    cv.Fill([&](P p) { return Intersect(body(p - P{0, lip + room * 0.3f}), -(body(p) + 2)); }, WithAlpha(kShadow, 0.5f), room * 1.8f);
+    cv.Fill(
+        [&](P p) {
+            return Intersect(body(p - P{0, lip + room * 0.3f}), -(body(p) + 2));
+        },
+        WithAlpha(kShadow, 0.5f), room * 1.8f);
     cv.Fill([&](P p) { return Intersect(body(p - P{0, lip}), -(body(p) + 2)); }, Shade(base, -0.24f));
-    cv.Paint(body, [&](P p) { return Mix(Shade(base, 0.6f), Shade(base, -0.025f), (p.y - (c.y - half.y)) / (2 * half.y)); });
+    cv.Paint(body, [&](P p) {
+        return Mix(Shade(base, 0.6f), Shade(base, -0.025f), (p.y - (c.y - half.y)) / (2 * half.y));
+    });
     // a faint inner edge, so the card reads as a surface and not a hole
     cv.Fill([&](P p) { return std::abs(body(p) + 1.5f) - 0.6f; }, WithAlpha(Hex(0xFFFFFF), 0.9f));
 }
@@ -97,9 +124,14 @@ void PaintHudPlate(Canvas& cv, Color base) {
     const float r = H < W * 0.36f ? half.y : CornerRadius(W, H, 0.07f);
     auto body = [&](P p) { return Box(p, c, half, r); };
     // slightly sunken: its own shade along the top, a light hairline catching the lower edge
-    cv.Paint(body, [&](P p) { return Mix(Shade(base, -0.1f), Shade(base, 0.04f), Clampf(p.y / H * 1.4f, 0, 1)); });
+    cv.Paint(body,
+             [&](P p) { return Mix(Shade(base, -0.1f), Shade(base, 0.04f), Clampf(p.y / H * 1.4f, 0, 1)); });
     const float inset = std::max(1.5f, std::min(r * 0.45f, H * 0.08f));
-    cv.Fill([&](P p) { return Intersect(body(p), -body(p - P{0, inset})); }, WithAlpha(Shade(base, -0.5f), 0.22f), inset);
+    cv.Fill(
+        [&](P p) {
+            return Intersect(body(p), -body(p - P{0, inset}));
+        },
+        WithAlpha(Shade(base, -0.5f), 0.22f), inset);
     cv.Paint([&](P p) { return std::abs(body(p) + 0.8f) - 0.55f; },
              [&](P p) { return WithAlpha(Shade(base, 0.45f), 0.06f + 0.3f * Clampf(p.y / H, 0, 1)); });
 }
@@ -114,22 +146,38 @@ void PaintHeader(Canvas& cv, Color base) {
     // the two tails behind the band, cut with a notch, and their folds
     for (int side = 0; side < 2; ++side) {
         auto flip = [&](P p) { return side == 0 ? p : P{W - p.x, p.y}; };
-        const std::vector<P> t{{0, tailTop}, {tail * 1.35f, tailTop}, {tail * 1.35f, tailBottom}, {0, tailBottom},
+        const std::vector<P> t{{0, tailTop},
+                               {tail * 1.35f, tailTop},
+                               {tail * 1.35f, tailBottom},
+                               {0, tailBottom},
                                {notch, (tailTop + tailBottom) / 2}};
-        cv.Fill([&](P p) { return Polygon(flip(p) - P{0, H * 0.02f}, t) - 0.5f; }, WithAlpha(kShadow, 0.3f), H * 0.05f);
+        cv.Fill(
+            [&](P p) {
+                return Polygon(flip(p) - P{0, H * 0.02f}, t) - 0.5f;
+            },
+            WithAlpha(kShadow, 0.3f), H * 0.05f);
         cv.Paint([&](P p) { return Polygon(flip(p), t); },
-                 [&](P p) { return Mix(Shade(base, -0.12f), Shade(base, -0.3f), (p.y - tailTop) / (tailBottom - tailTop)); });
-        const std::vector<P> fold{{tail, bandBottom - 1}, {tail * 1.35f, bandBottom - 1}, {tail * 1.35f, tailBottom}};
+                 [&](P p) {
+                     return Mix(Shade(base, -0.12f), Shade(base, -0.3f),
+                                (p.y - tailTop) / (tailBottom - tailTop));
+                 });
+        const std::vector<P> fold{
+            {tail, bandBottom - 1}, {tail * 1.35f, bandBottom - 1}, {tail * 1.35f, tailBottom}};
         cv.Fill([&](P p) { return Polygon(flip(p), fold); }, Shade(base, -0.55f));
     }
     const P c{W / 2, (bandTop + bandBottom) / 2};
     const P half{W / 2 - tail, (bandBottom - bandTop) / 2};
     auto band = [&](P p) { return Box(p, c, half, r); };
     cv.Fill([&](P p) { return band(p - P{0, H * 0.05f}); }, WithAlpha(kShadow, 0.35f), H * 0.08f);
-    cv.Paint(band, [&](P p) { return Mix(Shade(base, 0.28f), Shade(base, -0.04f), (p.y - bandTop) / (bandBottom - bandTop)); });
+    cv.Paint(band, [&](P p) {
+        return Mix(Shade(base, 0.28f), Shade(base, -0.04f), (p.y - bandTop) / (bandBottom - bandTop));
+    });
     cv.Fill([&](P p) { return Intersect(band(p), -(band(p - P{0, -H * 0.06f}))); }, Shade(base, -0.3f));
     cv.Paint([&](P p) { return Intersect(band(p) + 1.5f, p.y - (bandTop + (bandBottom - bandTop) * 0.45f)); },
-             [&](P p) { return WithAlpha(kWhite, 0.22f * Clampf(1 - (p.y - bandTop) / ((bandBottom - bandTop) * 0.45f), 0.3f, 1)); });
+             [&](P p) {
+                 return WithAlpha(
+                     kWhite, 0.22f * Clampf(1 - (p.y - bandTop) / ((bandBottom - bandTop) * 0.45f), 0.3f, 1));
+             });
 }
 
 void PaintSwitch(Canvas& cv, bool on, Color base) {
@@ -145,12 +193,16 @@ void PaintSwitch(Canvas& cv, bool on, Color base) {
     cv.Fill([&](P p) { return track(p - P{0, room * 0.5f}); }, WithAlpha(kShadow, 0.3f), room * 1.5f);
     // a sunken track: darker at the top where its shade falls
     cv.Paint(track, [&](P p) { return Mix(lo, hi, (p.y - (c.y - h)) / (2 * h)); });
-    cv.Paint([&](P p) { return Intersect(track(p), -(track(p - P{0, h * 0.16f}))); },
-             [](P) { return WithAlpha(kShadow, 0.22f); });
+    cv.Paint(
+        [&](P p) {
+            return Intersect(track(p), -(track(p - P{0, h * 0.16f})));
+        },
+        [](P) { return WithAlpha(kShadow, 0.22f); });
     const float R = h * 0.8f;
     const P k = on ? P{c.x + half.x - h, c.y} : P{c.x - half.x + h, c.y};
     cv.Fill([&](P p) { return Circle(p, k + P{0, R * 0.12f}, R); }, WithAlpha(kShadow, 0.35f), R * 0.35f);
-    cv.Paint([&](P p) { return Circle(p, k, R); }, [&](P p) { return Mix(kWhite, Hex(0xDDE2F0), (p.y - (k.y - R)) / (2 * R)); });
+    cv.Paint([&](P p) { return Circle(p, k, R); },
+             [&](P p) { return Mix(kWhite, Hex(0xDDE2F0), (p.y - (k.y - R)) / (2 * R)); });
     // a small mark in the empty half: a bar when on, a ring when off
     const P m = on ? P{c.x - half.x + h * 1.15f, c.y} : P{c.x + half.x - h * 1.15f, c.y};
     if (on)
@@ -170,7 +222,7 @@ void PaintBurst(Canvas& cv) {
                  if (r >= 1) return WithAlpha(kWhite, 0);
                  const float a = std::atan2(d.y, d.x) / (2 * kPi) * kRays;
                  const float f = std::abs(a - std::round(a)) * 2;  // 0 at a ray's middle, 1 between rays
-                 const float ray = 1 - Smooth(0.38f, 0.62f, f);     // wedges with soft sides
+                 const float ray = 1 - Smooth(0.38f, 0.62f, f);    // wedges with soft sides
                  const float fade = std::pow(1 - r, 1.2f) * Smooth(0.0f, 0.18f, r);
                  const float core = std::pow(Clampf(1 - r * 2.4f, 0, 1), 1.6f);
                  return WithAlpha(kWhite, Clampf(ray * fade * 0.7f + core * 0.85f, 0, 1));
@@ -191,16 +243,18 @@ void PaintDim(Canvas& cv, Color base) {
 
 const std::vector<std::string_view>& PanelPictureIds() {
     static const std::vector<std::string_view> ids{
-        images::kPanel,        images::kButton,          images::kPanelCard,    images::kPanelHeader,
-        images::kPanelHud,     images::kPanelMode,       images::kDim,          images::kButtonPrimary,
-        images::kButtonSecondary, images::kButtonDanger, images::kButtonRound,  images::kSwitchOn,
-        images::kSwitchOff,    images::kBurst};
+        images::kPanel,           images::kButton,       images::kPanelCard,   images::kPanelHeader,
+        images::kPanelHud,        images::kPanelMode,    images::kDim,         images::kButtonPrimary,
+        images::kButtonSecondary, images::kButtonDanger, images::kButtonRound, images::kSwitchOn,
+        images::kSwitchOff,       images::kBurst};
     return ids;
 }
 
 namespace {
 
-bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+bool IsWhite(Color c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
 
 // The colour a panel or button is shaded from: its tint, or without one (white) the screens' own
 // colour for that kind.
@@ -220,10 +274,11 @@ Color BaseOf(std::string_view id, Color tint) {
 }  // namespace
 
 bool TakesTint(std::string_view id) {
-    return id == images::kPanel || id == images::kButton || id == images::kPanelCard || id == images::kPanelHeader ||
-           id == images::kPanelHud || id == images::kPanelMode || id == images::kButtonPrimary ||
-           id == images::kButtonSecondary || id == images::kButtonDanger || id == images::kButtonRound ||
-           id == images::kSwitchOn || id == images::kSwitchOff || id == images::kDim;
+    return id == images::kPanel || id == images::kButton || id == images::kPanelCard ||
+           id == images::kPanelHeader || id == images::kPanelHud || id == images::kPanelMode ||
+           id == images::kButtonPrimary || id == images::kButtonSecondary || id == images::kButtonDanger ||
+           id == images::kButtonRound || id == images::kSwitchOn || id == images::kSwitchOff ||
+           id == images::kDim;
 }
 
 bool PaintPanelPicture(Canvas& cv, std::string_view id, Color tint) {
@@ -232,7 +287,8 @@ bool PaintPanelPicture(Canvas& cv, std::string_view id, Color tint) {
         PaintCard(cv, base);
     else if (id == images::kPanel || id == images::kPanelMode)
         PaintModeCard(cv, base);
-    else if (id == images::kButton || id == images::kButtonPrimary || id == images::kButtonSecondary || id == images::kButtonDanger)
+    else if (id == images::kButton || id == images::kButtonPrimary || id == images::kButtonSecondary ||
+             id == images::kButtonDanger)
         PaintButtonFace(cv, FaceOf(base));
     else if (id == images::kButtonRound)
         PaintRoundButton(cv, base);

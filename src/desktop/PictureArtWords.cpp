@@ -57,7 +57,9 @@ Mask RenderGlyphs(const std::string& text, int px) {
     Mask m;
     if (!font) {
         static bool told = false;
-        if (!told) Log::Warning(std::string("cannot open the font for the words of praise and the logo: ") + TTF_GetError());
+        if (!told)
+            Log::Warning(std::string("cannot open the font for the words of praise and the logo: ") +
+                         TTF_GetError());
         told = true;
     } else {
         if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -65,10 +67,11 @@ Mask RenderGlyphs(const std::string& text, int px) {
             if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
                 m = Mask(rgba->w, rgba->h);
                 for (int y = 0; y < rgba->h; ++y) {
-                    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+                    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                                      static_cast<std::ptrdiff_t>(y) * rgba->pitch;
                     for (int x = 0; x < rgba->w; ++x)
-                        m.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w) + static_cast<std::size_t>(x)] =
-                            static_cast<float>(row[x * 4 + 3]) / 255.f;
+                        m.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w) +
+                            static_cast<std::size_t>(x)] = static_cast<float>(row[x * 4 + 3]) / 255.f;
                 }
                 SDL_FreeSurface(rgba);
             }
@@ -103,7 +106,8 @@ Ink InkOf(const Mask& m) {
 constexpr float kOutline = 0.085f, kDepth = 0.06f, kShadowDrop = 0.07f, kShadowBlur = 0.09f;
 
 // Paints `text` dressed in `style`, as large as fits the box (x, y, w, h) of the canvas, centred.
-void PaintWord(Canvas& cv, const std::string& text, const WordStyle& style, float bx, float by, float bw, float bh) {
+void PaintWord(Canvas& cv, const std::string& text, const WordStyle& style, float bx, float by, float bw,
+               float bh) {
     // a pixel and a half of room all round for the anti-aliased edge of the dress
     bx += 1.5f;
     by += 1.5f;
@@ -115,7 +119,8 @@ void PaintWord(Canvas& cv, const std::string& text, const WordStyle& style, floa
     if (pi.W() <= 0) return;
     // The size at which the ink and its dress just fit the box.
     const float perPxW = static_cast<float>(pi.W()) / kProbe + 2 * (kOutline + kShadowBlur * 0.5f);
-    const float perPxH = static_cast<float>(pi.H()) / kProbe + 2 * kOutline + kDepth + kShadowDrop + kShadowBlur * 1.3f;
+    const float perPxH =
+        static_cast<float>(pi.H()) / kProbe + 2 * kOutline + kDepth + kShadowDrop + kShadowBlur * 1.3f;
     float px = std::min(bw / perPxW, bh / perPxH);
     Mask glyphs;
     Ink ink;
@@ -126,12 +131,14 @@ void PaintWord(Canvas& cv, const std::string& text, const WordStyle& style, floa
         ink = InkOf(glyphs);
         if (ink.W() <= 0) return;
         const float needW = static_cast<float>(ink.W()) + 2 * (kOutline + kShadowBlur * 0.5f) * px;
-        const float needH = static_cast<float>(ink.H()) + (2 * kOutline + kDepth + kShadowDrop + kShadowBlur * 1.3f) * px;
+        const float needH =
+            static_cast<float>(ink.H()) + (2 * kOutline + kDepth + kShadowDrop + kShadowBlur * 1.3f) * px;
         const float over = std::max(needW / bw, needH / bh);
         if (over <= 1.f) break;
         px = std::floor(px / over) - (tries > 1 ? 1.f : 0.f);
     }
-    const float outline = kOutline * px, depth = kDepth * px, drop = kShadowDrop * px, blur = kShadowBlur * px;
+    const float outline = kOutline * px, depth = kDepth * px, drop = kShadowDrop * px,
+                blur = kShadowBlur * px;
     const float blockH = static_cast<float>(ink.H()) + 2 * outline + depth + drop + blur * 1.3f;
     const int ox = static_cast<int>(std::lround(bx + (bw - static_cast<float>(ink.W())) / 2)) - ink.x0;
     const int oy = static_cast<int>(std::lround(by + (bh - blockH) / 2 + outline)) - ink.y0;
@@ -141,15 +148,18 @@ void PaintWord(Canvas& cv, const std::string& text, const WordStyle& style, floa
         for (int x = 0; x < glyphs.w; ++x) {
             const int cx = x + ox, cy = y + oy;
             if (cx >= 0 && cy >= 0 && cx < m.w && cy < m.h)
-                m.a[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m.w) + static_cast<std::size_t>(cx)] = glyphs.At(x, y);
+                m.a[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m.w) +
+                    static_cast<std::size_t>(cx)] = glyphs.At(x, y);
         }
     const std::vector<float> dist = EdgeDistance(m);
     const Mask rim = Grow(m, dist, outline);
     Mask shadow = rim;
     Blur(shadow, blur);
-    const int dDepth = static_cast<int>(std::lround(depth)), dDrop = static_cast<int>(std::lround(depth + drop));
+    const int dDepth = static_cast<int>(std::lround(depth)),
+              dDrop = static_cast<int>(std::lround(depth + drop));
     cv.PaintMask(shadow.a, 0, dDrop, [](P) { return WithAlpha(kShadow, 0.5f); });
-    for (int k = dDepth; k >= 1; --k) cv.PaintMask(rim.a, 0, k, [&](P) { return Shade(style.outline, -0.35f); });
+    for (int k = dDepth; k >= 1; --k)
+        cv.PaintMask(rim.a, 0, k, [&](P) { return Shade(style.outline, -0.35f); });
     cv.PaintMask(rim.a, 0, 0, [&](P) { return style.outline; });
     const float top = static_cast<float>(oy + ink.y0), height = static_cast<float>(ink.H());
     cv.PaintMask(m.a, 0, 0, [&](P p) {
@@ -167,13 +177,14 @@ void PaintWord(Canvas& cv, const std::string& text, const WordStyle& style, floa
 // `w` pixels wide each, centred on (cx, cy), a little closer than on the board.
 void PaintCluster(Canvas& cv, float cx, float cy, float w) {
     const float h = w * 62.f / 54.f, step = 0.93f;
-    const int cw = std::max(1, static_cast<int>(std::lround(w))), ch = std::max(1, static_cast<int>(std::lround(h)));
+    const int cw = std::max(1, static_cast<int>(std::lround(w))),
+              ch = std::max(1, static_cast<int>(std::lround(h)));
     struct Spot {
         float dx, dy;
         int value;
     };
     // Top row first, so the lower cells' shadows fall over the upper ones as on the board.
-    const Spot spots[] = {{-0.5f, -0.75f, 0}, {0.5f, -0.75f, 1}, {-1.f, 0.f, 5}, {0.f, 0.f, 6},
+    const Spot spots[] = {{-0.5f, -0.75f, 0}, {0.5f, -0.75f, 1}, {-1.f, 0.f, 5},  {0.f, 0.f, 6},
                           {1.f, 0.f, 2},      {-0.5f, 0.75f, 4}, {0.5f, 0.75f, 3}};
     for (const Spot& s : spots) {
         const Image cell = GeneratePicture(images::kCellPrefix + std::to_string(s.value), cw, ch);
@@ -191,10 +202,11 @@ void PaintLogo(Canvas& cv) {
     const float cell = std::min(W / 3.1f, clusterH / (62.f / 54.f * 2.45f));
     const P c{W / 2, clusterH / 2 + (named ? H * 0.02f : 0.f)};
     // a soft light behind the emblem
-    cv.Paint([](P) { return -1.f; }, [&](P p) {
-        const float r = Len({(p.x - c.x) / (cell * 1.6f), (p.y - c.y) / (cell * 1.6f)});
-        return WithAlpha(Hex(0x9DAEFF), 0.35f * std::pow(Clampf(1 - r, 0, 1), 1.5f));
-    });
+    cv.Paint([](P) { return -1.f; },
+             [&](P p) {
+                 const float r = Len({(p.x - c.x) / (cell * 1.6f), (p.y - c.y) / (cell * 1.6f)});
+                 return WithAlpha(Hex(0x9DAEFF), 0.35f * std::pow(Clampf(1 - r, 0, 1), 1.5f));
+             });
     PaintCluster(cv, c.x, c.y, cell);
     if (!named) return;
     const WordStyle name{Hex(0xFFFFFF), Hex(0xFFE48A), Hex(0xFFA726), Hex(0x1B1F55)};
@@ -219,8 +231,8 @@ void PaintAppIcon(Canvas& cv) {
 }  // namespace
 
 const std::vector<std::string_view>& WordPictureIds() {
-    static const std::vector<std::string_view> ids{"praise.0", "praise.1", "praise.2", "praise.3", "praise.4",
-                                                   images::kLogo, images::kIconApp};
+    static const std::vector<std::string_view> ids{"praise.0", "praise.1",    "praise.2",      "praise.3",
+                                                   "praise.4", images::kLogo, images::kIconApp};
     return ids;
 }
 

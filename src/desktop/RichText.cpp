@@ -43,7 +43,8 @@ void AppendPart(std::vector<TextRun>& parts, const std::string& s, bool underlin
 }
 }  // namespace
 
-std::vector<std::vector<TextRun>> LayoutLines(const std::vector<TextRun>& runs, float maxWidth, const MeasureFn& measure) {
+std::vector<std::vector<TextRun>> LayoutLines(const std::vector<TextRun>& runs, float maxWidth,
+                                              const MeasureFn& measure) {
     std::vector<Word> words(1);
     bool inSpaces = false;
     for (const TextRun& r : runs) {

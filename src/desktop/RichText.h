@@ -19,6 +19,7 @@ std::vector<TextRun> ParseRichText(const std::string& text);
 // Breaks runs into lines no wider than `maxWidth` (0: no limit) at spaces and at '\n'. A word wider
 // than the limit stays whole on its own line. `measure` gives the width of a string in one style.
 using MeasureFn = std::function<float(const std::string&, bool underline)>;
-std::vector<std::vector<TextRun>> LayoutLines(const std::vector<TextRun>& runs, float maxWidth, const MeasureFn& measure);
+std::vector<std::vector<TextRun>> LayoutLines(const std::vector<TextRun>& runs, float maxWidth,
+                                              const MeasureFn& measure);
 
 }  // namespace hexmire

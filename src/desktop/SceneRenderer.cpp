@@ -19,7 +19,9 @@ namespace {
 // Textures not used for this many frames may go.
 constexpr std::int64_t kKeepFrames = 180;
 
-Uint8 To8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 To8(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 int Bucket(float pixels, double step) {
     if (pixels <= 1.f) return 1;
@@ -30,7 +32,8 @@ int Bucket(float pixels, double step) {
 
 // Cheap deterministic jitter for particles: the renderer's own, never the game's chance.
 float Jitter(unsigned seed, std::int64_t k, unsigned salt) {
-    std::uint64_t x = (static_cast<std::uint64_t>(seed) << 32) ^ static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull ^ salt;
+    std::uint64_t x = (static_cast<std::uint64_t>(seed) << 32) ^
+                      static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull ^ salt;
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdull;
     x ^= x >> 33;
@@ -41,10 +44,16 @@ float Jitter(unsigned seed, std::int64_t k, unsigned salt) {
 
 }  // namespace
 
-int SceneRenderer::PictureBucket(float pixels) { return Bucket(pixels, std::pow(2.0, 0.25)); }
-int SceneRenderer::TextBucket(float pixels) { return Bucket(pixels, std::pow(2.0, 0.125)); }
+int SceneRenderer::PictureBucket(float pixels) {
+    return Bucket(pixels, std::pow(2.0, 0.25));
+}
+int SceneRenderer::TextBucket(float pixels) {
+    return Bucket(pixels, std::pow(2.0, 0.125));
+}
 
-void PictureRegistry::Set(const std::string& id, Image image) { pictures_[id] = {std::move(image), ++next_}; }
+void PictureRegistry::Set(const std::string& id, Image image) {
+    pictures_[id] = {std::move(image), ++next_};
+}
 
 const Image* PictureRegistry::Find(const std::string& id) const {
     auto it = pictures_.find(id);
@@ -56,16 +65,19 @@ int PictureRegistry::Version(const std::string& id) const {
     return it == pictures_.end() ? 0 : it->second.second;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts, std::shared_ptr<const PictureRegistry> registry)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts,
+                             std::shared_ptr<const PictureRegistry> registry)
     : renderer_(renderer), registry_(std::move(registry)) {
     regular_ = TTF_OpenFont(fonts.regular.c_str(), 24);
     if (!regular_) {
-        Log::Error("cannot open the font " + fonts.regular + " (" + TTF_GetError() + "); texts are not drawn");
+        Log::Error("cannot open the font " + fonts.regular + " (" + TTF_GetError() +
+                   "); texts are not drawn");
         return;
     }
     if (!fonts.bold.empty()) bold_ = TTF_OpenFont(fonts.bold.c_str(), 24);
     if (!bold_) {
-        if (!fonts.bold.empty()) Log::Warning("cannot open the font " + fonts.bold + "; bold texts are emboldened");
+        if (!fonts.bold.empty())
+            Log::Warning("cannot open the font " + fonts.bold + "; bold texts are emboldened");
         syntheticBold_ = true;
     }
 }
@@ -90,8 +102,8 @@ void SceneRenderer::DropText(const TextTexture& t) {
         if (x) SDL_DestroyTexture(x);
 }
 
-bool SceneRenderer::AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w, float h,
-                           Color tint) {
+bool SceneRenderer::AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w,
+                           float h, Color tint) {
     auto [it, fresh] = seen.try_emplace(o);
     Seen& s = it->second;
     const bool rest = fresh || (std::abs(s.w - w) < 0.01f && std::abs(s.h - h) < 0.01f && s.tint == tint);
@@ -102,7 +114,8 @@ bool SceneRenderer::AtRest(std::unordered_map<const ViewObject*, Seen>& seen, co
 
 SDL_Texture* SceneRenderer::Upload(const Image& img) {
     if (img.width <= 0 || img.height <= 0) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) {
         Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
@@ -145,10 +158,11 @@ void SceneRenderer::UpdateEmitter(const DrawItem& item) {
     if (!pd.loop) emitEnd = std::min(emitEnd, e.playStart + static_cast<double>(pd.duration));
     const bool everPlayed = e.playing || e.stopTime > 0;
     const double lastBirth = pd.rate > 0 ? emitEnd : e.playStart;  // a burst alone is born at the start
-    const bool alive = everPlayed && now_ < lastBirth + life && now_ >= e.playStart && (pd.rate > 0 || pd.burst > 0);
+    const bool alive =
+        everPlayed && now_ < lastBirth + life && now_ >= e.playStart && (pd.rate > 0 || pd.burst > 0);
     if (alive) animating_ = true;
-    if (e.history.empty() || e.history.back().second.x != item.pivot.x || e.history.back().second.y != item.pivot.y ||
-        e.history.back().first != now_)
+    if (e.history.empty() || e.history.back().second.x != item.pivot.x ||
+        e.history.back().second.y != item.pivot.y || e.history.back().first != now_)
         e.history.emplace_back(now_, item.pivot);
     while (e.history.size() > 2 && e.history[1].first < now_ - life - 0.1) e.history.pop_front();
 }
@@ -167,7 +181,8 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
         // Small and smooth: scaled up, the gradient stays a gradient.
         background_.tex = Upload(GenerateBackground(90, 160));
     }
-    const SDL_FRect canvas{view_.offsetX, view_.offsetY, kCanvasWidth * view_.scale, kCanvasHeight * view_.scale};
+    const SDL_FRect canvas{view_.offsetX, view_.offsetY, kCanvasWidth * view_.scale,
+                           kCanvasHeight * view_.scale};
     if (background_.tex) SDL_RenderCopyF(renderer_, background_.tex, nullptr, &canvas);
 
     for (const DrawItem& item : items_) {
@@ -190,8 +205,8 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
     Evict();
 }
 
-SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, float pixelW, float pixelH, bool exact,
-                                                      Color tint) {
+SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, float pixelW, float pixelH,
+                                                      bool exact, Color tint) {
     if (const Image* made = registry_ ? registry_->Find(id) : nullptr) {
         const std::string key = "made:" + id + "#" + std::to_string(registry_->Version(id));
         auto it = pictures_.find(key);
@@ -218,14 +233,17 @@ SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, flo
         bh = exact ? std::max(1, static_cast<int>(std::lround(pixelH))) : PictureBucket(pixelH);
     }
     std::string key = id + "@" + std::to_string(bw) + "x" + std::to_string(bh);
-    if (TakesTint(id)) key += "#" + std::to_string(To8(tint.r)) + "." + std::to_string(To8(tint.g)) + "." + std::to_string(To8(tint.b));
+    if (TakesTint(id))
+        key += "#" + std::to_string(To8(tint.r)) + "." + std::to_string(To8(tint.g)) + "." +
+               std::to_string(To8(tint.b));
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         Texture t;
         t.tex = Upload(GeneratePicture(id, bw, bh, tint));
         t.w = bw;
         t.h = bh;
-        if (!KnownPicture(id) && !id.empty()) Log::Warning("unknown picture '" + id + "' drawn as a plain rectangle");
+        if (!KnownPicture(id) && !id.empty())
+            Log::Warning("unknown picture '" + id + "' drawn as a plain rectangle");
         it = pictures_.emplace(key, t).first;
     }
     it->second.lastUsed = frame_;
@@ -244,7 +262,8 @@ void SceneRenderer::DrawPicture(const DrawItem& item) {
     // (A light one, a flash, stays a plain picture.)
     const float light = 0.3f * pd.color.r + 0.59f * pd.color.g + 0.11f * pd.color.b;
     const bool darkening = image == images::kDim || (image == images::kWhite && light < 0.35f);
-    const bool blocker = darkening && pd.color.a < 1.f && item.angle == 0.f && std::abs(item.size.x) >= kCanvasWidth - 0.5f &&
+    const bool blocker = darkening && pd.color.a < 1.f && item.angle == 0.f &&
+                         std::abs(item.size.x) >= kCanvasWidth - 0.5f &&
                          std::abs(item.size.y) >= kCanvasHeight - 0.5f;
     if (blocker) image = images::kDim;
     // Pictures shaded from their colour get it baked in; the others are tinted by it.
@@ -264,9 +283,11 @@ void SceneRenderer::DrawPicture(const DrawItem& item) {
     if (item.size.y < 0) flip |= SDL_FLIP_VERTICAL;
     if (item.angle == 0.f && flip == SDL_FLIP_NONE) {
         // Made at the size shown: put on whole pixels, one texel a pixel.
-        if (t->w == static_cast<int>(std::lround(pw)) && t->h == static_cast<int>(std::lround(ph)) && !blocker)
-            dst = {std::round(c.x - static_cast<float>(t->w) / 2), std::round(c.y - static_cast<float>(t->h) / 2),
-                   static_cast<float>(t->w), static_cast<float>(t->h)};
+        if (t->w == static_cast<int>(std::lround(pw)) && t->h == static_cast<int>(std::lround(ph)) &&
+            !blocker)
+            dst = {std::round(c.x - static_cast<float>(t->w) / 2),
+                   std::round(c.y - static_cast<float>(t->h) / 2), static_cast<float>(t->w),
+                   static_cast<float>(t->h)};
         SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst);
     } else {
         SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -static_cast<double>(item.angle), nullptr,
@@ -278,10 +299,12 @@ namespace {
 
 // An SDL texture of a white picture whose alpha is `m`.
 SDL_Texture* MaskTexture(SDL_Renderer* renderer, const art::Mask& m) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, m.w), std::max(1, m.h), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, m.w), std::max(1, m.h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     for (int y = 0; y < m.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < m.w; ++x) row[x] = (static_cast<Uint32>(To8(m.At(x, y))) << 24) | 0xFFFFFFu;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
@@ -304,10 +327,14 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
     const float outlinePx = std::max(0.f, td.outline) * perUnit;
     // A shadow left to the renderer (no distance given) is a soft drop just below the glyphs.
     const bool autoShadow = td.shadow && td.shadowDistance.x == 0.f && td.shadowDistance.y == 0.f;
-    const float blurPx = !td.shadow ? 0.f : (autoShadow && td.shadowBlur <= 0 ? 0.03f * static_cast<float>(bucket) : std::max(0.f, td.shadowBlur) * perUnit);
-    const std::string key = std::to_string(bucket) + (td.bold ? "b" : "r") + std::to_string(std::lround(wrapLocal * 4)) + "/" +
-                            std::to_string(std::lround(outlinePx * 4)) + "/" + std::to_string(std::lround(blurPx * 2)) +
-                            "|" + td.text;
+    const float blurPx = !td.shadow
+                             ? 0.f
+                             : (autoShadow && td.shadowBlur <= 0 ? 0.03f * static_cast<float>(bucket)
+                                                                 : std::max(0.f, td.shadowBlur) * perUnit);
+    const std::string key = std::to_string(bucket) + (td.bold ? "b" : "r") +
+                            std::to_string(std::lround(wrapLocal * 4)) + "/" +
+                            std::to_string(std::lround(outlinePx * 4)) + "/" +
+                            std::to_string(std::lround(blurPx * 2)) + "|" + td.text;
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
@@ -324,7 +351,8 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
         return static_cast<float>(w);
     };
     // Lines wrap at the rectangle's width, measured at the size the text is rendered at.
-    const float wrapPx = wrapLocal > 0 && td.size > 0 ? wrapLocal * static_cast<float>(bucket) / td.size : 0.f;
+    const float wrapPx =
+        wrapLocal > 0 && td.size > 0 ? wrapLocal * static_cast<float>(bucket) / td.size : 0.f;
     const auto lines = LayoutLines(ParseRichText(td.text), wrapPx, measure);
     const int lineSkip = TTF_FontLineSkip(font);
     std::vector<std::vector<SDL_Surface*>> rendered(lines.size());
@@ -345,7 +373,8 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
     TextTexture tt;
     tt.pad = outlinePx > 0 || blurPx > 0 ? static_cast<int>(std::ceil(outlinePx + blurPx * 1.2f)) + 1 : 0;
     const int pad = tt.pad;
-    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, maxW + 2 * pad, totalH + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* all =
+        SDL_CreateRGBSurfaceWithFormat(0, maxW + 2 * pad, totalH + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
     if (all) {
         SDL_FillRect(all, nullptr, 0);
         for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -367,10 +396,11 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
             art::Mask glyphs(all->w, all->h);
             SDL_LockSurface(all);
             for (int y = 0; y < all->h; ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(all->pixels) + static_cast<std::ptrdiff_t>(y) * all->pitch);
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(all->pixels) + static_cast<std::ptrdiff_t>(y) * all->pitch);
                 for (int x = 0; x < all->w; ++x)
-                    glyphs.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs.w) + static_cast<std::size_t>(x)] =
-                        static_cast<float>(row[x] >> 24) / 255.f;
+                    glyphs.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs.w) +
+                             static_cast<std::size_t>(x)] = static_cast<float>(row[x] >> 24) / 255.f;
             }
             SDL_UnlockSurface(all);
             art::Mask body = glyphs;
@@ -414,7 +444,8 @@ void SceneRenderer::DrawText(const DrawItem& item) {
     const float rectW = std::abs(item.size.x) * view_.scale;
     const float inkW = w - 2.f * static_cast<float>(t->pad) * k;
     float dx = 0;
-    if (o.rect && rectW > 0) dx = td.align < 0 ? -(rectW - inkW) / 2 : (td.align > 0 ? (rectW - inkW) / 2 : 0);
+    if (o.rect && rectW > 0)
+        dx = td.align < 0 ? -(rectW - inkW) / 2 : (td.align > 0 ? (rectW - inkW) / 2 : 0);
     const Vec2 c = view_.ToPixel(o.rect ? item.center : item.pivot);
     const double r = static_cast<double>(item.angle) * std::numbers::pi / 180.0;
     const float cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
@@ -432,7 +463,8 @@ void SceneRenderer::DrawText(const DrawItem& item) {
         if (item.angle == 0.f)
             SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
         else
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -static_cast<double>(item.angle), nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -static_cast<double>(item.angle), nullptr,
+                              SDL_FLIP_NONE);
     };
     if (td.shadow) {
         // The shadow's offset, in local units with y up; none given: a small drop that grows with the size.
@@ -478,7 +510,8 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
         const float f = static_cast<float>(age / life);
         const float ang = Jitter(e.seed, k, 1) * 2.f * std::numbers::pi_v<float>;
         const float speed = pd.startSpeed * (0.45f + 0.55f * Jitter(e.seed, k, 2)) * worldScale;
-        const float size = pd.startSize * (0.6f + 0.4f * Jitter(e.seed, k, 3)) * worldScale * (1.f - 0.6f * f);
+        const float size =
+            pd.startSize * (0.6f + 0.4f * Jitter(e.seed, k, 3)) * worldScale * (1.f - 0.6f * f);
         const Vec2 o = originAt(born);
         const float dist = speed * static_cast<float>(age) * (1.f - 0.35f * f);  // slows down a little
         const Vec2 pos{o.x + std::cos(ang) * dist, o.y + std::sin(ang) * dist};
@@ -496,9 +529,12 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
     for (int b = 0; b < pd.burst; ++b) drawOne(-1 - b, e.playStart);
     if (pd.rate > 0) {
         const double r = pd.rate;
-        const auto first = static_cast<std::int64_t>(std::max(0.0, std::ceil((now_ - life - e.playStart) * r)));
-        const auto last = static_cast<std::int64_t>(std::floor((std::min(now_, emitEnd) - e.playStart) * r - 1e-9));
-        for (std::int64_t k = first; k <= last && k - first < 2000; ++k) drawOne(k, e.playStart + static_cast<double>(k) / r);
+        const auto first =
+            static_cast<std::int64_t>(std::max(0.0, std::ceil((now_ - life - e.playStart) * r)));
+        const auto last =
+            static_cast<std::int64_t>(std::floor((std::min(now_, emitEnd) - e.playStart) * r - 1e-9));
+        for (std::int64_t k = first; k <= last && k - first < 2000; ++k)
+            drawOne(k, e.playStart + static_cast<double>(k) / r);
     }
 }
 

@@ -27,13 +27,13 @@ struct FontPaths {
 
 // Pictures the game makes at run time (a captured screen, say), drawable by id like the generated ones.
 class PictureRegistry {
-public:
+  public:
     void Set(const std::string& id, Image image);
     const Image* Find(const std::string& id) const;
     // Changes whenever a picture is set, so renderers know to upload it again.
     int Version(const std::string& id) const;
 
-private:
+  private:
     std::map<std::string, std::pair<Image, int>> pictures_;
     int next_ = 0;
 };
@@ -42,8 +42,9 @@ private:
 // shown, texts rendered once and kept while they are shown, particles from their settings.
 // Needs TTF_Init before it is made.
 class SceneRenderer {
-public:
-    SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts, std::shared_ptr<const PictureRegistry> registry = nullptr);
+  public:
+    SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts,
+                  std::shared_ptr<const PictureRegistry> registry = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -71,15 +72,15 @@ public:
     static int PictureBucket(float pixels);
     static int TextBucket(float pixels);
 
-private:
+  private:
     struct Texture {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         std::int64_t lastUsed = 0;
     };
     struct TextTexture : Texture {
-        float bucketPx = 0;  // font size it was rendered at
-        int pad = 0;         // pixels of room around the glyphs, for the rim and a soft shadow
+        float bucketPx = 0;             // font size it was rendered at
+        int pad = 0;                    // pixels of room around the glyphs, for the rim and a soft shadow
         SDL_Texture* rim = nullptr;     // the glyphs grown by the outline (white), if any
         SDL_Texture* shadow = nullptr;  // the blurred silhouette (white), if the shadow is soft
     };
@@ -100,7 +101,8 @@ private:
 
     Texture* PictureTexture(const std::string& id, float pixelW, float pixelH, bool exact, Color tint);
     TextTexture* TextTextureFor(const ViewObject& o, float pixelSize, bool exact);
-    bool AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w, float h, Color tint);
+    bool AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w, float h,
+                Color tint);
     static void DropText(const TextTexture& t);
     SDL_Texture* Upload(const Image& img);
     void DrawPicture(const DrawItem& item);

@@ -53,7 +53,8 @@ void SaveWindowPlace(IPreferences& prefs, const WindowPlace& place) {
     set(K::kFullScreen, place.fullScreen ? 1 : 0);
 }
 
-WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& displays, int minWidth, int minHeight) {
+WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& displays, int minWidth,
+                          int minHeight) {
     DesktopRect& r = place.rect;
     r.w = std::max(r.w, minWidth);
     r.h = std::max(r.h, minHeight);

@@ -38,12 +38,13 @@ void SaveWindowPlace(IPreferences& prefs, const WindowPlace& place);
 // The kept place made to fit the displays present (their usable areas): on the display it
 // overlaps most, or centred on the first when it overlaps none (a display was unplugged); no
 // larger than that display and no smaller than the minimum; wholly on it.
-WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& displays, int minWidth, int minHeight);
+WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& displays, int minWidth,
+                          int minHeight);
 
 // Keeps the window's place in the preferences as the player moves, resizes and switches full
 // screen, and puts a new window back where the last one was.
 class WindowPlaceKeeper {
-public:
+  public:
     WindowPlaceKeeper(SDL_Window* window, IPreferences& prefs) : window_(window), prefs_(prefs) {}
     // Applies the kept place (made to fit the displays) to the window not yet shown; returns
     // whether there was one. Once the window is shown it goes full screen if it was.
@@ -53,7 +54,7 @@ public:
     // Records the window as it is now.
     void Record();
 
-private:
+  private:
     SDL_Window* window_;
     IPreferences& prefs_;
     void Shown();

@@ -20,7 +20,7 @@ using SequenceId = std::uint64_t;
 // Start before its first Update, Update every frame, OnDestroy when it goes away, and the
 // application focus, pause and quit events.
 class Component {
-public:
+  public:
     virtual ~Component();
 
     ViewObject* Object() const { return object_; }
@@ -58,14 +58,16 @@ public:
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
     virtual void Remap(const CloneMap& /*map*/) {}
 
-protected:
+  protected:
     Component() = default;
     // A copy belongs to no object yet and has not started.
     Component(const Component& other)
-        : enabled_(other.enabled_), receivesUpdate_(other.receivesUpdate_), receivesFixedUpdate_(other.receivesFixedUpdate_) {}
+        : enabled_(other.enabled_),
+          receivesUpdate_(other.receivesUpdate_),
+          receivesFixedUpdate_(other.receivesFixedUpdate_) {}
     Component& operator=(const Component&) = delete;
 
-private:
+  private:
     friend class Engine;
     friend class ViewObject;
     ViewObject* object_ = nullptr;
@@ -90,12 +92,12 @@ private:
 // `Cloneable<X, SomeBase>` for a component whose base (itself a Component) holds shared behaviour.
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
-public:
+  public:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 
-protected:
+  protected:
     Cloneable() = default;
     Cloneable(const Cloneable&) = default;
     static_assert(std::is_base_of_v<Component, Base>, "a Cloneable's base is a Component");

@@ -9,11 +9,16 @@ AnimationCurve::AnimationCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
-AnimationCurve AnimationCurve::EaseInOut() { return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
-AnimationCurve AnimationCurve::Linear() { return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
+AnimationCurve AnimationCurve::EaseInOut() {
+    return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+}
+AnimationCurve AnimationCurve::Linear() {
+    return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}});
+}
 
 void AnimationCurve::AddKey(Key k) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Key& key) { return t < key.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
+                               [](float t, const Key& key) { return t < key.time; });
     keys_.insert(it, k);
 }
 
@@ -23,7 +28,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (std::isnan(t)) return keys_.front().value;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& key) { return v < key.time; });
+    auto hi =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& key) { return v < key.time; });
     const Key& k1 = *hi;
     const Key& k0 = *(hi - 1);
     const float dt = k1.time - k0.time;

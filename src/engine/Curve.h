@@ -7,7 +7,7 @@ namespace hexmire {
 // cubic Hermite interpolation between the two enclosing keys; the end values are held
 // outside the keys.
 class AnimationCurve {
-public:
+  public:
     struct Key {
         float time = 0;
         float value = 0;
@@ -26,7 +26,7 @@ public:
     const std::vector<Key>& Keys() const { return keys_; }
     void AddKey(Key k);
 
-private:
+  private:
     std::vector<Key> keys_;  // sorted by time
 };
 

@@ -12,7 +12,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : root_(std::make_unique<ViewObject>("Scene")), previous_(g_current) { g_current = this; }
+Engine::Engine() : root_(std::make_unique<ViewObject>("Scene")), previous_(g_current) {
+    g_current = this;
+}
 
 Engine::~Engine() {
     // Components learn that the scene ends, then the tree goes.
@@ -38,7 +40,9 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 bool Engine::Contain(const char* where, const std::function<void()>& fn) {
     try {
@@ -235,7 +239,9 @@ bool Engine::IsRunning(SequenceId id) const {
     return false;
 }
 
-int Engine::RunningSequenceCount(const Component* owner) const { return owner ? owner->runningSequences_ : 0; }
+int Engine::RunningSequenceCount(const Component* owner) const {
+    return owner ? owner->runningSequences_ : 0;
+}
 
 int Engine::RunningSequenceCount() const {
     int n = 0;
@@ -338,7 +344,8 @@ double Engine::NextTimedEventTime() const {
             best = std::min(best, rec->handle.promise().until);
     if (realTimeWakeUp && clock_.timeScale > 0) {
         const double real = realTimeWakeUp();
-        if (real >= 0) best = std::min(best, clock_.time + std::max(0.0, real - clock_.unscaledTime) * clock_.timeScale);
+        if (real >= 0)
+            best = std::min(best, clock_.time + std::max(0.0, real - clock_.unscaledTime) * clock_.timeScale);
     }
     return best == std::numeric_limits<double>::infinity() ? -1 : best;
 }
@@ -356,8 +363,12 @@ bool Engine::HasFrameWaiters() const {
 
 // ---------------------------------------------------------------- input and events
 
-void Engine::QueueTap(ViewObject* button) { tapQueue_.push_back(button); }
-void Engine::QueueBackKey() { ++backKeyQueued_; }
+void Engine::QueueTap(ViewObject* button) {
+    tapQueue_.push_back(button);
+}
+void Engine::QueueBackKey() {
+    ++backKeyQueued_;
+}
 
 bool Engine::Tap(ViewObject* button) {
     if (!button || !button->Tappable()) return false;
@@ -378,12 +389,14 @@ void Engine::ForEachActive(std::vector<Component*>& list, const char* where, F f
 }
 
 void Engine::SendFocus(bool hasFocus) {
-    ForEachActive(components_, "OnApplicationFocus", [hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); });
+    ForEachActive(components_, "OnApplicationFocus",
+                  [hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); });
     Contain("an application event", [this] { onApplicationEvent.Raise(); });
 }
 
 void Engine::SendPause(bool paused) {
-    ForEachActive(components_, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachActive(components_, "OnApplicationPause",
+                  [paused](Component* c) { c->OnApplicationPause(paused); });
     Contain("an application event", [this] { onApplicationEvent.Raise(); });
 }
 
@@ -490,12 +503,24 @@ void Engine::Compact() {
 // ---------------------------------------------------------------- Time
 
 namespace Time {
-double time() { return Engine::Get().GetClock().time; }
-float deltaTime() { return static_cast<float>(Engine::Get().GetClock().deltaTime); }
-double unscaledTime() { return Engine::Get().GetClock().unscaledTime; }
-double timeScale() { return Engine::Get().GetClock().timeScale; }
-void SetTimeScale(double scale) { Engine::Get().GetClock().timeScale = scale < 0 ? 0 : scale; }
-std::int64_t frameCount() { return Engine::Get().GetClock().frameCount; }
+double time() {
+    return Engine::Get().GetClock().time;
+}
+float deltaTime() {
+    return static_cast<float>(Engine::Get().GetClock().deltaTime);
+}
+double unscaledTime() {
+    return Engine::Get().GetClock().unscaledTime;
+}
+double timeScale() {
+    return Engine::Get().GetClock().timeScale;
+}
+void SetTimeScale(double scale) {
+    Engine::Get().GetClock().timeScale = scale < 0 ? 0 : scale;
+}
+std::int64_t frameCount() {
+    return Engine::Get().GetClock().frameCount;
+}
 }  // namespace Time
 
 }  // namespace hexmire

@@ -13,9 +13,9 @@
 namespace hexmire {
 
 struct Clock {
-    double time = 0;           // scaled game time, seconds
-    double deltaTime = 0;      // scaled step of this frame
-    double timeScale = 1;      // 0 stops all timed behaviour
+    double time = 0;       // scaled game time, seconds
+    double deltaTime = 0;  // scaled step of this frame
+    double timeScale = 1;  // 0 stops all timed behaviour
     double unscaledTime = 0;
     double unscaledDeltaTime = 0;
     double fixedDeltaTime = 0.02;
@@ -37,7 +37,7 @@ struct Clock {
 // An exception thrown by any of these calls ends that call only: it is logged as an error
 // line and the loop goes on with the next one.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -87,7 +87,7 @@ public:
     std::function<double()> realTimeWakeUp;
     bool HasFrameWaiters() const;
 
-private:
+  private:
     friend class Component;
     friend class ViewObject;
 
@@ -146,8 +146,8 @@ private:
     std::vector<std::unique_ptr<Delayed>> delayed_;
     std::vector<ViewObject*> pendingDestroy_;
     std::vector<ViewObject*> tapQueue_;
-    std::vector<ViewObject*> tapsNow_;    // the taps of this frame (storage kept)
-    std::vector<Delayed*> dueNow_;        // the delayed calls due this frame (storage kept)
+    std::vector<ViewObject*> tapsNow_;  // the taps of this frame (storage kept)
+    std::vector<Delayed*> dueNow_;      // the delayed calls due this frame (storage kept)
     // What the end of the frame has to compact: nothing, when nothing ended.
     bool componentsRemoved_ = false;
     bool sequencesEnded_ = false;

@@ -10,9 +10,15 @@ int g_warnings = 0;
 bool g_quietInfo = false;
 }  // namespace
 
-void Log::Info(const std::string& line) { Write(LogLevel::Info, line); }
-void Log::Warning(const std::string& line) { Write(LogLevel::Warning, line); }
-void Log::Error(const std::string& line) { Write(LogLevel::Error, line); }
+void Log::Info(const std::string& line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Warning(const std::string& line) {
+    Write(LogLevel::Warning, line);
+}
+void Log::Error(const std::string& line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::Write(LogLevel level, const std::string& line) {
     if (level == LogLevel::Error) ++g_errors;
@@ -32,16 +38,28 @@ Log::Sink Log::SetSink(Sink sink) {
     return old;
 }
 
-int Log::ErrorCount() { return g_errors; }
-int Log::WarningCount() { return g_warnings; }
-void Log::ResetCounts() { g_errors = g_warnings = 0; }
-void Log::SetQuietInfo(bool quiet) { g_quietInfo = quiet; }
-
-LogCapture::LogCapture() {
-    previous_ = Log::SetSink([this](LogLevel level, const std::string& text) { lines_.push_back({level, text}); });
+int Log::ErrorCount() {
+    return g_errors;
+}
+int Log::WarningCount() {
+    return g_warnings;
+}
+void Log::ResetCounts() {
+    g_errors = g_warnings = 0;
+}
+void Log::SetQuietInfo(bool quiet) {
+    g_quietInfo = quiet;
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::LogCapture() {
+    previous_ = Log::SetSink([this](LogLevel level, const std::string& text) {
+        lines_.push_back({level, text});
+    });
+}
+
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;

@@ -9,7 +9,7 @@ enum class LogLevel { Info, Warning, Error };
 
 // The diagnostic log. Lines go to stderr unless a sink is installed (tests capture them).
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void Info(const std::string& line);
@@ -28,7 +28,7 @@ public:
 
 // Collects log lines for the lifetime of the object; restores the old sink after.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -44,7 +44,7 @@ public:
     bool Contains(LogLevel level, const std::string& fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     Log::Sink previous_;
 };

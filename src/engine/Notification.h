@@ -14,7 +14,7 @@ namespace hexmire {
 // empty list does nothing. Every event list of the game is one of these.
 template <class... Args>
 class Notification {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     Notification() = default;
@@ -82,7 +82,7 @@ public:
         return key;
     }
 
-private:
+  private:
     struct Entry {
         const void* target;
         std::string op;

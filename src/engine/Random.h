@@ -6,7 +6,7 @@ namespace hexmire {
 
 // The one source of chance. Seeded once per run (or per test); every draw of the game goes through here.
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
     // Uniform integer in [a, b); returns a when b <= a.
     static int Range(int a, int b);

@@ -13,14 +13,16 @@ enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Fix
 // Rules that keep g++ 12 happy: bind every co_await result to a named local, never co_await
 // inside ?: or a brace initialiser, and pass state as parameters instead of lambda captures.
 class Sequence {
-public:
+  public:
     struct promise_type {
         WaitKind kind = WaitKind::None;
         double until = 0;
         std::function<bool()> condition;
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         // The engine runs the first step itself, inside the start call.
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -46,7 +48,7 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     bool Valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -13,7 +13,7 @@ struct PictureData {
     std::string image;  // id of a picture the front end knows how to draw
     Color color;
     bool shown = true;
-    bool worldSprite = false;  // a world-space sprite rather than an interface image
+    bool worldSprite = false;   // a world-space sprite rather than an interface image
     bool raycastTarget = true;  // taps on it are caught (by its button, or blocked)
 };
 
@@ -50,12 +50,12 @@ struct ParticleData {
     float startLifetime = 1;
     float startSize = 6;
     float startSpeed = 40;
-    float rate = 30;    // particles per second while playing
-    int burst = 0;      // particles emitted at once when play starts
+    float rate = 30;  // particles per second while playing
+    int burst = 0;    // particles emitted at once when play starts
     bool loop = false;
-    std::string image;  // picture of one particle; empty draws a soft dot
+    std::string image;         // picture of one particle; empty draws a soft dot
     double playStartTime = 0;  // game clock when Play was called
-    unsigned seed = 0;  // the renderer's own jitter, not game chance
+    unsigned seed = 0;         // the renderer's own jitter, not game chance
     void Play(double now) {
         playing = true;
         playStartTime = now;

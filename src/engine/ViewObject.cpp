@@ -109,7 +109,9 @@ ViewObject* ViewObject::FindDeep(const std::string& childName) const {
     return nullptr;
 }
 
-bool ViewObject::ActiveInScene() const { return activeInScene_; }
+bool ViewObject::ActiveInScene() const {
+    return activeInScene_;
+}
 
 void ViewObject::RefreshActiveInScene() {
     activeInScene_ = activeSelf_ && (!parent_ || parent_->activeInScene_);
@@ -159,7 +161,9 @@ Vec3 RotateZ(Vec3 v, float degrees) {
     const float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r));
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
-float SafeDiv(float a, float b) { return b == 0.f ? 0.f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.f ? 0.f : a / b;
+}
 }  // namespace
 
 Vec3 ViewObject::LocalToWorld(Vec3 local) const {
@@ -173,9 +177,13 @@ Vec3 ViewObject::WorldToLocal(Vec3 world) const {
     return {SafeDiv(v.x, localScale.x), SafeDiv(v.y, localScale.y), SafeDiv(v.z, localScale.z)};
 }
 
-Vec3 ViewObject::WorldPosition() const { return parent_ ? parent_->LocalToWorld(localPosition) : localPosition; }
+Vec3 ViewObject::WorldPosition() const {
+    return parent_ ? parent_->LocalToWorld(localPosition) : localPosition;
+}
 
-void ViewObject::SetWorldPosition(Vec3 world) { localPosition = parent_ ? parent_->WorldToLocal(world) : world; }
+void ViewObject::SetWorldPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->WorldToLocal(world) : world;
+}
 
 Vec3 ViewObject::WorldEuler() const {
     Vec3 e = localEuler;
@@ -183,7 +191,9 @@ Vec3 ViewObject::WorldEuler() const {
     return e;
 }
 
-void ViewObject::SetWorldEuler(Vec3 euler) { localEuler = parent_ ? euler - parent_->WorldEuler() : euler; }
+void ViewObject::SetWorldEuler(Vec3 euler) {
+    localEuler = parent_ ? euler - parent_->WorldEuler() : euler;
+}
 
 Vec3 ViewObject::WorldScale() const {
     Vec3 s = localScale;

@@ -17,7 +17,7 @@ class ViewObject;
 
 // Maps the objects and components of a template to those of its copy.
 class CloneMap {
-public:
+  public:
     ViewObject* Object(const ViewObject* original) const;
     Component* Get(const Component* original) const;
     template <class T>
@@ -35,7 +35,7 @@ public:
         }
     }
 
-private:
+  private:
     friend class ViewObject;
     std::unordered_map<const ViewObject*, ViewObject*> objects_;
     std::unordered_map<const Component*, Component*> components_;
@@ -43,7 +43,7 @@ private:
 
 // One node of the scene: a name, an active flag, a transform, optional view data and components.
 class ViewObject {
-public:
+  public:
     explicit ViewObject(std::string name = "object");
     ~ViewObject();
     ViewObject(const ViewObject&) = delete;
@@ -148,7 +148,7 @@ public:
     // A copy of this object (the template) and its subtree with their components, under `parent`.
     ViewObject* Clone(ViewObject* parent) const;
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);

@@ -5,6 +5,8 @@
 
 namespace hexmire {
 
-void ClearCellsCommand::Execute() { GameController::instance->ClearCell(GameManager::instance->countToClear); }
+void ClearCellsCommand::Execute() {
+    GameController::instance->ClearCell(GameManager::instance->countToClear);
+}
 
 }  // namespace hexmire

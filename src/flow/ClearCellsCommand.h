@@ -5,7 +5,7 @@ namespace hexmire {
 
 // The hammer: clears the game manager's countToClear random cells.
 class ClearCellsCommand : public Command {
-public:
+  public:
     void Execute() override;
 };
 

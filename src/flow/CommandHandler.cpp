@@ -20,10 +20,14 @@ bool BoardBusy() {
 
 // A bonus acts on a game laid out on the board; with none (the main menu, the shop over it)
 // it is not sold.
-bool BoardInPlay() { return GameManager::instance && GameManager::instance->BoardInPlay(); }
+bool BoardInPlay() {
+    return GameManager::instance && GameManager::instance->BoardInPlay();
+}
 }  // namespace
 
-void CommandHandler::Awake() { instance = this; }
+void CommandHandler::Awake() {
+    instance = this;
+}
 
 void CommandHandler::Start() {
     clearCell = std::make_unique<ClearCellsCommand>();

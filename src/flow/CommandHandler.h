@@ -12,7 +12,7 @@ namespace hexmire {
 // Sells the two bonuses of a running game for coins: the hammer and the undo. Each use
 // raises the bonus's level, and with it the price of the next use in the same game.
 class CommandHandler : public Component {
-public:
+  public:
     static CommandHandler* instance;
 
     std::unique_ptr<ClearCellsCommand> clearCell;
@@ -41,7 +41,7 @@ public:
     // A hammer is paid for and has not struck yet.
     bool HammerPending() const { return _hammerPending; }
 
-private:
+  private:
     Sequence HammerAtRest();
     bool _hammerPending = false;
     std::int32_t _hammerPaid = 0;

@@ -21,17 +21,24 @@ Notification<>& GameManager::focusAtBonus = GameData::focusAtBonus;
 Notification<> GameManager::InContinueForAds;
 
 std::string ToString(State state) {
-    static constexpr std::array<const char*, 7> names{"MAIN_MENU", "IN_GAME",   "PLAY",    "PAUSED",
-                                                      "GAME_OVER", "SHOP",      "TUTORIAL"};
+    static constexpr std::array<const char*, 7> names{"MAIN_MENU", "IN_GAME", "PLAY",    "PAUSED",
+                                                      "GAME_OVER", "SHOP",    "TUTORIAL"};
     const auto k = static_cast<std::size_t>(state);
     return k < names.size() ? names[k] : std::to_string(k);
 }
 
 std::string ToString(Trigger trigger) {
-    static constexpr std::array<const char*, 11> names{"PlayButtonPressed", "BackToMainMenu", "PauseButtonPressed",
-                                                       "InGame",            "Resume",         "GoHome",
-                                                       "Lose",              "Reset",          "Restart",
-                                                       "Shop",              "Tutorial"};
+    static constexpr std::array<const char*, 11> names{"PlayButtonPressed",
+                                                       "BackToMainMenu",
+                                                       "PauseButtonPressed",
+                                                       "InGame",
+                                                       "Resume",
+                                                       "GoHome",
+                                                       "Lose",
+                                                       "Reset",
+                                                       "Restart",
+                                                       "Shop",
+                                                       "Tutorial"};
     const auto k = static_cast<std::size_t>(trigger);
     return k < names.size() ? names[k] : std::to_string(k);
 }
@@ -43,7 +50,9 @@ GameController& Board() {
 }
 }  // namespace
 
-GameManager::GameManager() { BuildTransitionTable(); }
+GameManager::GameManager() {
+    BuildTransitionTable();
+}
 
 void GameManager::BuildTransitionTable() {
     using S = State;
@@ -78,9 +87,13 @@ void GameManager::BuildTransitionTable() {
     stateMachine.Configure(S::GAME_OVER).onExit.Add(this, &GameManager::MusicPlay);
 }
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+    instance = this;
+}
 
-void GameManager::Start() { Launch(); }
+void GameManager::Start() {
+    Launch();
+}
 
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -120,9 +133,15 @@ void GameManager::RequireTrigger(Trigger trigger) const {
 
 // ------------------------------------------------------------------ simple operations
 
-void GameManager::Play() { Fire(Trigger::PlayButtonPressed); }
-void GameManager::BackToMainMenu() { Fire(Trigger::BackToMainMenu); }
-void GameManager::Pause() { Fire(Trigger::PauseButtonPressed); }
+void GameManager::Play() {
+    Fire(Trigger::PlayButtonPressed);
+}
+void GameManager::BackToMainMenu() {
+    Fire(Trigger::BackToMainMenu);
+}
+void GameManager::Pause() {
+    Fire(Trigger::PauseButtonPressed);
+}
 
 void GameManager::Resume() {
     Fire(Trigger::Resume);
@@ -142,7 +161,9 @@ void GameManager::Shop() {
     _shopOver = from;
 }
 
-void GameManager::HideShop() { Fire(Trigger::BackToMainMenu); }
+void GameManager::HideShop() {
+    Fire(Trigger::BackToMainMenu);
+}
 
 void GameManager::HideShopInGame() {
     GameController& board = Board();
@@ -152,9 +173,13 @@ void GameManager::HideShopInGame() {
         Fire(Trigger::Lose);
 }
 
-void GameManager::HideShopOnGameOver() { Fire(Trigger::Lose); }
+void GameManager::HideShopOnGameOver() {
+    Fire(Trigger::Lose);
+}
 
-void GameManager::Lose() { Fire(Trigger::Lose); }
+void GameManager::Lose() {
+    Fire(Trigger::Lose);
+}
 
 void GameManager::LoseTimer() {
     switch (CurrentState()) {
@@ -265,13 +290,16 @@ void GameManager::Reset() {
     Fire(Trigger::Reset);
 }
 
-bool GameManager::GameOverComing() const { return _losePending || IsInvoking("Lose"); }
+bool GameManager::GameOverComing() const {
+    return _losePending || IsInvoking("Lose");
+}
 
 void GameManager::SecondChance() {
     // Only a lost game can be continued; a late reward (a video ad ending after the player
     // went home) must not put cells on a board that is not there.
     if (CurrentState() != State::GAME_OVER && !GameOverComing()) {
-        Log::Warning("a second chance was asked for in " + ToString(CurrentState()) + ", with no game lost; nothing changes");
+        Log::Warning("a second chance was asked for in " + ToString(CurrentState()) +
+                     ", with no game lost; nothing changes");
         return;
     }
     // A second chance granted before the game-over timer ran: the board is no longer full.
@@ -281,13 +309,17 @@ void GameManager::SecondChance() {
     GameData::continueCounter(GameData::continueCounter() + 1);
 }
 
-void GameManager::ButtonsSfx() { SoundManager::Sfx(buttonSfx); }
+void GameManager::ButtonsSfx() {
+    SoundManager::Sfx(buttonSfx);
+}
 
 void GameManager::MusicPlay() {
     if (SoundManager::instance) SoundManager::PlayMusic(SoundManager::instance->music, 1);
 }
 
-void GameManager::OnEnter() { Log::Info(ToString(CurrentState())); }
+void GameManager::OnEnter() {
+    Log::Info(ToString(CurrentState()));
+}
 
 // ------------------------------------------------------------------ saving
 

@@ -13,7 +13,15 @@ namespace hexmire {
 
 class ViewObject;
 
-enum class State : std::int32_t { MAIN_MENU = 0, IN_GAME = 1, PLAY = 2, PAUSED = 3, GAME_OVER = 4, SHOP = 5, TUTORIAL = 6 };
+enum class State : std::int32_t {
+    MAIN_MENU = 0,
+    IN_GAME = 1,
+    PLAY = 2,
+    PAUSED = 3,
+    GAME_OVER = 4,
+    SHOP = 5,
+    TUTORIAL = 6
+};
 
 enum class Trigger : std::int32_t {
     PlayButtonPressed = 0,
@@ -36,7 +44,7 @@ std::string ToString(Trigger trigger);
 // field and its mode key, the flow operations the screens and buttons call, and the save
 // points.
 class GameManager : public Component {
-public:
+  public:
     static GameManager* instance;
 
     StateMachine<State, Trigger> stateMachine{State::MAIN_MENU};
@@ -103,7 +111,7 @@ public:
     // The state the shop was opened over.
     State ShopOver() const { return _shopOver; }
 
-private:
+  private:
     void BuildTransitionTable();
     void Launch();
     bool SaveGameProgress();  // true when the file was written

@@ -11,16 +11,22 @@ namespace hexmire {
 
 namespace {
 // The number alone: the coin picture stands beside the label in the scene.
-std::string PriceLabel(std::int32_t price) { return std::to_string(price); }
+std::string PriceLabel(std::int32_t price) {
+    return std::to_string(price);
+}
 }  // namespace
 
-void ModeButton::Awake() { Object()->Button().onClick.Add(this, &ModeButton::ChooseField); }
+void ModeButton::Awake() {
+    Object()->Button().onClick.Add(this, &ModeButton::ChooseField);
+}
 
 void ModeButton::OnDestroy() {
     if (Object()->button) Object()->button->onClick.Remove(this, &ModeButton::ChooseField);
 }
 
-void ModeButton::ChooseField() { ModeController::GetCurrentShape(thisShape); }
+void ModeButton::ChooseField() {
+    ModeController::GetCurrentShape(thisShape);
+}
 
 void ModePriceText::OnEnable() {
     price = Object();

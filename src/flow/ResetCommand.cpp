@@ -4,6 +4,8 @@
 
 namespace hexmire {
 
-void ResetCommand::Execute() { GameController::instance->ResetCells(); }
+void ResetCommand::Execute() {
+    GameController::instance->ResetCells();
+}
 
 }  // namespace hexmire

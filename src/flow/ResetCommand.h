@@ -5,7 +5,7 @@ namespace hexmire {
 
 // Clears the current mode's record and empties the board.
 class ResetCommand : public Command {
-public:
+  public:
     void Execute() override;
 };
 

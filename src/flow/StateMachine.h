@@ -14,13 +14,13 @@ namespace hexmire {
 
 // Fired trigger that the current state has no transition for.
 class UndefinedTriggerError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A configured state names a target that has no configuration of its own.
 class UnconfiguredStateError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
@@ -53,11 +53,11 @@ std::string DefaultTriggerName(U trigger) {
 // name: pass a name function, or provide `std::string ToString(U)` next to the enum.
 template <class T, class U>
 class StateMachine {
-public:
+  public:
     using TriggerName = std::function<std::string(U)>;
 
     class StateConfig {
-    public:
+      public:
         explicit StateConfig(std::shared_ptr<const TriggerName> name) : name_(std::move(name)) {}
 
         // Run in the order added, each time the state is entered / left.
@@ -81,7 +81,7 @@ public:
         void Enter() const { onEnter.Raise(); }
         void Exit() const { onExit.Raise(); }
 
-    private:
+      private:
         std::shared_ptr<const TriggerName> name_;
     };
 
@@ -124,10 +124,11 @@ public:
     // Never shrinks: configurations live as long as the machine, so references stay valid.
     std::map<T, StateConfig> statesConfig;
 
-private:
+  private:
     const StateConfig& Lookup(T state) const {
         auto it = statesConfig.find(state);
-        if (it == statesConfig.end()) throw UnconfiguredStateError("the state machine has no configuration for a state");
+        if (it == statesConfig.end())
+            throw UnconfiguredStateError("the state machine has no configuration for a state");
         return it->second;
     }
 

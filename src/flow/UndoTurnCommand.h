@@ -13,8 +13,9 @@ class HexagonController;
 // A snapshot of the board's values (0 for no cell) and of the next-cell values, taken
 // before a move; executing it puts both back. It keeps no reference to any cell.
 class UndoTurnCommand : public Command {
-public:
-    UndoTurnCommand(const Grid<HexagonController*>& cellsField, const std::deque<HexagonController*>& nextField);
+  public:
+    UndoTurnCommand(const Grid<HexagonController*>& cellsField,
+                    const std::deque<HexagonController*>& nextField);
     void Execute() override;
 
     Grid<std::int32_t> currentCellsValues;

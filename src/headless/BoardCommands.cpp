@@ -23,7 +23,9 @@ GameController& Board() {
     return *GameController::instance;
 }
 
-std::string Place(int i, int j) { return "(" + std::to_string(i) + ", " + std::to_string(j) + ")"; }
+std::string Place(int i, int j) {
+    return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
+}
 
 void Settle(ScriptRunner& runner, double seconds) {
     if (!SettleBoard([&runner] { runner.RunFrames(1); }, seconds))
@@ -38,7 +40,8 @@ void TapCell(int i, int j) {
     GameController& gc = Board();
     HexagonController* cell = gc.CellAt(i, j);
     if (!cell) throw ScriptError("cell: there is no cell at " + Place(i, j));
-    if (!Engine::Get().Tap(cell->Object())) throw ScriptError("cell: the cell at " + Place(i, j) + " cannot be tapped now");
+    if (!Engine::Get().Tap(cell->Object()))
+        throw ScriptError("cell: the cell at " + Place(i, j) + " cannot be tapped now");
 }
 
 void TapTile(int i, int j) {
@@ -46,8 +49,10 @@ void TapTile(int i, int j) {
     ButtonController* tile = gc.TileAt(i, j);
     if (!tile) throw ScriptError("tile: there is no tile at " + Place(i, j));
     // A tap on a place with a cell reaches the cell, never the tile under it.
-    if (gc.CellAt(i, j)) throw ScriptError("tile: a cell stands at " + Place(i, j) + "; the tap reaches the cell");
-    if (!Engine::Get().Tap(tile->Object())) throw ScriptError("tile: the tile at " + Place(i, j) + " cannot be tapped now");
+    if (gc.CellAt(i, j))
+        throw ScriptError("tile: a cell stands at " + Place(i, j) + "; the tap reaches the cell");
+    if (!Engine::Get().Tap(tile->Object()))
+        throw ScriptError("tile: the tile at " + Place(i, j) + " cannot be tapped now");
 }
 
 nlohmann::json Places(bool withValues) {
@@ -71,7 +76,8 @@ bool BoardIdle() {
     return gc->Idle() && Engine::Get().PendingDelayedCallCount() == 0;
 }
 
-bool SettleBoard(const std::function<void()>& frame, double maxSeconds, const std::function<void(double)>& jump) {
+bool SettleBoard(const std::function<void()>& frame, double maxSeconds,
+                 const std::function<void(double)>& jump) {
     // Real (unscaled) time: a paused game clock must not keep this waiting for ever.
     const double end = Time::unscaledTime() + maxSeconds;
     while (!BoardIdle()) {

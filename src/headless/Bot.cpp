@@ -1,15 +1,15 @@
 // The bot: whole games headless, played through the taps a player makes.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <array>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <iostream>
-#include <memory>
 #include <vector>
 
 #include "board/ButtonController.h"
@@ -27,9 +27,9 @@
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
 #include "headless/ScriptRunner.h"
-#include "view/screens/UIController.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
+#include "view/screens/UIController.h"
 
 namespace hexmire {
 
@@ -150,10 +150,13 @@ std::string Describe(const std::vector<std::int32_t>& values) {
 // background; the process state is then thrown away and built anew on the same data folder,
 // the mode is chosen again, and the game must come back as it was left.
 class Leaver {
-public:
+  public:
     Leaver(std::unique_ptr<Game>& game, GameOptions options, std::function<void()> afterStart,
            std::function<void()> frame, std::function<void(double)> jump)
-        : game_(game), options_(std::move(options)), afterStart_(std::move(afterStart)), frame_(std::move(frame)),
+        : game_(game),
+          options_(std::move(options)),
+          afterStart_(std::move(afterStart)),
+          frame_(std::move(frame)),
           jump_(std::move(jump)) {}
 
     long leaves = 0;
@@ -184,12 +187,14 @@ public:
             for (int k = 0; k < gc.SpawnsLeft(); ++k)
                 expected.next.push_back(gc.cellsToSpawn[static_cast<std::size_t>(k)]->CellValue());
             for (const HexagonController* c : gc.nextCells) expected.next.push_back(c->CellValue());
-            if (gc.isSpawning) expected.next.insert(expected.next.end(), gc.ReservedRow().begin(), gc.ReservedRow().end());
+            if (gc.isSpawning)
+                expected.next.insert(expected.next.end(), gc.ReservedRow().begin(), gc.ReservedRow().end());
         }
         expected.score = GameData::Score();
         expected.coins = GameData::coins();
         const char* ways[] = {"quit", "focus lost", "sent to the background"};
-        const std::string when = std::string("after leaving (") + ways[how] + ", frame " + std::to_string(frames) + ")";
+        const std::string when =
+            std::string("after leaving (") + ways[how] + ", frame " + std::to_string(frames) + ")";
 
         game_.reset();
         options_.seed += 7919;
@@ -201,9 +206,11 @@ public:
         const GameController& now = *GameController::instance;
         const Seen got{CellsOf(now), SeenAtRest(now).next, GameData::Score(), GameData::coins()};
         if (got.cells != expected.cells)
-            Log::Error(when + ": the board comes back as " + Describe(got.cells) + "instead of " + Describe(expected.cells));
+            Log::Error(when + ": the board comes back as " + Describe(got.cells) + "instead of " +
+                       Describe(expected.cells));
         if (got.next != expected.next)
-            Log::Error(when + ": the next row comes back as " + Describe(got.next) + "instead of " + Describe(expected.next));
+            Log::Error(when + ": the next row comes back as " + Describe(got.next) + "instead of " +
+                       Describe(expected.next));
         if (got.score != expected.score)
             Log::Error(when + ": the score comes back as " + std::to_string(got.score) + " instead of " +
                        std::to_string(expected.score));
@@ -212,7 +219,7 @@ public:
                        std::to_string(expected.coins));
     }
 
-private:
+  private:
     std::unique_ptr<Game>& game_;
     GameOptions options_;
     std::function<void()> afterStart_;
@@ -222,18 +229,24 @@ private:
 
 // One game as the bot plays it, through the same taps and buttons a player uses.
 class BotGame {
-public:
-    BotGame(std::function<void()> frame, std::function<void(double)> jump, Totals& total, int& invariantFaults,
-            bool check, Leaver* leaver = nullptr, Shape shape = Shape::Hexagon)
-        : frame_(std::move(frame)), jump_(std::move(jump)), total_(total), invariantFaults_(invariantFaults),
-          check_(check), leaver_(leaver), shape_(shape) {}
+  public:
+    BotGame(std::function<void()> frame, std::function<void(double)> jump, Totals& total,
+            int& invariantFaults, bool check, Leaver* leaver = nullptr, Shape shape = Shape::Hexagon)
+        : frame_(std::move(frame)),
+          jump_(std::move(jump)),
+          total_(total),
+          invariantFaults_(invariantFaults),
+          check_(check),
+          leaver_(leaver),
+          shape_(shape) {}
 
     long moves = 0;
     int highest = 0;
     bool stuck = false;
 
     void Settle(const char* after) {
-        if (!SettleBoard(frame_, 30, jump_)) throw std::runtime_error(std::string("the board does not come to rest after ") + after);
+        if (!SettleBoard(frame_, 30, jump_))
+            throw std::runtime_error(std::string("the board does not come to rest after ") + after);
         if (!check_) return;
         for (const std::string& fault : CheckBoardInvariants()) {
             Log::Error(std::string("invariant after ") + after + ": " + fault);
@@ -278,14 +291,16 @@ public:
             const bool leave = leaver_ && leaver_->Due();
             Seen before;
             if (leave) before = SeenAtRest(gc);
-            if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) || !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
+            if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) ||
+                !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
                 throw std::runtime_error("a tap was refused");
             if (leave) {
                 leaver_->LeaveDuring(before, shape_);
                 Settle("a resume");
                 // With the checks on the settle above checked it; without, every resume still is.
                 if (!check_)
-                    for (const std::string& fault : CheckBoardInvariants()) Log::Error("invariant after a resume: " + fault);
+                    for (const std::string& fault : CheckBoardInvariants())
+                        Log::Error("invariant after a resume: " + fault);
             } else {
                 Settle("a move");
             }
@@ -293,7 +308,8 @@ public:
             GameController& after = *GameController::instance;
             for (int i = 0; i < after.width; ++i)
                 for (int j = 0; j < after.height; ++j)
-                    if (const HexagonController* c = after.CellAt(i, j)) highest = std::max(highest, c->CellValue());
+                    if (const HexagonController* c = after.CellAt(i, j))
+                        highest = std::max(highest, c->CellValue());
             if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
             if (GameManager::instance->CurrentState() != State::IN_GAME) break;
             const int roll = Random::Range(0, 100);
@@ -309,7 +325,7 @@ public:
         }
     }
 
-private:
+  private:
     std::function<void()> frame_;
     std::function<void(double)> jump_;
     Totals& total_;
@@ -322,7 +338,8 @@ private:
 
 }  // namespace
 
-int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly, bool check) {
+int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly,
+           bool check) {
     GameOptions o = options;
     o.headless = true;
     // Keep the player's own data folder out of it unless one is named. Leaving builds the
@@ -357,10 +374,12 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
     }
     // The bot's player agrees to the privacy notice of a first start, which covers the modes.
     const auto agree = [] {
-        if (UIController* ui = UIController::instance; ui && ui->policy && ui->policy->ActiveSelf()) ui->AgreePolicy();
+        if (UIController* ui = UIController::instance; ui && ui->policy && ui->policy->ActiveSelf())
+            ui->AgreePolicy();
     };
     agree();
-    ScriptRunner runner(*game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
+    ScriptRunner runner(
+        *game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
     RegisterCommands(runner);
     const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };
     // Waits on game time alone are crossed in one frame; everything that animates runs frame by frame.
@@ -381,10 +400,13 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
     };
     count();
     // A new process state starts with the store's notifications empty.
-    Leaver leaver(game, o, [&] {
-        agree();
-        count();
-    }, frame, jump);
+    Leaver leaver(
+        game, o,
+        [&] {
+            agree();
+            count();
+        },
+        frame, jump);
 
     Totals total;
     int invariantFaults = 0;
@@ -439,16 +461,15 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         total.highest = std::max(total.highest, bot.highest);
         total.bestScore = std::max(total.bestScore, score);
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     GameData::OnCoinsUp.RemoveAll(&token);
     GameData::onCombo.RemoveAll(&token);
     const int errors = Log::ErrorCount();
     std::printf(
         "total: games %ld, moves %ld, merges %ld, combos %ld, second chances %ld, restarts %ld, undos %ld, "
         "hammers %ld, leaves %ld, highest %d, score %lld (best %d), errors %d, wall %.2f s, %.0f moves/s\n",
-        total.games, total.moves, total.merges, total.combos, total.secondChances, total.restarts, total.undos,
-        total.hammers, total.leaves, total.highest, total.score, total.bestScore, errors, wall,
+        total.games, total.moves, total.merges, total.combos, total.secondChances, total.restarts,
+        total.undos, total.hammers, total.leaves, total.highest, total.score, total.bestScore, errors, wall,
         wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
     std::fflush(stdout);
     (void)invariantFaults;

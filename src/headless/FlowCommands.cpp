@@ -26,10 +26,20 @@ struct PrefKey {
 };
 // Every preference the game keeps, with the value it reads when the key is absent.
 constexpr PrefKey kPrefs[] = {
-    {"coins", 0},           {"isBestSrore", 0},         {"tutorialProgress", 0},       {"undoBonusLevel", 0},
-    {"hummerBonusLevel", 0}, {"continueCounter", 0},     {"bonusTipShowed", 0},         {"bonusTipShowAfterUse", 0},
-    {"SfxOn", 1},           {"MusicOn", 1},             {"Policy", 0},                 {"Rated", 0},
-    {"lastGamesUpdateVersion", 0}, {"CountGame", 0},
+    {"coins", 0},
+    {"isBestSrore", 0},
+    {"tutorialProgress", 0},
+    {"undoBonusLevel", 0},
+    {"hummerBonusLevel", 0},
+    {"continueCounter", 0},
+    {"bonusTipShowed", 0},
+    {"bonusTipShowAfterUse", 0},
+    {"SfxOn", 1},
+    {"MusicOn", 1},
+    {"Policy", 0},
+    {"Rated", 0},
+    {"lastGamesUpdateVersion", 0},
+    {"CountGame", 0},
 };
 
 GameManager& Manager() {
@@ -78,10 +88,12 @@ void LeaveToMainMenu() {
             case State::TUTORIAL:
                 throw std::runtime_error("the tutorial can only be left by its guided move (1, 1) -> (1, 4)");
             default:
-                throw std::runtime_error("the game is in " + ToString(gm.CurrentState()) + " and cannot go home now");
+                throw std::runtime_error("the game is in " + ToString(gm.CurrentState()) +
+                                         " and cannot go home now");
         }
     }
-    if (gm.CurrentState() != State::MAIN_MENU) throw std::runtime_error("the game does not reach the main menu");
+    if (gm.CurrentState() != State::MAIN_MENU)
+        throw std::runtime_error("the game does not reach the main menu");
 }
 
 void RegisterFlowCommands(ScriptRunner& runner) {
@@ -114,7 +126,8 @@ void RegisterFlowCommands(ScriptRunner& runner) {
     runner.AddCommand("pref", [](const ScriptRunner::Args& a) {
         ScriptRunner::ExpectArgs(a, 2, 2, "pref KEY VALUE");
         if (!IPreferences::ValidKey(a[0]))
-            throw ScriptError("pref: a key must be 1 to 256 bytes of valid UTF-8 text without control characters");
+            throw ScriptError(
+                "pref: a key must be 1 to 256 bytes of valid UTF-8 text without control characters");
         const int value = ScriptRunner::ParseInt(a[1], "value");
         Platform::Prefs().SetInt(a[0], value);
         Platform::Prefs().Flush();

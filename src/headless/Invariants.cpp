@@ -4,8 +4,8 @@
 
 #include "board/ButtonController.h"
 #include "board/GameController.h"
-#include "board/HexagonController.h"
 #include "board/HexGrid.h"
+#include "board/HexagonController.h"
 #include "engine/ViewObject.h"
 #include "headless/BoardCommands.h"
 #include "view/cell/Pool.h"
@@ -28,10 +28,13 @@ std::vector<std::string> CheckBoardInvariants() {
             HexagonController* c = gc->cells(i, j);
             if (!c) continue;
             ++onGrid;
-            if (!inUse.insert(c).second) faults.push_back("the cell at " + place(i, j) + " stands on two places");
+            if (!inUse.insert(c).second)
+                faults.push_back("the cell at " + place(i, j) + " stands on two places");
             if (c->i != i || c->j != j)
-                faults.push_back("the cell at " + place(i, j) + " believes it stands at " + place(c->i, c->j));
-            if (!gc->backField(i, j)) faults.push_back("the cell at " + place(i, j) + " stands where there is no tile");
+                faults.push_back("the cell at " + place(i, j) + " believes it stands at " +
+                                 place(c->i, c->j));
+            if (!gc->backField(i, j))
+                faults.push_back("the cell at " + place(i, j) + " stands where there is no tile");
             if (!c->Object()->ActiveSelf()) faults.push_back("the cell at " + place(i, j) + " is hidden");
         }
     }
@@ -44,17 +47,18 @@ std::vector<std::string> CheckBoardInvariants() {
                 if (v == 0 || grouped.Test(Coords(i, j))) continue;
                 HexGrid::PlaceMarks used(gc->width, gc->height);
                 HexGrid::PlaceList group;
-                HexGrid::Group(gc->width, gc->height, Coords(i, j), v,
-                               [gc](int a, int b) { return gc->ValueAt(a, b); }, used, group);
+                HexGrid::Group(
+                    gc->width, gc->height, Coords(i, j), v, [gc](int a, int b) { return gc->ValueAt(a, b); },
+                    used, group);
                 for (const Coords& c : group) grouped.Set(c);
                 if (static_cast<std::int32_t>(group.size()) >= gc->identicCells)
-                    faults.push_back(std::to_string(group.size()) + " cells of value " + std::to_string(v) + " touch at " +
-                                     place(i, j) + " and did not merge");
+                    faults.push_back(std::to_string(group.size()) + " cells of value " + std::to_string(v) +
+                                     " touch at " + place(i, j) + " and did not merge");
             }
     }
     if (onGrid != gc->cellsOnField)
-        faults.push_back("cellsOnField is " + std::to_string(gc->cellsOnField) + " but " + std::to_string(onGrid) +
-                         " cells stand on the grid");
+        faults.push_back("cellsOnField is " + std::to_string(gc->cellsOnField) + " but " +
+                         std::to_string(onGrid) + " cells stand on the grid");
     if (tiles != gc->fieldCells)
         faults.push_back("fieldCells is " + std::to_string(gc->fieldCells) + " but the grid has " +
                          std::to_string(tiles) + " tiles");

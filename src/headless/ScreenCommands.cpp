@@ -46,20 +46,29 @@ void CollectButtons(ViewObject* o, std::vector<ViewObject*>& out) {
 
 // The panels of the screens controller, by the controller's field names.
 std::vector<std::pair<const char*, ViewObject*>> Panels(const UIController& ui) {
-    return {{"mainScreen", ui.mainScreen},         {"inGameUI", ui.inGameUI},
-            {"gameOverScreen", ui.gameOverScreen}, {"pauseMenu", ui.pauseMenu},
-            {"settingsMenu", ui.settingsMenu},     {"shop", ui.shop},
-            {"hammerBonus", ui.hammerBonus},       {"undoBonus", ui.undoBonus},
-            {"continueForAds", ui.continueForAds}, {"quitRequest", ui.quitRequest},
-            {"tutorial_menu", ui.tutorial_menu},   {"help", ui.help},
-            {"policy", ui.policy},                 {"tutorial_1", ui.tutorial_1},
-            {"tutorial_2", ui.tutorial_2},         {"bonusTip", ui.bonusTip},
-            {"lockImage", ui.lockImage},           {"comboText", ui.comboText}};
+    return {{"mainScreen", ui.mainScreen},
+            {"inGameUI", ui.inGameUI},
+            {"gameOverScreen", ui.gameOverScreen},
+            {"pauseMenu", ui.pauseMenu},
+            {"settingsMenu", ui.settingsMenu},
+            {"shop", ui.shop},
+            {"hammerBonus", ui.hammerBonus},
+            {"undoBonus", ui.undoBonus},
+            {"continueForAds", ui.continueForAds},
+            {"quitRequest", ui.quitRequest},
+            {"tutorial_menu", ui.tutorial_menu},
+            {"help", ui.help},
+            {"policy", ui.policy},
+            {"tutorial_1", ui.tutorial_1},
+            {"tutorial_2", ui.tutorial_2},
+            {"bonusTip", ui.bonusTip},
+            {"lockImage", ui.lockImage},
+            {"comboText", ui.comboText}};
 }
 
 // The texts scripts read, by object name.
-constexpr const char* kTexts[] = {"Coins",         "MenuCoins",     "Score",         "TopScore",
-                                  "HammerPrice",   "UndoPrice",     "GameOverTitle", "GameOverScore",
+constexpr const char* kTexts[] = {"Coins",         "MenuCoins",   "Score",         "TopScore",
+                                  "HammerPrice",   "UndoPrice",   "GameOverTitle", "GameOverScore",
                                   "GameOverCoins", "GameOverBest"};
 
 ViewObject* FindShown(ViewObject* o, const std::string& name) {
@@ -72,7 +81,9 @@ ViewObject* FindShown(ViewObject* o, const std::string& name) {
 
 }  // namespace
 
-void SetReachTest(ReachFn reach) { Reach() = std::move(reach); }
+void SetReachTest(ReachFn reach) {
+    Reach() = std::move(reach);
+}
 
 std::vector<ViewObject*> Reachable(const std::vector<ViewObject*>& buttons) {
     if (Reach()) return Reach()(buttons);

@@ -19,7 +19,8 @@ ScriptRunner::ScriptRunner(Game& game, FrameFn frame, std::ostream& out)
         if (s < 0) throw ScriptError("wait: seconds must not be negative");
         // Beyond this the frame count would not fit, and no script needs it.
         if (s > kMaxWaitSeconds)
-            throw ScriptError("wait: at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) + " seconds");
+            throw ScriptError("wait: at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) +
+                              " seconds");
         RunFrames(static_cast<long>(std::ceil(s / kStep - 1e-6)));
     });
     AddCommand("frames", [this](const Args& a) {
@@ -53,8 +54,12 @@ ScriptRunner::ScriptRunner(Game& game, FrameFn frame, std::ostream& out)
     });
 }
 
-void ScriptRunner::AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
-void ScriptRunner::AddStateField(StateField field) { stateFields_.push_back(std::move(field)); }
+void ScriptRunner::AddCommand(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
+void ScriptRunner::AddStateField(StateField field) {
+    stateFields_.push_back(std::move(field));
+}
 
 nlohmann::json ScriptRunner::State() const {
     nlohmann::json j = nlohmann::json::object();
@@ -66,8 +71,12 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 }  // namespace
 
-void ScriptRunner::RequestStop(int signal) { stopSignal = signal; }
-int ScriptRunner::StopSignal() { return stopSignal; }
+void ScriptRunner::RequestStop(int signal) {
+    stopSignal = signal;
+}
+int ScriptRunner::StopSignal() {
+    return stopSignal;
+}
 
 std::string ScriptRunner::Echo(const std::string& text, std::size_t limit) {
     if (text.size() <= limit) return text;

@@ -21,7 +21,7 @@ struct ScriptError : std::runtime_error {
 // read; `state` prints one JSON object on one line to stdout and flushes, so another
 // program can drive the game through a pipe. Modules add their own commands and state fields.
 class ScriptRunner {
-public:
+  public:
     using Args = std::vector<std::string>;
     using Command = std::function<void(const Args&)>;
     using StateField = std::function<void(nlohmann::json&)>;
@@ -64,7 +64,7 @@ public:
     static double ParseNumber(const std::string& text, const char* what);
     static void ExpectArgs(const Args& args, std::size_t min, std::size_t max, const char* usage);
 
-private:
+  private:
     Game& game_;
     FrameFn frame_;
     std::ostream& out_;

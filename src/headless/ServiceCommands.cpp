@@ -3,17 +3,19 @@
 #include "headless/ScriptRunner.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
+#include "scene/Game.h"
+#include "scene/GameScene.h"
 #include "services/CommonLib.h"
 #include "services/ScreenshotManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
-#include "scene/Game.h"
-#include "scene/GameScene.h"
 
 namespace hexmire {
 
 namespace {
-nlohmann::json OrNull(const std::optional<std::string>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); }
+nlohmann::json OrNull(const std::optional<std::string>& v) {
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
 }  // namespace
 
 void RegisterServiceCommands(ScriptRunner& runner) {
@@ -41,8 +43,9 @@ void RegisterServiceCommands(ScriptRunner& runner) {
         if (const CommonLib* ads = CommonLib::_instance) {
             const auto showing = ads->NowShowing();
             j["ads"] = {{"banner", ads->BannerVisible()},
-                        {"showing", showing == CommonLib::Showing::None ? nlohmann::json(nullptr)
-                                                                         : nlohmann::json(CommonLib::ToString(showing))},
+                        {"showing", showing == CommonLib::Showing::None
+                                        ? nlohmann::json(nullptr)
+                                        : nlohmann::json(CommonLib::ToString(showing))},
                         {"videoAvailable", ads->IsVideoAvailable()}};
         }
         if (const SoundManager* sound = SoundManager::instance) {

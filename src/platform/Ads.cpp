@@ -6,27 +6,40 @@
 
 namespace hexmire {
 
-std::string AdError::Description() const { return "Code: " + std::to_string(code) + ", Message: " + message; }
+std::string AdError::Description() const {
+    return "Code: " + std::to_string(code) + ", Message: " + message;
+}
 
 std::string ToString(ShowCompletionState state) {
     switch (state) {
-        case ShowCompletionState::Skipped: return "SKIPPED";
-        case ShowCompletionState::Completed: return "COMPLETED";
-        case ShowCompletionState::Unknown: return "UNKNOWN";
+        case ShowCompletionState::Skipped:
+            return "SKIPPED";
+        case ShowCompletionState::Completed:
+            return "COMPLETED";
+        case ShowCompletionState::Unknown:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }
 
 std::string ToString(AdNetworkError error) {
     switch (error) {
-        case AdNetworkError::Unknown: return "UNKNOWN";
-        case AdNetworkError::NotInitialized: return "NOT_INITIALIZED";
-        case AdNetworkError::InitializationFailed: return "INITIALIZATION_FAILED";
-        case AdNetworkError::NoFill: return "NO_FILL";
-        case AdNetworkError::NotReady: return "NOT_READY";
-        case AdNetworkError::AlreadyShowing: return "ALREADY_SHOWING";
-        case AdNetworkError::NoConnection: return "NO_CONNECTION";
-        case AdNetworkError::Internal: return "INTERNAL_ERROR";
+        case AdNetworkError::Unknown:
+            return "UNKNOWN";
+        case AdNetworkError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case AdNetworkError::InitializationFailed:
+            return "INITIALIZATION_FAILED";
+        case AdNetworkError::NoFill:
+            return "NO_FILL";
+        case AdNetworkError::NotReady:
+            return "NOT_READY";
+        case AdNetworkError::AlreadyShowing:
+            return "ALREADY_SHOWING";
+        case AdNetworkError::NoConnection:
+            return "NO_CONNECTION";
+        case AdNetworkError::Internal:
+            return "INTERNAL_ERROR";
     }
     return "UNKNOWN";
 }
@@ -50,7 +63,9 @@ struct HeadlessAdSdk::Core {
     std::weak_ptr<FullScreenState> onScreen;
     std::vector<std::weak_ptr<BannerState>> banners;
 
-    void Record(std::string what, const std::string& adUnitId) { calls.push_back({std::move(what), adUnitId}); }
+    void Record(std::string what, const std::string& adUnitId) {
+        calls.push_back({std::move(what), adUnitId});
+    }
 };
 
 namespace {
@@ -129,7 +144,7 @@ void ShowFullScreen(const std::shared_ptr<FullScreenState>& state) {
 }
 
 class HeadlessInterstitial : public IInterstitialAd {
-public:
+  public:
     explicit HeadlessInterstitial(std::shared_ptr<FullScreenState> s) : state_(std::move(s)) {}
     ~HeadlessInterstitial() override { state_->destroyed = true; }
     bool CanShowAd() const override { return !state_->shown && !state_->destroyed; }
@@ -138,12 +153,12 @@ public:
     AdEvents& Events() override { return state_->events; }
     void Show() override { ShowFullScreen(state_); }
 
-private:
+  private:
     std::shared_ptr<FullScreenState> state_;
 };
 
 class HeadlessRewarded : public IRewardedAd {
-public:
+  public:
     explicit HeadlessRewarded(std::shared_ptr<FullScreenState> s) : state_(std::move(s)) {}
     ~HeadlessRewarded() override { state_->destroyed = true; }
     bool CanShowAd() const override { return !state_->shown && !state_->destroyed; }
@@ -155,12 +170,12 @@ public:
         ShowFullScreen(state_);
     }
 
-private:
+  private:
     std::shared_ptr<FullScreenState> state_;
 };
 
 class HeadlessBanner : public IBannerView {
-public:
+  public:
     explicit HeadlessBanner(std::shared_ptr<BannerState> s) : state_(std::move(s)) {}
     ~HeadlessBanner() override { state_->destroyed = true; }
     void LoadAd() override {
@@ -190,7 +205,7 @@ public:
     std::string ResponseInfo() const override { return state_->loaded ? kResponseInfo : ""; }
     BannerEvents& Events() override { return state_->events; }
 
-private:
+  private:
     void SetShown(bool shown, const char* what) {
         if (state_->destroyed || !state_->core->sdk) return;
         state_->core->Record(what, state_->adUnitId);
@@ -206,9 +221,13 @@ HeadlessAdSdk::HeadlessAdSdk(MainThreadQueue& queue) : core_(std::make_shared<Co
     core_->sdk = this;
 }
 
-HeadlessAdSdk::~HeadlessAdSdk() { core_->sdk = nullptr; }
+HeadlessAdSdk::~HeadlessAdSdk() {
+    core_->sdk = nullptr;
+}
 
-void HeadlessAdSdk::SetFill(const std::string& adUnitId, bool fills) { fill_[adUnitId] = fills; }
+void HeadlessAdSdk::SetFill(const std::string& adUnitId, bool fills) {
+    fill_[adUnitId] = fills;
+}
 
 bool HeadlessAdSdk::Fills(const std::string& adUnitId) const {
     auto it = fill_.find(adUnitId);
@@ -281,11 +300,13 @@ bool HeadlessAdSdk::AdOnScreen() const {
     return state && !state->destroyed;
 }
 
-const std::vector<HeadlessAdSdk::Call>& HeadlessAdSdk::Calls() const { return core_->calls; }
+const std::vector<HeadlessAdSdk::Call>& HeadlessAdSdk::Calls() const {
+    return core_->calls;
+}
 
 int HeadlessAdSdk::CountCalls(const std::string& what) const {
-    return static_cast<int>(
-        std::count_if(core_->calls.begin(), core_->calls.end(), [&](const Call& c) { return c.what == what; }));
+    return static_cast<int>(std::count_if(core_->calls.begin(), core_->calls.end(),
+                                          [&](const Call& c) { return c.what == what; }));
 }
 
 bool HeadlessAdSdk::BannerShown() const {
@@ -298,7 +319,9 @@ bool HeadlessAdSdk::BannerShown() const {
 
 HeadlessAdNetwork::HeadlessAdNetwork(MainThreadQueue& queue) : queue_(queue) {}
 
-void HeadlessAdNetwork::SetFill(const std::string& placement, bool fills) { fill_[placement] = fills; }
+void HeadlessAdNetwork::SetFill(const std::string& placement, bool fills) {
+    fill_[placement] = fills;
+}
 
 bool HeadlessAdNetwork::Fills(const std::string& placement) const {
     auto it = fill_.find(placement);
@@ -334,7 +357,9 @@ void HeadlessAdNetwork::Load(const std::string& placement, IAdNetworkListener* l
     loads.push_back(placement);
     if (!initialized_) {
         Later(listener, [placement](IAdNetworkListener* l) {
-            if (l) l->OnAdFailedToLoad(placement, AdNetworkError::NotInitialized, "The network is not initialised.");
+            if (l)
+                l->OnAdFailedToLoad(placement, AdNetworkError::NotInitialized,
+                                    "The network is not initialised.");
         });
         return;
     }

@@ -61,7 +61,7 @@ struct BannerEvents : AdEvents {
 };
 
 class IBannerView {
-public:
+  public:
     virtual ~IBannerView() = default;
     // Loads an ad with a new request; answers through onLoaded or onLoadFailed.
     virtual void LoadAd() = 0;
@@ -76,7 +76,7 @@ public:
 
 // A loaded full-screen ad. It can be shown once.
 class IFullScreenAd {
-public:
+  public:
     virtual ~IFullScreenAd() = default;
     virtual bool CanShowAd() const = 0;
     // Releases the ad; no event of it is delivered afterwards (also when it is deleted).
@@ -86,18 +86,18 @@ public:
 };
 
 class IInterstitialAd : public IFullScreenAd {
-public:
+  public:
     virtual void Show() = 0;
 };
 
 class IRewardedAd : public IFullScreenAd {
-public:
+  public:
     // `onReward` is called when the player has earned the reward, before the ad closes.
     virtual void Show(std::function<void(const AdReward&)> onReward) = 0;
 };
 
 class IAdSdk {
-public:
+  public:
     // Exactly one of the two is set when the SDK behaves; callers must cope with neither.
     template <class Ad>
     using LoadDone = std::function<void(std::unique_ptr<Ad> ad, std::optional<AdError> error)>;
@@ -115,7 +115,16 @@ public:
 
 enum class ShowCompletionState { Skipped, Completed, Unknown };
 
-enum class AdNetworkError { Unknown, NotInitialized, InitializationFailed, NoFill, NotReady, AlreadyShowing, NoConnection, Internal };
+enum class AdNetworkError {
+    Unknown,
+    NotInitialized,
+    InitializationFailed,
+    NoFill,
+    NotReady,
+    AlreadyShowing,
+    NoConnection,
+    Internal
+};
 
 std::string ToString(ShowCompletionState state);
 std::string ToString(AdNetworkError error);
@@ -123,7 +132,7 @@ std::string ToString(AdNetworkError error);
 // What the second network reports. Callbacks queued for a listener that has been deleted
 // are dropped.
 class IAdNetworkListener {
-public:
+  public:
     IAdNetworkListener() = default;
     IAdNetworkListener(const IAdNetworkListener&) : IAdNetworkListener() {}
     IAdNetworkListener& operator=(const IAdNetworkListener&) { return *this; }
@@ -142,12 +151,12 @@ public:
 
     std::weak_ptr<const int> LifeToken() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 
 class IAdNetwork {
-public:
+  public:
     virtual ~IAdNetwork() = default;
     virtual std::string Name() const = 0;
     virtual void Initialize(const std::string& gameId, bool testMode, IAdNetworkListener* listener) = 0;
@@ -166,7 +175,7 @@ public:
 // The primary SDK without a network: loads fail with "no fill" unless an ad unit is told to
 // fill; shown ads open and close by themselves unless a test keeps them on screen.
 class HeadlessAdSdk : public IAdSdk {
-public:
+  public:
     explicit HeadlessAdSdk(MainThreadQueue& queue);
     ~HeadlessAdSdk() override;
     HeadlessAdSdk(const HeadlessAdSdk&) = delete;
@@ -208,7 +217,7 @@ public:
 
     struct Core;
 
-private:
+  private:
     template <class Ad, class Impl>
     void Load(const std::string& adUnitId, bool rewarded, LoadDone<Ad> done);
 
@@ -220,7 +229,7 @@ private:
 // placements fail to load unless told to fill, and a show completes by itself with
 // `showOutcome` unless a test finishes it.
 class HeadlessAdNetwork : public IAdNetwork {
-public:
+  public:
     explicit HeadlessAdNetwork(MainThreadQueue& queue);
     HeadlessAdNetwork(const HeadlessAdNetwork&) = delete;
     HeadlessAdNetwork& operator=(const HeadlessAdNetwork&) = delete;
@@ -258,7 +267,7 @@ public:
     std::string bannerPlacement;
     bool IsLoaded(const std::string& placement) const { return loaded_.count(placement) > 0; }
 
-private:
+  private:
     bool Fills(const std::string& placement) const;
     // Queues `call` for the next pump; it gets the listener, or null when that has gone.
     void Later(IAdNetworkListener* listener, std::function<void(IAdNetworkListener*)> call);

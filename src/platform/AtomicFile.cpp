@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kSuffix = ".tmp";
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ bool IsTemporaryName(const std::string& name) {
     return name.size() > n && name.compare(name.size() - n, n, kSuffix) == 0;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error, bool syncFolder) {
+bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error,
+                     bool syncFolder) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
         return false;

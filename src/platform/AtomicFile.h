@@ -15,9 +15,10 @@ namespace hexmire {
 // refused. On failure the target is untouched, no temporary file is left, and `error` says why.
 // `syncFolder` false leaves out the folder's sync: the rename then survives any kill of the
 // process but perhaps not a machine stop, after which the reader finds the previous file, whole.
-bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error = nullptr,
-                     bool syncFolder = true);
-bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size,
+                     std::string* error = nullptr, bool syncFolder = true);
+bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string* error = nullptr);
 
 // Whether `name` is one of the temporary names the writer makes.
 bool IsTemporaryName(const std::string& name);

@@ -30,7 +30,9 @@ void AudioMixer::AddSnapshot(const std::string& name, std::map<std::string, floa
     snapshots_[name] = std::move(volumes);
 }
 
-bool AudioMixer::HasSnapshot(const std::string& name) const { return snapshots_.count(name) > 0; }
+bool AudioMixer::HasSnapshot(const std::string& name) const {
+    return snapshots_.count(name) > 0;
+}
 
 bool AudioMixer::TransitionTo(const std::string& snapshot, double seconds, double now) {
     auto it = snapshots_.find(snapshot);
@@ -86,7 +88,7 @@ struct HeadlessAudio::Core {
 namespace {
 
 class HeadlessSoundSource : public SoundSource {
-public:
+  public:
     explicit HeadlessSoundSource(std::shared_ptr<HeadlessAudio::Core> core)
         : core_(std::move(core)), index_(core_->created++) {
         ++core_->alive;
@@ -112,7 +114,7 @@ public:
         core_->plays.push_back({index_, clip, Pitch(), true, core_->Now()});
     }
 
-private:
+  private:
     std::shared_ptr<HeadlessAudio::Core> core_;
     int index_;
     bool playing_ = false;
@@ -122,22 +124,34 @@ private:
 
 }  // namespace
 
-HeadlessAudio::HeadlessAudio(ClockFn clock) : core_(std::make_shared<Core>()) { core_->clock = std::move(clock); }
+HeadlessAudio::HeadlessAudio(ClockFn clock) : core_(std::make_shared<Core>()) {
+    core_->clock = std::move(clock);
+}
 HeadlessAudio::~HeadlessAudio() = default;
 
-void HeadlessAudio::AddClip(const std::string& clip, double seconds) { core_->clips[clip] = seconds; }
-void HeadlessAudio::SetDefaultClipLength(double seconds) { core_->defaultLength = seconds; }
+void HeadlessAudio::AddClip(const std::string& clip, double seconds) {
+    core_->clips[clip] = seconds;
+}
+void HeadlessAudio::SetDefaultClipLength(double seconds) {
+    core_->defaultLength = seconds;
+}
 
-std::unique_ptr<SoundSource> HeadlessAudio::CreateSource() { return std::make_unique<HeadlessSoundSource>(core_); }
+std::unique_ptr<SoundSource> HeadlessAudio::CreateSource() {
+    return std::make_unique<HeadlessSoundSource>(core_);
+}
 
-bool HeadlessAudio::HasClip(const std::string& clip) const { return core_->clips.count(clip) > 0; }
+bool HeadlessAudio::HasClip(const std::string& clip) const {
+    return core_->clips.count(clip) > 0;
+}
 
 double HeadlessAudio::ClipLength(const std::string& clip) const {
     auto it = core_->clips.find(clip);
     return it == core_->clips.end() ? 0.0 : it->second;
 }
 
-AudioMixer& HeadlessAudio::Mixer() { return core_->mixer; }
+AudioMixer& HeadlessAudio::Mixer() {
+    return core_->mixer;
+}
 
 bool HeadlessAudio::TransitionToSnapshot(const std::string& snapshot, double seconds) {
     if (!core_->mixer.TransitionTo(snapshot, seconds, core_->Now())) {
@@ -148,11 +162,21 @@ bool HeadlessAudio::TransitionToSnapshot(const std::string& snapshot, double sec
     return true;
 }
 
-float HeadlessAudio::ChannelVolume(const std::string& channel) const { return core_->mixer.Volume(channel, core_->Now()); }
+float HeadlessAudio::ChannelVolume(const std::string& channel) const {
+    return core_->mixer.Volume(channel, core_->Now());
+}
 
-const std::vector<HeadlessAudio::PlayRecord>& HeadlessAudio::Plays() const { return core_->plays; }
-const std::vector<HeadlessAudio::SnapshotRecord>& HeadlessAudio::Transitions() const { return core_->transitions; }
-int HeadlessAudio::SourceCount() const { return core_->alive; }
-double HeadlessAudio::Now() const { return core_->Now(); }
+const std::vector<HeadlessAudio::PlayRecord>& HeadlessAudio::Plays() const {
+    return core_->plays;
+}
+const std::vector<HeadlessAudio::SnapshotRecord>& HeadlessAudio::Transitions() const {
+    return core_->transitions;
+}
+int HeadlessAudio::SourceCount() const {
+    return core_->alive;
+}
+double HeadlessAudio::Now() const {
+    return core_->Now();
+}
 
 }  // namespace hexmire

@@ -11,7 +11,7 @@ namespace hexmire {
 // end keeps one and applies Volume() to what it plays; the fades run on real time, so a
 // stopped game clock does not hold them.
 class AudioMixer {
-public:
+  public:
     // A channel at full volume unless given another. Unknown channels play at full volume.
     void AddChannel(const std::string& channel, float volume = 1);
     // A stored state: the volume (0 silent .. 1 full) of each channel it names. Channels it
@@ -27,7 +27,7 @@ public:
     const std::string& CurrentSnapshot() const { return current_; }
     std::vector<std::string> Channels() const;
 
-private:
+  private:
     struct Fade {
         float from = 1, to = 1;
         double start = 0, duration = 0;
@@ -41,7 +41,7 @@ private:
 // One sound source: plays one clip at a time (plus any number of one-shots over it).
 // Clips are named; the back end knows them. Settings take effect at once.
 class SoundSource {
-public:
+  public:
     virtual ~SoundSource() = default;
 
     void SetClip(const std::string& clip) { clip_ = clip; }
@@ -67,7 +67,7 @@ public:
     // Plays a clip once over whatever the source plays, at the source's pitch.
     virtual void PlayOneShot(const std::string& clip, float volumeScale = 1) = 0;
 
-private:
+  private:
     std::string clip_;
     std::string output_;
     float pitch_ = 1;
@@ -77,7 +77,7 @@ private:
 };
 
 class IAudio {
-public:
+  public:
     virtual ~IAudio() = default;
     // A new, stopped source without a clip. The caller owns it.
     virtual std::unique_ptr<SoundSource> CreateSource() = 0;
@@ -95,7 +95,7 @@ public:
 // No sound at all: sources keep time by the clips' lengths on a clock (by default the
 // current engine's unscaled time), and everything played is recorded for tests.
 class HeadlessAudio : public IAudio {
-public:
+  public:
     using ClockFn = std::function<double()>;
     explicit HeadlessAudio(ClockFn clock = {});
     ~HeadlessAudio() override;
@@ -130,7 +130,7 @@ public:
 
     struct Core;
 
-private:
+  private:
     std::shared_ptr<Core> core_;
 };
 

@@ -74,7 +74,8 @@ void FileDataFolder::ReportFailure(const std::string& what) {
     writable_ = false;
     if (reported_) return;
     reported_ = true;
-    Log::Warning("cannot write to the data folder " + path_ + " (" + what + "); the game goes on without saving");
+    Log::Warning("cannot write to the data folder " + path_ + " (" + what +
+                 "); the game goes on without saving");
 }
 
 bool FileDataFolder::WriteAtomic(const std::string& name, const char* data, std::size_t size) {

@@ -13,7 +13,7 @@ namespace hexmire {
 // Every whole-file write replaces the file atomically: the old file stays whole until the
 // new one is complete.
 class IDataFolder {
-public:
+  public:
     virtual ~IDataFolder() = default;
     virtual std::string Path() const = 0;
     // The full path of a file of the folder, for messages and for the configuration.
@@ -41,7 +41,7 @@ public:
 
 // Real files on disk.
 class FileDataFolder : public IDataFolder {
-public:
+  public:
     explicit FileDataFolder(std::string path);
     // $XDG_DATA_HOME/hexmire, else ~/.local/share/hexmire, else ./hexmire-data.
     static std::string DefaultPath();
@@ -56,7 +56,7 @@ public:
     bool Rename(const std::string& from, const std::string& to) override;
     bool Writable() const override { return writable_; }
 
-private:
+  private:
     bool WriteAtomic(const std::string& name, const char* data, std::size_t size);
     void ReportFailure(const std::string& what);
     std::string path_;
@@ -68,7 +68,7 @@ private:
 // one's progress. The lock is an advisory lock on "hexmire.lock" in the folder, which the
 // system drops when the process ends in any way, a kill included.
 class DataFolderLock {
-public:
+  public:
     static constexpr const char* kFileName = "hexmire.lock";
     // Takes the folder (made when missing) for this process and removes the temporary files
     // a killed game left there. Nothing, with `error` saying so, when another game holds it.
@@ -79,14 +79,14 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-private:
+  private:
     explicit DataFolderLock(int fd) : fd_(fd) {}
     int fd_;
 };
 
 // Files in memory, for tests and for runs that must not touch the disk.
 class MemoryDataFolder : public IDataFolder {
-public:
+  public:
     explicit MemoryDataFolder(std::string path = "/memory") : path_(std::move(path)) {}
     std::string Path() const override { return path_; }
     bool Exists(const std::string& name) const override { return files_.count(name) > 0; }
@@ -102,7 +102,7 @@ public:
     int writeCount = 0;
     std::map<std::string, std::string> files_;
 
-private:
+  private:
     std::string path_;
 };
 

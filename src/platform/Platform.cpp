@@ -17,13 +17,29 @@ Platform& Platform::Get() {
     return platform;
 }
 
-IDataFolder& Platform::Data() { return Need(Get().data, "data folder"); }
-IPreferences& Platform::Prefs() { return Need(Get().prefs, "preferences store"); }
-ISystem& Platform::System() { return Need(Get().system, "system service"); }
-IAudio& Platform::Audio() { return Need(Get().audio, "audio service"); }
-IAdSdk& Platform::Ads() { return Need(Get().ads, "advertising SDK"); }
-IAdNetwork& Platform::AdNetwork() { return Need(Get().adNetwork, "second ad network"); }
-IShare& Platform::Share() { return Need(Get().share, "share service"); }
-IRenderer& Platform::Renderer() { return Need(Get().renderer, "renderer"); }
+IDataFolder& Platform::Data() {
+    return Need(Get().data, "data folder");
+}
+IPreferences& Platform::Prefs() {
+    return Need(Get().prefs, "preferences store");
+}
+ISystem& Platform::System() {
+    return Need(Get().system, "system service");
+}
+IAudio& Platform::Audio() {
+    return Need(Get().audio, "audio service");
+}
+IAdSdk& Platform::Ads() {
+    return Need(Get().ads, "advertising SDK");
+}
+IAdNetwork& Platform::AdNetwork() {
+    return Need(Get().adNetwork, "second ad network");
+}
+IShare& Platform::Share() {
+    return Need(Get().share, "share service");
+}
+IRenderer& Platform::Renderer() {
+    return Need(Get().renderer, "renderer");
+}
 
 }  // namespace hexmire

@@ -18,7 +18,7 @@ struct Platform {
     IPreferences* prefs = nullptr;
     ISystem* system = nullptr;
     IAudio* audio = nullptr;
-    IAdSdk* ads = nullptr;           // the primary advertising SDK
+    IAdSdk* ads = nullptr;            // the primary advertising SDK
     IAdNetwork* adNetwork = nullptr;  // the second ad network
     IShare* share = nullptr;
     IRenderer* renderer = nullptr;

@@ -89,9 +89,9 @@ namespace {
 
 // The keys of the game's own values; unknown keys are kept only up to a few.
 const std::set<std::string, std::less<>> kKnownKeys{
-    "coins",   "isBestSrore", "tutorialProgress", "undoBonusLevel", "hummerBonusLevel", "continueCounter",
-    "bonusTipShowed", "bonusTipShowAfterUse", "SfxOn", "MusicOn", "Policy", "Rated", "lastGamesUpdateVersion",
-    "CountGame"};
+    "coins",           "isBestSrore",    "tutorialProgress",       "undoBonusLevel", "hummerBonusLevel",
+    "continueCounter", "bonusTipShowed", "bonusTipShowAfterUse",   "SfxOn",          "MusicOn",
+    "Policy",          "Rated",          "lastGamesUpdateVersion", "CountGame"};
 
 std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
     // Unsigned values above the signed range would wrap when read as signed.
@@ -201,8 +201,9 @@ void JsonPreferences::Load() {
             }
             if (!outOfRange.empty()) {
                 if (!problem.empty()) problem += "; ";
-                problem += "out of range, bounded: \"" + outOfRange.front() + "\"" +
-                           (outOfRange.size() > 1 ? " and " + std::to_string(outOfRange.size() - 1) + " more" : "");
+                problem +=
+                    "out of range, bounded: \"" + outOfRange.front() + "\"" +
+                    (outOfRange.size() > 1 ? " and " + std::to_string(outOfRange.size() - 1) + " more" : "");
             }
             if (dropped > 0) {
                 if (!problem.empty()) problem += "; ";
@@ -219,8 +220,9 @@ void JsonPreferences::Load() {
     if (!values_.empty()) Changed();
     Log::Warning("preferences file " + folder_.PathOf(kFileName) + " is damaged (" + problem + "); " +
                  (aside ? "kept aside as " + folder_.PathOf(*aside) + "; " : "") +
-                 (values_.empty() ? std::string("starting with defaults")
-                                  : "the values that could be read are kept, the others start from their defaults"));
+                 (values_.empty()
+                      ? std::string("starting with defaults")
+                      : "the values that could be read are kept, the others start from their defaults"));
 }
 
 std::int32_t JsonPreferences::GetInt(const std::string& key, std::int32_t def) const {

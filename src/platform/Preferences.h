@@ -11,7 +11,7 @@ class IDataFolder;
 
 // A key-value store of 32-bit integers that keeps written values across restarts.
 class IPreferences {
-public:
+  public:
     virtual ~IPreferences() = default;
     virtual std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const = 0;
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
@@ -50,7 +50,7 @@ public:
 // can be (a bad value falls back to its default alone) and kept aside as "prefs.json.bad"
 // (".bad.2" and so on when an earlier one is there).
 class JsonPreferences : public IPreferences {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.json";
     // A real preferences file is well under a kilobyte.
     static constexpr std::uintmax_t kMaxFileSize = 1u << 20;
@@ -83,7 +83,7 @@ public:
     // went (tests, and the save points before they write themselves).
     void WaitForWriter();
 
-private:
+  private:
     struct Writer;
     void Load();
     void Changed();
@@ -109,7 +109,7 @@ private:
 
 // Memory only.
 class MemoryPreferences : public IPreferences {
-public:
+  public:
     std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const override {
         auto it = values_.find(key);
         return it == values_.end() ? def : it->second;
@@ -120,7 +120,7 @@ public:
     void Flush() override {}
     std::map<std::string, std::int32_t> All() const override { return values_; }
 
-private:
+  private:
     std::map<std::string, std::int32_t> values_;
 };
 

@@ -17,7 +17,9 @@ RgbImage::RgbImage(int w, int h) : width(std::max(0, w)), height(std::max(0, h))
 }
 
 namespace {
-std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.f)); }
+std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.f));
+}
 }  // namespace
 
 void RgbImage::Fill(Color c) {
@@ -31,7 +33,8 @@ void RgbImage::Fill(Color c) {
 
 void RgbImage::Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    const std::size_t k = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
+    const std::size_t k =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
     pixels[k] = r;
     pixels[k + 1] = g;
     pixels[k + 2] = b;
@@ -39,19 +42,22 @@ void RgbImage::Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 
 const std::uint8_t* RgbImage::At(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width && y < height);
-    return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
+    return pixels.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
 }
 
 std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
     std::vector<std::uint8_t> out;
-    if (image.Empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3u)
+    if (image.Empty() || image.pixels.size() < static_cast<std::size_t>(image.width) *
+                                                   static_cast<std::size_t>(image.height) * 3u)
         return out;
     auto sink = [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
         const auto* p = static_cast<const std::uint8_t*>(data);
         bytes->insert(bytes->end(), p, p + size);
     };
-    if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 3, image.pixels.data(), image.width * 3))
+    if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 3, image.pixels.data(),
+                                image.width * 3))
         out.clear();
     return out;
 }

@@ -35,7 +35,7 @@ struct RenderView {
 };
 
 class IRenderer {
-public:
+  public:
     virtual ~IRenderer() = default;
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
@@ -48,8 +48,9 @@ public:
 
 // Draws nothing: every render is a picture of the background colour, and renders are recorded.
 class HeadlessRenderer : public IRenderer {
-public:
-    HeadlessRenderer(int screenWidth = 720, int screenHeight = 1280) : width_(screenWidth), height_(screenHeight) {}
+  public:
+    HeadlessRenderer(int screenWidth = 720, int screenHeight = 1280)
+        : width_(screenWidth), height_(screenHeight) {}
 
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
@@ -70,7 +71,7 @@ public:
     std::vector<RenderRecord> renders;
     std::vector<std::string> pictures;  // ids set, in order
 
-private:
+  private:
     int width_;
     int height_;
 };

@@ -13,7 +13,7 @@ struct ShareRequest {
 
 // The platform's share mechanism.
 class IShare {
-public:
+  public:
     virtual ~IShare() = default;
     // Hands the request to the platform and returns; whatever the player does then is the
     // platform's. False when there is no way to share at all.
@@ -22,7 +22,7 @@ public:
 
 // Records what would have been shared.
 class HeadlessShare : public IShare {
-public:
+  public:
     bool Send(const ShareRequest& request) override;
     std::vector<ShareRequest> sent;
 };

@@ -6,7 +6,7 @@ namespace hexmire {
 
 // Opening addresses, quitting, and whether the network can be reached.
 class ISystem {
-public:
+  public:
     virtual ~ISystem() = default;
     virtual void OpenURL(const std::string& url) = 0;
     virtual void Quit() = 0;
@@ -17,7 +17,7 @@ public:
 
 // Headless: remembers what it was asked, opens nothing.
 class HeadlessSystem : public ISystem {
-public:
+  public:
     void OpenURL(const std::string& url) override;
     void Quit() override { quitRequested = true; }
     bool NetworkReachable() const override { return networkReachable; }

@@ -39,7 +39,8 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
         sdk->noFill = AdError{CommonLib::kNoAdNetwork, "no ad network in this build"};
         ads_ = std::move(sdk);
     }
-    adNetwork_ = options.makeAdNetwork ? options.makeAdNetwork(*mainThread_) : std::make_unique<HeadlessAdNetwork>(*mainThread_);
+    adNetwork_ = options.makeAdNetwork ? options.makeAdNetwork(*mainThread_)
+                                       : std::make_unique<HeadlessAdNetwork>(*mainThread_);
     share_ = options.makeShare ? options.makeShare() : std::make_unique<HeadlessShare>();
     renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
 
@@ -58,7 +59,8 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     engine_->onEndOfFrame.Add(this, "PumpPlatform", [this] { mainThread_->Pump(); });
     // No frame waits for the disk: changes reach it through the store's background writer.
     // The application events are save points: what is pending is written before they end.
-    engine_->onEndOfFrame.Add(this, "FlushPrefs", [this] { prefs_->FlushSoon(engine_->GetClock().unscaledTime); });
+    engine_->onEndOfFrame.Add(this, "FlushPrefs",
+                              [this] { prefs_->FlushSoon(engine_->GetClock().unscaledTime); });
     engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
     engine_->realTimeWakeUp = [this] { return prefs_->NextFlushTime(); };
 
@@ -66,7 +68,8 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     ResetProcessState();
     if (options.buildScene) {
         try {
-            const SceneData data = LoadSceneData(options.assetDir.empty() ? FindAssetDir() : options.assetDir);
+            const SceneData data =
+                LoadSceneData(options.assetDir.empty() ? FindAssetDir() : options.assetDir);
             scene_ = std::make_unique<GameScene>(BuildGameScene(data));
         } catch (...) {
             // No destructor runs for a game that did not start: leave no service behind.
@@ -86,10 +89,18 @@ Game::~Game() {
     if (p.data == data_.get()) p = Platform{};
 }
 
-void Game::Frame(double dt) { engine_->Frame(dt); }
-void Game::Focus(bool hasFocus) { engine_->SendFocus(hasFocus); }
-void Game::Suspend() { engine_->SendPause(true); }
-void Game::ResumeApp() { engine_->SendPause(false); }
+void Game::Frame(double dt) {
+    engine_->Frame(dt);
+}
+void Game::Focus(bool hasFocus) {
+    engine_->SendFocus(hasFocus);
+}
+void Game::Suspend() {
+    engine_->SendPause(true);
+}
+void Game::ResumeApp() {
+    engine_->SendPause(false);
+}
 
 void Game::Quit() {
     if (quit_) return;
@@ -97,6 +108,8 @@ void Game::Quit() {
     engine_->SendQuit();
 }
 
-bool Game::QuitRequested() const { return quit_; }
+bool Game::QuitRequested() const {
+    return quit_;
+}
 
 }  // namespace hexmire

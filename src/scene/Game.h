@@ -24,12 +24,12 @@ class ISystem;
 class MainThreadQueue;
 
 struct GameOptions {
-    std::string dataDir;       // empty: the default data folder
+    std::string dataDir;  // empty: the default data folder
     std::uint64_t seed = 0;
     bool headless = true;
-    bool memoryData = false;   // keep files in memory (tests)
-    bool buildScene = true;    // build the game scene from the scene data
-    std::string assetDir;      // empty: found next to the executable, else the built-in folder
+    bool memoryData = false;  // keep files in memory (tests)
+    bool buildScene = true;   // build the game scene from the scene data
+    std::string assetDir;     // empty: found next to the executable, else the built-in folder
     // A front end's own store for the data folder (the browser's local storage); empty: files.
     std::function<std::unique_ptr<IDataFolder>()> makeDataFolder;
     // Back ends in place of the headless ones, made before the scene is built (tests, --demo-ads).
@@ -44,7 +44,7 @@ struct GameScene;
 // Front ends own one and drive it frame by frame. Building the scene reads the scene data;
 // a file that cannot be used throws SceneDataError and the game does not start.
 class Game {
-public:
+  public:
     // A front end hands in the services it implements; the headless ones stand in for the rest.
     explicit Game(const GameOptions& options, std::unique_ptr<ISystem> system = nullptr,
                   std::unique_ptr<IRenderer> renderer = nullptr, std::unique_ptr<IAudio> audio = nullptr);
@@ -77,7 +77,7 @@ public:
 
     const GameOptions& Options() const { return options_; }
 
-private:
+  private:
     GameOptions options_;
     std::unique_ptr<IDataFolder> data_;
     std::unique_ptr<IPreferences> prefs_;

@@ -21,9 +21,9 @@ namespace hexmire {
 namespace {
 
 // Trail colours of the values, smallest first.
-const Color kValueColors[] = {Color::Rgb(94, 196, 255), Color::Rgb(120, 220, 120), Color::Rgb(255, 214, 80),
-                              Color::Rgb(255, 150, 70), Color::Rgb(240, 90, 110), Color::Rgb(190, 110, 240),
-                              Color::Rgb(255, 255, 255), Color::Rgb(80, 230, 210), Color::Rgb(250, 130, 200),
+const Color kValueColors[] = {Color::Rgb(94, 196, 255),  Color::Rgb(120, 220, 120), Color::Rgb(255, 214, 80),
+                              Color::Rgb(255, 150, 70),  Color::Rgb(240, 90, 110),  Color::Rgb(190, 110, 240),
+                              Color::Rgb(255, 255, 255), Color::Rgb(80, 230, 210),  Color::Rgb(250, 130, 200),
                               Color::Rgb(180, 180, 180)};
 
 ViewObject* Picture(ViewObject* parent, const char* name, const std::string& image, Vec2 size) {
@@ -106,7 +106,8 @@ ViewObject* BuildCell(ViewObject* templates, const SceneData& data) {
 }
 
 ViewObject* BuildTile(ViewObject* templates) {
-    ViewObject* tile = Picture(templates, "Tile", images::kTile, {SceneLayout::kCellWidth, SceneLayout::kCellHeight});
+    ViewObject* tile =
+        Picture(templates, "Tile", images::kTile, {SceneLayout::kCellWidth, SceneLayout::kCellHeight});
     tile->Button();
     tile->AddComponent<ButtonController>();
     return tile;
@@ -173,7 +174,8 @@ GameScene BuildGameScene(const SceneData& data) {
     s.cells = s.fieldHolders->CreateChild("Cells");
     s.effects = s.fieldHolders->CreateChild("Effects");
     ViewObject* marks = s.fieldHolders->CreateChild("Marks");
-    ViewObject* blockedCell = Picture(marks, "BlockedCell", images::kBlocked, {SceneLayout::kCellWidth, SceneLayout::kCellHeight});
+    ViewObject* blockedCell =
+        Picture(marks, "BlockedCell", images::kBlocked, {SceneLayout::kCellWidth, SceneLayout::kCellHeight});
     ViewObject* blockedImage = Picture(blockedCell, "BlockedImage", images::kLock, {14, 14});
     ViewObject* blockedLine = Picture(marks, "BlockedLine", images::kLine, {3, 10});
     blockedLine->Rect().pivot = {0.5f, 0};
@@ -195,7 +197,8 @@ GameScene BuildGameScene(const SceneData& data) {
     ViewObject* pointer = Picture(s.inGame, "TutorialPointer", images::kPointer, {44, 44});
     pointer->Picture().raycastTarget = false;  // the hand points at the place; a tap there reaches it
     pointer->SetActive(false);
-    ViewObject* locked = Picture(s.gameCanvas, "Locked", images::kWhite, {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight});
+    ViewObject* locked =
+        Picture(s.gameCanvas, "Locked", images::kWhite, {PlayArea::kCanvasWidth, PlayArea::kCanvasHeight});
     locked->Picture().color = {0, 0, 0, 0};
     locked->SetActive(false);
 

@@ -18,20 +18,20 @@ class ViewObject;
 
 // The handles of a built game scene. The view tree belongs to the engine.
 struct GameScene {
-    ViewObject* root = nullptr;         // "Game": everything of the scene
-    ViewObject* canvas = nullptr;       // 540 x 960 reference canvas, origin at its centre
-    ViewObject* gameCanvas = nullptr;   // the in-game layers; its group takes the board's taps
-    ViewObject* inGame = nullptr;       // the board area: field holders, next-cell row
-    ViewObject* inGameUI = nullptr;     // the heads-up layer: counters, in-game buttons, hints
-    ViewObject* buttonsGrid = nullptr;  // the mode buttons of the main screen
-    ViewObject* fieldHolders = nullptr; // scaled by the chosen layout
+    ViewObject* root = nullptr;          // "Game": everything of the scene
+    ViewObject* canvas = nullptr;        // 540 x 960 reference canvas, origin at its centre
+    ViewObject* gameCanvas = nullptr;    // the in-game layers; its group takes the board's taps
+    ViewObject* inGame = nullptr;        // the board area: field holders, next-cell row
+    ViewObject* inGameUI = nullptr;      // the heads-up layer: counters, in-game buttons, hints
+    ViewObject* buttonsGrid = nullptr;   // the mode buttons of the main screen
+    ViewObject* fieldHolders = nullptr;  // scaled by the chosen layout
     ViewObject* tiles = nullptr;
     ViewObject* cells = nullptr;
     ViewObject* effects = nullptr;
     ViewObject* nextCells = nullptr;
     ViewObject* inGameButtons = nullptr;
-    ViewObject* templates = nullptr;    // inactive: the copies' originals
-    ViewObject* mainScreen = nullptr;   // the title, the coins, the mode buttons, settings, shop
+    ViewObject* templates = nullptr;            // inactive: the copies' originals
+    ViewObject* mainScreen = nullptr;           // the title, the coins, the mode buttons, settings, shop
     std::array<ViewObject*, 11> modeButtons{};  // by shape, named Mode_<shape>
     ViewObject* hammerButton = nullptr;
     ViewObject* undoButton = nullptr;

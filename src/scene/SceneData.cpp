@@ -50,22 +50,30 @@ json ParseFile(const std::string& dir, const std::string& name) {
 void CheckDoc(const json& doc, const std::string& file) {
     if (!doc.contains("_doc")) return;
     const json& d = doc["_doc"];
-    const bool ok = d.is_string() || (d.is_array() && std::all_of(d.begin(), d.end(), [](const json& l) { return l.is_string(); }));
+    const bool ok =
+        d.is_string() ||
+        (d.is_array() && std::all_of(d.begin(), d.end(), [](const json& l) { return l.is_string(); }));
     if (!ok) Fail(file, "_doc", "expected a text or a list of lines");
 }
 
 Vec3 Vector(const json& v, const std::string& file, const std::string& entry) {
-    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
+    if (!v.is_array() || v.size() != 3 ||
+        !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
         Fail(file, entry, "expected [x, y, z]");
     Vec3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z)) Fail(file, entry, "expected finite numbers");
+    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
+        Fail(file, entry, "expected finite numbers");
     return out;
 }
 
 // The neighbour order of the board, on a bare layout grid.
 std::vector<std::pair<int, int>> Around(int i, int j) {
     const bool even = j % 2 == 0;
-    return {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}, even ? std::pair{i + 1, j + 1} : std::pair{i - 1, j - 1},
+    return {{i + 1, j},
+            {i - 1, j},
+            {i, j + 1},
+            {i, j - 1},
+            even ? std::pair{i + 1, j + 1} : std::pair{i - 1, j - 1},
             even ? std::pair{i + 1, j - 1} : std::pair{i - 1, j + 1}};
 }
 
@@ -143,14 +151,16 @@ std::string CheckLayout(const FieldType& f) {
     if (tiles + 2 * f.cellsToSpawn > pool)
         return std::to_string(tiles) + " places and twice " + std::to_string(f.cellsToSpawn) +
                " next cells need more than the " + std::to_string(pool) + " cells of the pool";
-    if (f.cellsToSpawn * 3 > tiles) return "too few places for " + std::to_string(f.cellsToSpawn) + " next cells";
+    if (f.cellsToSpawn * 3 > tiles)
+        return "too few places for " + std::to_string(f.cellsToSpawn) + " next cells";
 
     bool inner = false;
     for (int i = 1; i + 1 < w && !inner; ++i)
         for (int j = 1; j + 1 < h && !inner; ++j) {
             if (!tile(i, j)) continue;
             const auto around = Around(i, j);
-            inner = std::all_of(around.begin(), around.end(), [&](auto p) { return tile(p.first, p.second); });
+            inner =
+                std::all_of(around.begin(), around.end(), [&](auto p) { return tile(p.first, p.second); });
         }
     if (!inner) return "no place away from the outer rows and columns has tiles on all six sides";
 
@@ -179,7 +189,9 @@ std::string CheckLayout(const FieldType& f) {
     for (int i = 0; i < w; ++i)
         for (int j = 0; j < h; ++j) {
             if (!tile(i, j)) continue;
-            const float x = (f.startPosition.x + static_cast<float>(g.sizeW * i + (j % 2 == 0 ? g.sizeW / 2 : 0))) * f.scale.x;
+            const float x =
+                (f.startPosition.x + static_cast<float>(g.sizeW * i + (j % 2 == 0 ? g.sizeW / 2 : 0))) *
+                f.scale.x;
             const float y = (f.startPosition.y + static_cast<float>(g.sizeH * j)) * f.scale.y;
             left = std::min(left, x - 17 * f.scale.x);
             right = std::max(right, x + 17 * f.scale.x);
@@ -189,10 +201,11 @@ std::string CheckLayout(const FieldType& f) {
     const float slack = 0.5f;
     std::ostringstream where;
     where << "the board spans x " << left << " .. " << right << ", y " << bottom << " .. " << top;
-    if (left < PlayArea::kLeft - slack || right > PlayArea::kRight + slack || bottom < PlayArea::kBottom - slack ||
-        top > PlayArea::kTop + slack)
-        return where.str() + ", outside the play area x " + std::to_string(static_cast<int>(PlayArea::kLeft)) +
-               " .. " + std::to_string(static_cast<int>(PlayArea::kRight)) + ", y " +
+    if (left < PlayArea::kLeft - slack || right > PlayArea::kRight + slack ||
+        bottom < PlayArea::kBottom - slack || top > PlayArea::kTop + slack)
+        return where.str() + ", outside the play area x " +
+               std::to_string(static_cast<int>(PlayArea::kLeft)) + " .. " +
+               std::to_string(static_cast<int>(PlayArea::kRight)) + ", y " +
                std::to_string(static_cast<int>(PlayArea::kBottom)) + " .. " +
                std::to_string(static_cast<int>(PlayArea::kTop));
     const float fillW = (right - left) / (PlayArea::kRight - PlayArea::kLeft);
@@ -217,21 +230,34 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
         if (!e.is_object()) Fail(file, entry, "expected an object");
         if (e.contains("name") && e["name"].is_string()) entry += " \"" + e["name"].get<std::string>() + "\"";
         FieldType f;
-        static const std::set<std::string> known{"_doc",   "name",          "shape",         "openState",
-                                                 "field",  "startPosition", "nextCellStartPosition",
-                                                 "scale",  "fieldView",     "cellsToSpawn"};
+        static const std::set<std::string> known{"_doc",
+                                                 "name",
+                                                 "shape",
+                                                 "openState",
+                                                 "field",
+                                                 "startPosition",
+                                                 "nextCellStartPosition",
+                                                 "scale",
+                                                 "fieldView",
+                                                 "cellsToSpawn"};
         for (const auto& [key, v] : e.items())
             if (!known.count(key)) Fail(file, entry, "unknown entry \"" + key + "\"");
-        for (const char* required : {"name", "shape", "field", "startPosition", "nextCellStartPosition", "scale",
-                                     "cellsToSpawn"})
+        for (const char* required :
+             {"name", "shape", "field", "startPosition", "nextCellStartPosition", "scale", "cellsToSpawn"})
             if (!e.contains(required)) Fail(file, entry, std::string("\"") + required + "\" is missing");
-        if (!e["name"].is_string() || e["name"].get<std::string>().empty()) Fail(file, entry, "\"name\" must be a text");
+        if (!e["name"].is_string() || e["name"].get<std::string>().empty())
+            Fail(file, entry, "\"name\" must be a text");
         f.name = e["name"].get<std::string>();
-        const auto shape = e["shape"].is_string() ? ShapeFromName(e["shape"].get<std::string>()) : std::nullopt;
-        if (!shape) Fail(file, entry, "\"shape\" must be one of Hexagon, Rectangle, Square, Triangle, Cross, CustomField_1 .. CustomField_6");
+        const auto shape =
+            e["shape"].is_string() ? ShapeFromName(e["shape"].get<std::string>()) : std::nullopt;
+        if (!shape)
+            Fail(file, entry,
+                 "\"shape\" must be one of Hexagon, Rectangle, Square, Triangle, Cross, CustomField_1 .. "
+                 "CustomField_6");
         f.shape = *shape;
         if (e.contains("openState")) {
-            const auto st = e["openState"].is_string() ? OpenStateFromName(e["openState"].get<std::string>()) : std::nullopt;
+            const auto st = e["openState"].is_string() ? OpenStateFromName(e["openState"].get<std::string>())
+                                                       : std::nullopt;
             if (!st) Fail(file, entry, "\"openState\" must be Open, Locked or Tutorial");
             f.openState = *st;
         }
@@ -247,7 +273,8 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
             if (!e["fieldView"].is_string()) Fail(file, entry, "\"fieldView\" must be a picture id");
             f.fieldView = e["fieldView"].get<std::string>();
         }
-        if (!e["cellsToSpawn"].is_number_integer()) Fail(file, entry, "\"cellsToSpawn\" must be a whole number");
+        if (!e["cellsToSpawn"].is_number_integer())
+            Fail(file, entry, "\"cellsToSpawn\" must be a whole number");
         f.cellsToSpawn = e["cellsToSpawn"].get<std::int32_t>();
         if (const std::string problem = CheckLayout(f); !problem.empty()) Fail(file, entry, problem);
         shapes.insert(f.shape);
@@ -263,7 +290,8 @@ void ParseValues(const json& doc, const std::string& file, SceneData& out) {
     CheckDoc(doc, file);
     for (const auto& [k, v] : doc.items())
         if (k != "_doc" && k != "values" && k != "probabilities") Fail(file, k, "unknown entry");
-    if (!doc.contains("values") || !doc["values"].is_array()) Fail(file, "values", "expected a list of whole numbers");
+    if (!doc.contains("values") || !doc["values"].is_array())
+        Fail(file, "values", "expected a list of whole numbers");
     if (!doc.contains("probabilities") || !doc["probabilities"].is_array())
         Fail(file, "probabilities", "expected a list of weights");
     const json& vals = doc["values"];
@@ -282,7 +310,8 @@ void ParseValues(const json& doc, const std::string& file, SceneData& out) {
     if (values.size() < 3) Fail(file, "values", "at least three values are needed");
     // The merge of the highest value explodes instead of rising; it has to be reachable.
     if (std::find(values.begin(), values.end(), kExplodingValue) == values.end())
-        Fail(file, "values", "the value " + std::to_string(kExplodingValue) + " (whose merge explodes) must be listed");
+        Fail(file, "values",
+             "the value " + std::to_string(kExplodingValue) + " (whose merge explodes) must be listed");
     if (probs.size() != values.size())
         Fail(file, "probabilities", "expected one weight per value (" + std::to_string(values.size()) + ")");
     for (std::size_t k = 0; k < probs.size(); ++k) {
@@ -292,7 +321,8 @@ void ParseValues(const json& doc, const std::string& file, SceneData& out) {
         if (!std::isfinite(p) || p < 0) Fail(file, entry, "a weight must be a number of 0 or more");
         weights.push_back(static_cast<float>(p));
     }
-    if (!(weights[0] + weights[1] > 0)) Fail(file, "probabilities", "the first two weights must not both be 0");
+    if (!(weights[0] + weights[1] > 0))
+        Fail(file, "probabilities", "the first two weights must not both be 0");
     out.values = std::move(values);
     out.probabilities = std::move(weights);
 }
@@ -302,7 +332,8 @@ namespace {
 // The tweens of the screens: the pop-up slide is started by the screens and must end, the
 // floating coins and the combo banner start by themselves and end, the hand hint never ends.
 void CheckScreenTweens(const json& doc, const std::string& file) {
-    for (const char* name : {SceneData::kPopupSlide, SceneData::kCoinFloat, SceneData::kComboBanner, SceneData::kHandHint})
+    for (const char* name :
+         {SceneData::kPopupSlide, SceneData::kCoinFloat, SceneData::kComboBanner, SceneData::kHandHint})
         if (!doc.contains(name)) Fail(file, name, "missing");
     auto apply = [&](UITweenBase& tween, const char* name) {
         try {
@@ -320,13 +351,18 @@ void CheckScreenTweens(const json& doc, const std::string& file) {
     apply(hand, SceneData::kHandHint);
     if (slide.playMode != UITweenBase::PlayMode::ONCE || slide.beginPlay != UITweenBase::BeginPlay::ON_CALL)
         Fail(file, SceneData::kPopupSlide, "the pop-up slide is played by the screens: ONCE and ON_CALL");
-    if (slide.local) Fail(file, SceneData::kPopupSlide, "the pop-up slide works on absolute positions: \"local\" must be false");
+    if (slide.local)
+        Fail(file, SceneData::kPopupSlide,
+             "the pop-up slide works on absolute positions: \"local\" must be false");
     for (const auto& [name, tween] : {std::pair<const char*, UITweenBase*>{SceneData::kCoinFloat, &coins},
                                       std::pair<const char*, UITweenBase*>{SceneData::kComboBanner, &banner}})
-        if (tween->playMode != UITweenBase::PlayMode::ONCE || tween->beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
+        if (tween->playMode != UITweenBase::PlayMode::ONCE ||
+            tween->beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
             Fail(file, name, "it starts by itself when shown and ends: ONCE and ON_ENABLE_FORWARD");
-    if (hand.playMode == UITweenBase::PlayMode::ONCE || hand.beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
-        Fail(file, SceneData::kHandHint, "the hand moves while it is shown: LOOP or PING_PONG, ON_ENABLE_FORWARD");
+    if (hand.playMode == UITweenBase::PlayMode::ONCE ||
+        hand.beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
+        Fail(file, SceneData::kHandHint,
+             "the hand moves while it is shown: LOOP or PING_PONG, ON_ENABLE_FORWARD");
 }
 
 }  // namespace
@@ -344,7 +380,8 @@ void CheckTweens(const json& doc, const std::string& file, float scoreTime) {
                                       SceneData::kHandHint};
     for (const auto& [k, v] : doc.items())
         if (!known.count(k)) Fail(file, k, "unknown entry");
-    for (const char* name : {SceneData::kCellSpawn, SceneData::kCellClick, SceneData::kCellMerge, SceneData::kExplosion})
+    for (const char* name :
+         {SceneData::kCellSpawn, SceneData::kCellClick, SceneData::kCellMerge, SceneData::kExplosion})
         if (!doc.contains(name)) Fail(file, name, "missing");
     auto apply = [&](auto& tween, const char* name) {
         try {
@@ -364,23 +401,28 @@ void CheckTweens(const json& doc, const std::string& file, float scoreTime) {
         Fail(file, "playMode", "the cell and explosion tweens must play ONCE: the rules wait for their end");
     if (!(spawn.from == Vec3{0, 0, 0}) || !(spawn.to == Vec3{1, 1, 1}))
         Fail(file, SceneData::kCellSpawn, "the spawn grow must run from [0, 0, 0] to [1, 1, 1]");
-    if (merge.local) Fail(file, SceneData::kCellMerge, "the merge slide works on absolute positions: \"local\" must be false");
+    if (merge.local)
+        Fail(file, SceneData::kCellMerge,
+             "the merge slide works on absolute positions: \"local\" must be false");
     if (!merge.autoClearCallbacks) Fail(file, SceneData::kCellMerge, "\"autoClearCallbacks\" must stay true");
     if (!(merge.duration > scoreTime))
         Fail(file, SceneData::kCellMerge,
              "the slide must last longer than the score count-up (" + std::to_string(scoreTime) + " s)");
-    if (spawn.beginPlay != UITweenBase::BeginPlay::ON_CALL || click.beginPlay != UITweenBase::BeginPlay::ON_CALL ||
+    if (spawn.beginPlay != UITweenBase::BeginPlay::ON_CALL ||
+        click.beginPlay != UITweenBase::BeginPlay::ON_CALL ||
         merge.beginPlay != UITweenBase::BeginPlay::ON_CALL)
         Fail(file, "beginPlay", "the cell tweens are started by the board: \"beginPlay\" must be ON_CALL");
     if (shake.beginPlay != UITweenBase::BeginPlay::ON_ENABLE_FORWARD)
-        Fail(file, SceneData::kExplosion, "the shake starts by itself: \"beginPlay\" must be ON_ENABLE_FORWARD");
+        Fail(file, SceneData::kExplosion,
+             "the shake starts by itself: \"beginPlay\" must be ON_ENABLE_FORWARD");
     CheckScreenTweens(doc, file);
 }
 
 SceneData LoadSceneData(const std::string& dir) {
     if (dir.empty())
-        throw SceneDataError("no scene data folder found (looked for " + std::string(SceneData::kFieldsFile) +
-                             " in <prefix>/share/hexmire); name one with --asset-dir DIR or HEXMIRE_ASSET_DIR");
+        throw SceneDataError(
+            "no scene data folder found (looked for " + std::string(SceneData::kFieldsFile) +
+            " in <prefix>/share/hexmire); name one with --asset-dir DIR or HEXMIRE_ASSET_DIR");
     SceneData out;
     out.dir = dir;
     const std::string fields = dir + "/" + SceneData::kFieldsFile;

@@ -11,7 +11,7 @@ namespace hexmire {
 
 // A scene data file that cannot be used; the message names the file and the entry.
 class SceneDataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -14,17 +14,17 @@
 #include "scene/GameScene.h"
 #include "view/FieldPreview.h"
 #include "view/Images.h"
+#include "view/Motion.h"
 #include "view/Palette.h"
 #include "view/screens/GameOverUI.h"
 #include "view/screens/Hud.h"
-#include "view/Motion.h"
 #include "view/screens/ModeCard.h"
-#include "view/widgets/PrefSwitch.h"
 #include "view/screens/UIController.h"
 #include "view/tween/TweenSettings.h"
 #include "view/tween/UITweenPosition.h"
 #include "view/tween/UITweenRectPosition.h"
 #include "view/tween/UITweenScale.h"
+#include "view/widgets/PrefSwitch.h"
 #include "view/widgets/SingleButton.h"
 
 namespace hexmire {
@@ -79,8 +79,8 @@ ViewObject* Pic(ViewObject* parent, const std::string& name, const std::string& 
 }
 
 // A picture that shows and never catches a tap.
-ViewObject* Deco(ViewObject* parent, const std::string& name, const std::string& image, Vec2 size, Color color,
-                 float x = 0, float y = 0) {
+ViewObject* Deco(ViewObject* parent, const std::string& name, const std::string& image, Vec2 size,
+                 Color color, float x = 0, float y = 0) {
     ViewObject* o = Pic(parent, name, image, size, color, x, y);
     o->Picture().raycastTarget = false;
     return o;
@@ -114,8 +114,8 @@ void On(ViewObject* button, UIController* ui, const char* name, void (UIControll
 }
 
 // A button: its picture catches the tap, and every click plays the button sound.
-ViewObject* Btn(ViewObject* parent, const std::string& name, const std::string& image, Color color, Vec2 size, float x,
-                float y) {
+ViewObject* Btn(ViewObject* parent, const std::string& name, const std::string& image, Color color, Vec2 size,
+                float x, float y) {
     ViewObject* b = Pic(parent, name, image, size, color, x, y);
     b->Button();
     b->AddComponent<SingleButtonSfx>();
@@ -123,19 +123,20 @@ ViewObject* Btn(ViewObject* parent, const std::string& name, const std::string& 
 }
 
 // A wide button with an icon at its left and a label.
-ViewObject* WideBtn(ViewObject* parent, const std::string& name, const std::string& image, Color color, Vec2 size,
-                    float x, float y, const std::string& label, const std::string& icon) {
+ViewObject* WideBtn(ViewObject* parent, const std::string& name, const std::string& image, Color color,
+                    Vec2 size, float x, float y, const std::string& label, const std::string& icon) {
     ViewObject* b = Btn(parent, name, image, color, size, x, y);
     const float iconSize = size.y * 0.5f;
-    if (!icon.empty()) Deco(b, "Icon", icon, {iconSize, iconSize}, pal::kTextLight, -size.x * 0.5f + size.y * 0.55f, 0);
+    if (!icon.empty())
+        Deco(b, "Icon", icon, {iconSize, iconSize}, pal::kTextLight, -size.x * 0.5f + size.y * 0.55f, 0);
     // With an icon the label keeps clear of it; without, it stands in the middle.
     const float shift = icon.empty() ? 0.f : size.y * 0.22f;
     Txt(b, "Label", label, {size.x - size.y, size.y}, {size.y * 0.36f, pal::kTextLight, true}, shift, 0);
     return b;
 }
 
-ViewObject* RoundBtn(ViewObject* parent, const std::string& name, const std::string& icon, float d, float x, float y,
-                     Color color = pal::kRound) {
+ViewObject* RoundBtn(ViewObject* parent, const std::string& name, const std::string& icon, float d, float x,
+                     float y, Color color = pal::kRound) {
     ViewObject* b = Btn(parent, name, pic::kRound, color, {d, d}, x, y);
     Deco(b, "Icon", icon, {d * 0.52f, d * 0.52f}, pal::kTextLight);
     return b;
@@ -154,7 +155,8 @@ ViewObject* Card(ViewObject* container, const std::string& name, const std::stri
     ViewObject* panel = container->CreateChild(name);
     panel->Rect().size = size;
     Pic(panel, "Body", pic::kCard, size, pal::kCard);
-    ViewObject* header = Deco(panel, "Header", pic::kHeader, {size.x - 60, 64}, pal::kHeader, 0, size.y * 0.5f);
+    ViewObject* header =
+        Deco(panel, "Header", pic::kHeader, {size.x - 60, 64}, pal::kHeader, 0, size.y * 0.5f);
     Txt(header, "Title", title, {size.x - 80, 60}, {28, pal::kTextLight, true, 0, true});
     panel->SetActive(false);
     return panel;
@@ -225,7 +227,8 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
         if (layout) FieldPreview(At(b->CreateChild("Field"), 0, 22), *layout, {132, 74});
         Txt(b, "Name", layout ? ModeTitle(*layout) : key, {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
         ViewObject* best = Txt(b, "Best", "BEST 0", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -58);
-        ViewObject* mark = Deco(b, "InProgress", pic::kRound, {30, 30}, pal::kPrimary, cw / 2 - 20, ch / 2 - 20);
+        ViewObject* mark =
+            Deco(b, "InProgress", pic::kRound, {30, 30}, pal::kPrimary, cw / 2 - 20, ch / 2 - 20);
         Deco(mark, "Icon", pic::kPlay, {16, 16}, pal::kTextLight);
         mark->SetActive(false);
         b->AddComponent<ModeButton>(shape);
@@ -235,7 +238,8 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
         card->inProgress = mark;
         s.modeButtons[static_cast<std::size_t>(k)] = b;
     }
-    ui->btnRate = WideBtn(m, "Rate", pic::kSecondary, pal::kSecondary, {220, 62}, 0, -428, "Rate us", pic::kStar);
+    ui->btnRate =
+        WideBtn(m, "Rate", pic::kSecondary, pal::kSecondary, {220, 62}, 0, -428, "Rate us", pic::kStar);
     On(ui->btnRate, ui, "ShowRate", &UIController::ShowRate);
     On(m->Find("Settings"), ui, "ShowSettings", &UIController::ShowSettings);
 }
@@ -254,7 +258,8 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
     Txt(coins, "Coins", "0", {110, 32}, {21, pal::kTextLight, true}, 10, 0)->AddComponent<Coins>();
 
     // The highlight of the bonus buttons, behind them.
-    ui->lockedButton = Deco(inGameUI, "BonusHighlight", pic::kHud, {356, 104}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x70), 0, -414);
+    ui->lockedButton =
+        Deco(inGameUI, "BonusHighlight", pic::kHud, {356, 104}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x70), 0, -414);
     ui->lockedButton->SetActive(false);
 
     // The board's group of in-game buttons spans the canvas; its buttons stand where they show.
@@ -328,12 +333,14 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ui->gameOverScreen = go;
     Pic(go, "Backdrop", images::kWhite, {kW, kH}, pal::kGameOverDim);
     Deco(go, "Burst", pic::kBurst, {520, 520}, Color::Rgb(0xFF, 0xD2, 0x4A, 0x60), 0, 250);
-    ViewObject* title = Txt(go, "GameOverTitle", "AWESOME!", {500, 80}, {56, pal::kGold, true, 0, true}, 0, 270);
+    ViewObject* title =
+        Txt(go, "GameOverTitle", "AWESOME!", {500, 80}, {56, pal::kGold, true, 0, true}, 0, 270);
     ViewObject* crown = Deco(go, "Crown", images::kIconCrown, {84, 84}, pal::kAccent, 0, 360);
     crown->SetActive(false);
     ViewObject* card = Pic(go, "Card", pic::kHud, {420, 250}, pal::kModeCard, 0, 80);
     Txt(card, "Caption", "SCORE", {380, 26}, {18, pal::kTextMuted, true}, 0, 90);
-    ViewObject* score = Txt(card, "GameOverScore", "0", {380, 76}, {64, pal::kTextLight, true, 0, true}, 0, 38);
+    ViewObject* score =
+        Txt(card, "GameOverScore", "0", {380, 76}, {64, pal::kTextLight, true, 0, true}, 0, 38);
     ViewObject* bestRow = At(card->CreateChild("Best"), -100, -62);
     Txt(bestRow, "Caption", "BEST", {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
     Deco(bestRow, "Icon", images::kIconCrown, {28, 28}, pal::kAccent, -44, -8);
@@ -341,7 +348,8 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* coinRow = At(card->CreateChild("CoinsRow"), 100, -62);
     Txt(coinRow, "Caption", "COINS", {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
     Deco(coinRow, "Icon", images::kIconCoin, {28, 28}, pal::kTextLight, -44, -8);
-    ViewObject* coins = Txt(coinRow, "GameOverCoins", "0", {120, 36}, {28, pal::kTextLight, true, -1}, 30, -8);
+    ViewObject* coins =
+        Txt(coinRow, "GameOverCoins", "0", {120, 36}, {28, pal::kTextLight, true, -1}, 30, -8);
 
     ViewObject* particles = At(go->CreateChild("Particles"), 0, 270);
     ParticleData& p = particles->Particles();
@@ -367,8 +375,8 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* adsOn = At(go->CreateChild("AdsOn"), 0, -260);
     ViewObject* adsOff = At(go->CreateChild("AdsOff"), 0, -150);
     ViewObject* group = At(go->CreateChild("Buttons"), 0, -260);
-    ViewObject* restart = WideBtn(group, "Restart", pic::kPrimary, pal::kSecondary, {360, 72}, 0, 30, "Play again",
-                                  pic::kRestart);
+    ViewObject* restart = WideBtn(group, "Restart", pic::kPrimary, pal::kSecondary, {360, 72}, 0, 30,
+                                  "Play again", pic::kRestart);
     On(restart, ui, "RestartGameOver", &UIController::RestartGameOver);
     ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62, "Home",
                                images::kIconHome);
@@ -412,13 +420,14 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     ui->pauseMenu = pause;
     On(WideBtn(pause, "Resume", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, 112, "Resume", pic::kPlay), ui,
        "ExitPauseMenu", &UIController::ExitPauseMenu);
-    On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, 30, "New game", pic::kRestart), ui,
-       "Reset", &UIController::Reset);
+    On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, 30, "New game",
+               pic::kRestart),
+       ui, "Reset", &UIController::Reset);
     On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, -52, "Settings",
                images::kIconGear),
        ui, "ShowSettings", &UIController::ShowSettings);
-    On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {bw, bh}, 0, -134, "Home", images::kIconHome), ui, "Home",
-       &UIController::Home);
+    On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {bw, bh}, 0, -134, "Home", images::kIconHome), ui,
+       "Home", &UIController::Home);
 
     // Settings
     ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});
@@ -444,14 +453,16 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         pref->offSprite = pic::kSwitchOff;
     }
     Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 6);
-    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -46, "Tutorial", pic::kBook),
+    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -46, "Tutorial",
+               pic::kBook),
        ui, "ShowTutorialMenu", &UIController::ShowTutorialMenu);
-    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -118, "How to play", pic::kHelp), ui,
-       "ShowHelp", &UIController::ShowHelp);
+    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -118, "How to play",
+               pic::kHelp),
+       ui, "ShowHelp", &UIController::ShowHelp);
     WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190, "Feedback", pic::kMail)
         ->AddComponent<MailButton>();
-    ViewObject* games =
-        WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -262, "More games", pic::kGames);
+    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -262,
+                                "More games", pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
     gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, bw / 2 - 14, 22);
     // With no games page to open there is no games button.
@@ -460,12 +471,14 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     // Shop: what coins buy and how merges earn them; no money purchases.
     ViewObject* shop = Card(c, "Shop", "Shop", {460, 640});
     ui->shop = shop;
-    On(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger), ui, "HideShop", &UIController::HideShop);
+    On(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger), ui, "HideShop",
+       &UIController::HideShop);
     ViewObject* have = At(shop->CreateChild("Balance"), 0, 236);
     Txt(have, "Caption", "You have", {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
     Deco(have, "Coin", images::kIconCoin, {30, 30}, pal::kTextLight, 30, 0);
     Txt(have, "ShopCoins", "0", {120, 34}, {26, pal::kTextDark, true, -1}, 110, 0)->AddComponent<Coins>();
-    auto offer = [&](const char* name, const std::string& icon, const char* title, const char* what, float y) {
+    auto offer = [&](const char* name, const std::string& icon, const char* title, const char* what,
+                     float y) {
         ViewObject* o = Pic(shop, name, pic::kHud, {400, 92}, Color::Rgb(0xE6, 0xEB, 0xF8), 0, y);
         o->Picture().raycastTarget = false;
         Deco(o, "IconPlate", pic::kRound, {64, 64}, pal::kSecondary, -156, 0);
@@ -475,10 +488,15 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         return o;
     };
     ViewObject* hammerOffer = offer("HammerOffer", images::kIconHammer, "Hammer", "Clears a few cells", 150);
-    PriceTag(hammerOffer, "ShopHammerPrice", 150, 0, 24, pal::kTextDark)->Find("ShopHammerPrice")->AddComponent<HummerPriceText>();
+    PriceTag(hammerOffer, "ShopHammerPrice", 150, 0, 24, pal::kTextDark)
+        ->Find("ShopHammerPrice")
+        ->AddComponent<HummerPriceText>();
     ViewObject* undoOffer = offer("UndoOffer", images::kIconUndo, "Undo", "Takes back your last move", 48);
-    PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)->Find("ShopUndoPrice")->AddComponent<UndoPriceText>();
-    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees the board when it is full", -54);
+    PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)
+        ->Find("ShopUndoPrice")
+        ->AddComponent<UndoPriceText>();
+    ViewObject* chance =
+        offer("ChanceOffer", pic::kPlay, "Second chance", "Frees the board when it is full", -54);
     PriceTag(chance, "ShopChancePrice", 150, 0, 24, pal::kTextDark)->Find("ShopChancePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
     Body(shop, "Earn",
@@ -496,15 +514,16 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         ViewObject* buy = Btn(w, buyName, pic::kPrimary, pal::kPrimary, {240, 70}, 0, -104);
         Txt(buy, "Label", "Buy", {100, 60}, {26, pal::kTextLight, true}, -50, 0);
         PriceTag(buy, priceName, 56, 0, 26, pal::kTextLight);
-        On(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger), ui, "Hide", &UIController::Hide);
+        On(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger), ui, "Hide",
+           &UIController::Hide);
         return w;
     };
-    ui->hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer, "Smash a few cells off the board at random.",
-                            "HammerPrice", "BuyHammer");
+    ui->hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer,
+                            "Smash a few cells off the board at random.", "HammerPrice", "BuyHammer");
     ui->hammerBonus->Find("BuyHammer/HammerPriceTag/HammerPrice")->AddComponent<HummerPriceText>();
     On(ui->hammerBonus->Find("BuyHammer"), ui, "BuyHammer", &UIController::BuyHammer);
-    ui->undoBonus = bonus("UndoBonus", "Undo", images::kIconUndo, "Take back your last move and its next cells.",
-                          "UndoPrice", "BuyUndo");
+    ui->undoBonus = bonus("UndoBonus", "Undo", images::kIconUndo,
+                          "Take back your last move and its next cells.", "UndoPrice", "BuyUndo");
     ui->undoBonus->Find("BuyUndo/UndoPriceTag/UndoPrice")->AddComponent<UndoPriceText>();
     On(ui->undoBonus->Find("BuyUndo"), ui, "BuyUndo", &UIController::BuyUndo);
 
@@ -522,8 +541,9 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         ->Text()
         .text = std::to_string(GameConfig::continueForCoinsPrice);
     On(ui->coinsButton, ui, "ContunueForCoins", &UIController::ContunueForCoins);
-    On(WideBtn(cont, "ContinueClose", pic::kSecondary, pal::kRound, {bw, bh}, 0, -80, "No, thanks", pic::kClose), ui,
-       "HideContinueForAds", &UIController::HideContinueForAds);
+    On(WideBtn(cont, "ContinueClose", pic::kSecondary, pal::kRound, {bw, bh}, 0, -80, "No, thanks",
+               pic::kClose),
+       ui, "HideContinueForAds", &UIController::HideContinueForAds);
 
     // Quit request
     ViewObject* quit = Card(c, "QuitRequest", "Quit?", {420, 340});
@@ -541,11 +561,13 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     const Vec2 cell{34, 38};
     const float gx[] = {-150, -116, -133, -99}, gy[] = {10, 10, -18, -18};
     for (int k = 0; k < 4; ++k) {
-        ViewObject* m = Deco(merge, "Cell", std::string(images::kCellPrefix) + "0", cell, pal::kTextLight, gx[k], gy[k]);
+        ViewObject* m =
+            Deco(merge, "Cell", std::string(images::kCellPrefix) + "0", cell, pal::kTextLight, gx[k], gy[k]);
         Txt(m, "Value", "1", {34, 38}, {18, pal::kTextLight, true, 0, true});
     }
     Txt(merge, "Arrow", "\xE2\x86\x92", {60, 50}, {40, pal::kTextSoft, true}, 0, -4);
-    ViewObject* two = Deco(merge, "Cell", std::string(images::kCellPrefix) + "1", {51, 57}, pal::kTextLight, 110, -4);
+    ViewObject* two =
+        Deco(merge, "Cell", std::string(images::kCellPrefix) + "1", {51, 57}, pal::kTextLight, 110, -4);
     Txt(two, "Value", "2", {51, 57}, {26, pal::kTextLight, true, 0, true});
     const char* rules[] = {
         "Tap a cell, then a free place it can reach.",
@@ -557,16 +579,18 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     float y = 140;
     for (int k = 0; k < 5; ++k, y -= 68) {
         Deco(help, "Dot" + std::to_string(k + 1), pic::kRound, {30, 30}, pal::kSecondary, -192, y);
-        Txt(help, "N" + std::to_string(k + 1), std::to_string(k + 1), {30, 30}, {16, pal::kTextLight, true}, -192, y);
-        Txt(help, "Rule" + std::to_string(k + 1), rules[k], {360, 62}, {19, pal::kTextDark, false, -1}, 22, y);
+        Txt(help, "N" + std::to_string(k + 1), std::to_string(k + 1), {30, 30}, {16, pal::kTextLight, true},
+            -192, y);
+        Txt(help, "Rule" + std::to_string(k + 1), rules[k], {360, 62}, {19, pal::kTextDark, false, -1}, 22,
+            y);
     }
     // The keyboard's keys, as `hexmire --help` lists them.
     Txt(help, "Keys",
         "Keys: arrows or h j k l move the ring, Enter taps, Tab walks the buttons; "
         "U undo, Shift+H hammer, P pause, N new game, F11 full screen, Ctrl+Q quit.",
         {420, 74}, {15, pal::kTextSoft, false, 0}, 0, -212);
-    On(WideBtn(help, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -296, "Got it", pic::kCheck), ui,
-       "Hide", &UIController::Hide);
+    On(WideBtn(help, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -296, "Got it", pic::kCheck),
+       ui, "Hide", &UIController::Hide);
 
     // Tutorial menu
     ViewObject* tut = Card(c, "TutorialMenu", "Tutorial", {440, 460});
@@ -575,14 +599,15 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
          "Your first game shows one guided move: tap the cell the hand points at, then the place it shows. "
          "Four equal cells merge, and from then on the board is yours.",
          370, 40, 20, pal::kTextSoft);
-    On(WideBtn(tut, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -150, "Got it", pic::kCheck), ui,
-       "Hide", &UIController::Hide);
+    On(WideBtn(tut, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -150, "Got it", pic::kCheck),
+       ui, "Hide", &UIController::Hide);
 
     // Privacy notice
     ViewObject* policy = Card(c, "Policy", "Privacy", {460, 500});
     ui->policy = policy;
     Body(policy, "What",
-         "Hexmire keeps your games and settings on this device. It collects nothing about you and sends nothing.",
+         "Hexmire keeps your games and settings on this device. It collects nothing about you and sends "
+         "nothing.",
          390, 110, 20, pal::kTextSoft);
     ViewObject* link = Btn(policy, "PolicyLink", images::kWhite, Color{1, 1, 1, 0}, {340, 40}, 0, 10);
     Txt(link, "Text", "Read the privacy policy", {340, 40}, {20, pal::kLink, true});

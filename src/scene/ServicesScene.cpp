@@ -22,7 +22,8 @@ ViewObject* Box(ViewObject* parent, const char* name, Vec2 size, Color color, fl
     return o;
 }
 
-ViewObject* Label(ViewObject* parent, const char* name, const std::string& text, float size, float y, Color color, bool bold) {
+ViewObject* Label(ViewObject* parent, const char* name, const std::string& text, float size, float y,
+                  Color color, bool bold) {
     ViewObject* o = parent->CreateChild(name);
     o->Rect().size = {900, size * 2.6f};
     o->localPosition = {0, y, 0};
@@ -80,7 +81,8 @@ void BindMuteButtons(GameScene& s) {
     const struct {
         const char* path;
         AudioType type;
-    } switches[] = {{"Popups/SettingsMenu/Sound", AudioType::SOUNDS}, {"Popups/SettingsMenu/Music", AudioType::MUSIC}};
+    } switches[] = {{"Popups/SettingsMenu/Sound", AudioType::SOUNDS},
+                    {"Popups/SettingsMenu/Music", AudioType::MUSIC}};
     for (const auto& sw : switches) {
         ViewObject* o = s.canvas->Find(sw.path);
         if (!o || !o->button) continue;

@@ -50,20 +50,25 @@ Board ParseBoard(const std::string& text) {
     throw SceneDataError(file + ": " + entry + ": " + what);
 }
 
-void CheckRecord(const SaveProgress& record, const FieldType& layout, const std::string& file, const std::string& entry) {
+void CheckRecord(const SaveProgress& record, const FieldType& layout, const std::string& file,
+                 const std::string& entry) {
     const Board b = ParseBoard(layout.field);
     if (record.cells.empty() || record.nextCells.empty())
         Fail(file, entry, "the tutorial needs cells and next cells (an empty record starts a fresh board)");
     std::map<std::pair<int, int>, int> cells;
     for (const CellProperties& c : record.cells) {
         if (!b.Tile(c.i, c.j))
-            Fail(file, entry, "the cell at (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ") has no tile under it");
+            Fail(file, entry,
+                 "the cell at (" + std::to_string(c.i) + ", " + std::to_string(c.j) +
+                     ") has no tile under it");
         if (!cells.emplace(std::pair{c.i, c.j}, c.value).second)
             Fail(file, entry, "two cells at (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ")");
         if (c.value < 1) Fail(file, entry, "cell values must be positive");
     }
     if (static_cast<int>(record.nextCells.size()) != layout.cellsToSpawn)
-        Fail(file, entry, "\"next\" must hold the layout's cellsToSpawn (" + std::to_string(layout.cellsToSpawn) + ") values");
+        Fail(file, entry,
+             "\"next\" must hold the layout's cellsToSpawn (" + std::to_string(layout.cellsToSpawn) +
+                 ") values");
     const auto from = std::pair{1, 1};
     const auto to = std::pair{1, 4};
     const auto moved = cells.find(from);
@@ -77,7 +82,8 @@ void CheckRecord(const SaveProgress& record, const FieldType& layout, const std:
     };
     const auto passable = [&](int i, int j) { return b.Tile(i, j) && valueAt(i, j) == 0; };
     HexGrid::PlaceList way;
-    if (!HexGrid::FindWay(b.width, b.height, Coords(from.first, from.second), Coords(to.first, to.second), passable, way))
+    if (!HexGrid::FindWay(b.width, b.height, Coords(from.first, from.second), Coords(to.first, to.second),
+                          passable, way))
         Fail(file, entry, "the cell at (1, 1) has no way to (1, 4)");
     cells.erase(moved);
     cells[to] = value;
@@ -104,7 +110,8 @@ std::string LoadTutorial(const std::string& text, const std::string& file, const
     for (std::string_view name : kShapeNames) {
         const std::string key(name);
         auto it = records.find(key);
-        if (it == records.end()) Fail(file, key, "missing: every shape can be chosen before the tutorial is passed");
+        if (it == records.end())
+            Fail(file, key, "missing: every shape can be chosen before the tutorial is passed");
         const FieldType* layout = nullptr;
         for (const FieldType& f : catalogue.fields)
             if (ShapeName(f.shape) == key) {

@@ -21,7 +21,8 @@ std::string Paid(const char* who, const AdValue& v) {
 }
 
 void LoadFailed(const std::string& line, const AdError& error) {
-    Log::Write(error.code == CommonLib::kNoAdNetwork ? LogLevel::Info : LogLevel::Error, line + error.Description());
+    Log::Write(error.code == CommonLib::kNoAdNetwork ? LogLevel::Info : LogLevel::Error,
+               line + error.Description());
 }
 
 std::string Number(double v) {
@@ -34,9 +35,12 @@ std::string Number(double v) {
 
 const char* CommonLib::ToString(Showing showing) {
     switch (showing) {
-        case Showing::Interstitial: return "interstitial";
-        case Showing::Rewarded: return "rewarded";
-        case Showing::None: break;
+        case Showing::Interstitial:
+            return "interstitial";
+        case Showing::Rewarded:
+            return "rewarded";
+        case Showing::None:
+            break;
     }
     return "";
 }
@@ -121,7 +125,8 @@ void CommonLib::ListenToAdEvents() {
 
 void CommonLib::OnBannerLoaded() {
     primaryBannerShown_ = true;  // a banner view shows as soon as it has an ad
-    Log::Info("Banner view loaded an ad with response : " + (bannerView ? bannerView->ResponseInfo() : std::string()));
+    Log::Info("Banner view loaded an ad with response : " +
+              (bannerView ? bannerView->ResponseInfo() : std::string()));
 }
 
 void CommonLib::OnBannerError(const AdError& error) {
@@ -158,7 +163,9 @@ void CommonLib::LoadBannerAd() {
         [](const std::string&) {});
 }
 
-bool CommonLib::IsInternetConnection() const { return Platform::System().NetworkReachable(); }
+bool CommonLib::IsInternetConnection() const {
+    return Platform::System().NetworkReachable();
+}
 
 // ---------------------------------------------------------------- interstitial
 
@@ -166,20 +173,21 @@ void CommonLib::RequestInterstitial() {
     if (interstitialAd) DestroyInterstitialAd();
     Log::Info("Loading interstitial ad.");
     const std::weak_ptr<const int> alive = LifeToken();
-    Platform::Ads().LoadInterstitial(fullID, [this, alive](std::unique_ptr<IInterstitialAd> ad, std::optional<AdError> error) {
-        if (alive.expired()) return;
-        if (error) {
-            LoadFailed("Interstitial ad failed to load an ad with error : ", *error);
-            return;
-        }
-        if (!ad) {
-            Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
-            return;
-        }
-        Log::Info("Interstitial ad loaded with response : " + ad->ResponseInfo());
-        interstitialAd = std::move(ad);
-        RegisterEventHandlers(*interstitialAd);
-    });
+    Platform::Ads().LoadInterstitial(
+        fullID, [this, alive](std::unique_ptr<IInterstitialAd> ad, std::optional<AdError> error) {
+            if (alive.expired()) return;
+            if (error) {
+                LoadFailed("Interstitial ad failed to load an ad with error : ", *error);
+                return;
+            }
+            if (!ad) {
+                Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
+                return;
+            }
+            Log::Info("Interstitial ad loaded with response : " + ad->ResponseInfo());
+            interstitialAd = std::move(ad);
+            RegisterEventHandlers(*interstitialAd);
+        });
 }
 
 void CommonLib::DestroyInterstitialAd() {
@@ -223,20 +231,21 @@ void CommonLib::RequestRewardBasedVideo() {
     if (rewardedAd) DestroyRewaredAd();
     Log::Info("Loading rewarded ad.");
     const std::weak_ptr<const int> alive = LifeToken();
-    Platform::Ads().LoadRewarded(videoID, [this, alive](std::unique_ptr<IRewardedAd> ad, std::optional<AdError> error) {
-        if (alive.expired()) return;
-        if (error) {
-            LoadFailed("Rewarded ad failed to load an ad with error : ", *error);
-            return;
-        }
-        if (!ad) {
-            Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
-            return;
-        }
-        Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
-        rewardedAd = std::move(ad);
-        RegisterEventHandlers(*rewardedAd);
-    });
+    Platform::Ads().LoadRewarded(
+        videoID, [this, alive](std::unique_ptr<IRewardedAd> ad, std::optional<AdError> error) {
+            if (alive.expired()) return;
+            if (error) {
+                LoadFailed("Rewarded ad failed to load an ad with error : ", *error);
+                return;
+            }
+            if (!ad) {
+                Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+                return;
+            }
+            Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
+            rewardedAd = std::move(ad);
+            RegisterEventHandlers(*rewardedAd);
+        });
 }
 
 void CommonLib::DestroyRewaredAd() {
@@ -308,11 +317,17 @@ void CommonLib::ShowEnded() {
 
 // ---------------------------------------------------------------- second network
 
-void CommonLib::InitializeAds() { Platform::AdNetwork().Initialize(gameId, false, this); }
+void CommonLib::InitializeAds() {
+    Platform::AdNetwork().Initialize(gameId, false, this);
+}
 
-void CommonLib::LoadInerstitialAd() { Platform::AdNetwork().Load(fullPlacement, this); }
+void CommonLib::LoadInerstitialAd() {
+    Platform::AdNetwork().Load(fullPlacement, this);
+}
 
-void CommonLib::LoadRewardedAd() { Platform::AdNetwork().Load(rewardedVideoPlacement, this); }
+void CommonLib::LoadRewardedAd() {
+    Platform::AdNetwork().Load(rewardedVideoPlacement, this);
+}
 
 void CommonLib::OnInitializationComplete() {
     Log::Info(Platform::AdNetwork().Name() + " initialization complete.");
@@ -322,7 +337,8 @@ void CommonLib::OnInitializationComplete() {
 }
 
 void CommonLib::OnInitializationFailed(AdNetworkError error, const std::string& message) {
-    Log::Info(Platform::AdNetwork().Name() + " Initialization Failed: " + hexmire::ToString(error) + " - " + message);
+    Log::Info(Platform::AdNetwork().Name() + " Initialization Failed: " + hexmire::ToString(error) + " - " +
+              message);
 }
 
 void CommonLib::OnAdLoaded(const std::string& placement) {
@@ -333,7 +349,8 @@ void CommonLib::OnAdLoaded(const std::string& placement) {
         isReadyRewardedAd = true;
 }
 
-void CommonLib::OnAdFailedToLoad(const std::string& placement, AdNetworkError error, const std::string& message) {
+void CommonLib::OnAdFailedToLoad(const std::string& placement, AdNetworkError error,
+                                 const std::string& message) {
     Log::Info("Error showing Ad Unit " + placement + ": " + hexmire::ToString(error) + " - " + message);
     if (placement == fullPlacement)
         isReadyInstitialAd = false;
@@ -351,7 +368,9 @@ void CommonLib::OnShowStart(const std::string& placement) {
     Time::SetTimeScale(0);
 }
 
-void CommonLib::OnShowClick(const std::string&) { Log::Info("OnShowClick"); }
+void CommonLib::OnShowClick(const std::string&) {
+    Log::Info("OnShowClick");
+}
 
 void CommonLib::OnShowComplete(const std::string& placement, ShowCompletionState state) {
     Log::Info("OnShowComplete " + hexmire::ToString(state));

@@ -14,7 +14,7 @@ namespace hexmire {
 // rewarded video that buys a second chance, on the primary SDK with the second network as the
 // fallback for the full-screen ads. Also sets the frame rate and counts app starts.
 class CommonLib : public Component, public IAdNetworkListener {
-public:
+  public:
     static CommonLib* _instance;
     static constexpr const char* kCountGameKey = "CountGame";
     // The error code of an SDK that has no ad network at all in this build: its load failures
@@ -77,13 +77,15 @@ public:
     void OnInitializationComplete() override;
     void OnInitializationFailed(AdNetworkError error, const std::string& message) override;
     void OnAdLoaded(const std::string& placement) override;
-    void OnAdFailedToLoad(const std::string& placement, AdNetworkError error, const std::string& message) override;
+    void OnAdFailedToLoad(const std::string& placement, AdNetworkError error,
+                          const std::string& message) override;
     void OnShowStart(const std::string& placement) override;
     void OnShowClick(const std::string& placement) override;
     void OnShowComplete(const std::string& placement, ShowCompletionState state) override;
-    void OnShowFailure(const std::string& placement, AdNetworkError error, const std::string& message) override;
+    void OnShowFailure(const std::string& placement, AdNetworkError error,
+                       const std::string& message) override;
 
-private:
+  private:
     void CreateBannerView();
     void DestroyBannerAd();
     void ListenToAdEvents();

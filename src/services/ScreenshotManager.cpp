@@ -12,7 +12,9 @@
 namespace hexmire {
 
 // A new game has shared nothing yet.
-void ScreenshotManager::Awake() { ShareManager::last = {}; }
+void ScreenshotManager::Awake() {
+    ShareManager::last = {};
+}
 
 void ScreenshotManager::SetScreen() {
     // One share at a time: a second tap while the picture is made would hide the hidden twice.

@@ -15,7 +15,7 @@ class ViewObject;
 // and the best score, renders the card at its own fixed size and writes "Screenshot.png" into
 // the data folder; then shares it with the share text.
 class ScreenshotManager : public Component {
-public:
+  public:
     static constexpr const char* kFileName = "Screenshot.png";
 
     // Called once with the next finished picture, then cleared.
@@ -24,8 +24,8 @@ public:
     ViewObject* screenshotCam = nullptr;  // what the second camera sees: the card
     int targetWidth = 1080;               // the second camera's target picture
     int targetHeight = 1080;
-    ViewObject* canvas = nullptr;         // the card, shown only while the picture is made
-    std::vector<ViewObject*> inactive;    // hidden while the picture is made
+    ViewObject* canvas = nullptr;       // the card, shown only while the picture is made
+    std::vector<ViewObject*> inactive;  // hidden while the picture is made
     ViewObject* shareText = nullptr;
     ViewObject* scoreText = nullptr;
     ViewObject* fieldTexture = nullptr;
@@ -40,7 +40,7 @@ public:
     void SetScreen();
     bool Busy() const { return busy_; }
 
-private:
+  private:
     // Member coroutines: the fuzz build's compiler cannot instrument static ones.
     Sequence Capture();
     Sequence CardSequence();

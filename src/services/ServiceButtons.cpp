@@ -6,8 +6,10 @@ std::function<void()> ShareButton::callback;
 
 SoundManager::OnValueChange* MuteButton::Event() const {
     switch (type) {
-        case AudioType::MUSIC: return &SoundManager::OnMusicChange;
-        case AudioType::SOUNDS: return &SoundManager::OnSoundsChange;
+        case AudioType::MUSIC:
+            return &SoundManager::OnMusicChange;
+        case AudioType::SOUNDS:
+            return &SoundManager::OnSoundsChange;
     }
     return nullptr;
 }
@@ -29,8 +31,10 @@ void MuteButton::Click() {
 bool MuteButton::GetValue() const {
     const SoundManager* s = SoundManager::instance;
     switch (type) {
-        case AudioType::MUSIC: return !s || s->MusicOn();
-        case AudioType::SOUNDS: return !s || s->SfxOn();
+        case AudioType::MUSIC:
+            return !s || s->MusicOn();
+        case AudioType::SOUNDS:
+            return !s || s->SfxOn();
     }
     return true;
 }

@@ -8,7 +8,7 @@ namespace hexmire {
 
 // The sound or music switch: flips its setting on a click and always shows the stored one.
 class MuteButton : public SingleButton {
-public:
+  public:
     AudioType type = AudioType::SOUNDS;
 
     void Start() override;
@@ -16,14 +16,14 @@ public:
     void Click() override;
     bool GetValue() const override;
 
-private:
+  private:
     SoundManager::OnValueChange* Event() const;
     void Changed() { UpdateGraphics(); }
 };
 
 // The share control's button; its click does nothing itself, the scene binds the share to it.
 class ShareButton : public SingleButton {
-public:
+  public:
     static std::function<void()> callback;
 
     void OnDestroy() override;

@@ -31,7 +31,8 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-void ShareManager::ShareImage(const std::string& imagePath, std::string message, const std::function<void()>& callback) {
+void ShareManager::ShareImage(const std::string& imagePath, std::string message,
+                              const std::function<void()>& callback) {
     message += "\n";
     ShareRequest request;
     request.text = message;

@@ -7,14 +7,15 @@ namespace hexmire {
 
 // Hands a picture and a text to the platform's share mechanism.
 class ShareManager {
-public:
+  public:
     static constexpr const char* shareText = "I've scored {0} points in Hexmire! Can you beat it?";
 
     // The share text for a score.
     static std::string Text(std::int64_t score);
     // Sends the picture (when the file is there) with the message and a line break; then calls
     // `callback` when one is given.
-    static void ShareImage(const std::string& imagePath, std::string message, const std::function<void()>& callback);
+    static void ShareImage(const std::string& imagePath, std::string message,
+                           const std::function<void()>& callback);
 
     // The last share of this run, for scripts: the picture sent (none when it was missing) and the text.
     struct Last {

@@ -100,7 +100,9 @@ void SoundManager::MuteAudio(AudioType type) {
     }
 }
 
-bool SoundManager::SfxOn() const { return Platform::Prefs().GetInt(kSfxKey, 1) == 1; }
+bool SoundManager::SfxOn() const {
+    return Platform::Prefs().GetInt(kSfxKey, 1) == 1;
+}
 
 void SoundManager::SfxOn(bool on) {
     Fade(on ? sfxDefault : sfxMuted);
@@ -108,7 +110,9 @@ void SoundManager::SfxOn(bool on) {
     OnSoundsChange.Raise();
 }
 
-bool SoundManager::MusicOn() const { return Platform::Prefs().GetInt(kMusicKey, 1) == 1; }
+bool SoundManager::MusicOn() const {
+    return Platform::Prefs().GetInt(kMusicKey, 1) == 1;
+}
 
 void SoundManager::MusicOn(bool on) {
     Fade(on ? musicDefault : musicMuted);
@@ -132,7 +136,9 @@ void SoundManager::Sfx(const std::string& clip) {
 
 SoundController* SoundController::Instance = nullptr;
 
-void SoundController::Awake() { Instance = this; }
+void SoundController::Awake() {
+    Instance = this;
+}
 
 void SoundController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -151,7 +157,9 @@ void SoundController::Play(const std::string& sound, bool loop, float pitch) {
     s.Play();
 }
 
-void SoundController::Stop() { audioSource().Stop(); }
+void SoundController::Stop() {
+    audioSource().Stop();
+}
 
 void SoundController::PlaySound(const std::string& sound, float pitch) {
     SoundSource& s = audioSource();
@@ -159,6 +167,8 @@ void SoundController::PlaySound(const std::string& sound, float pitch) {
     s.PlayOneShot(sound);
 }
 
-float Pitch::Value() const { return Random::Range(min, max); }
+float Pitch::Value() const {
+    return Random::Range(min, max);
+}
 
 }  // namespace hexmire

@@ -10,14 +10,13 @@
 
 namespace hexmire {
 
-
 enum class AudioType : std::int32_t { SOUNDS = 0, MUSIC = 1 };
 
 // The game's effects and music, and the two mute switches. Effects play on a pool of sources
 // that grows whenever every source is busy; muting never stops a sound, it fades a mixer
 // channel to its silent state and back.
 class SoundManager : public Component {
-public:
+  public:
     using OnValueChange = Notification<>;
 
     static SoundManager* instance;
@@ -35,9 +34,9 @@ public:
     std::string sfxMuted = "SfxMuted";
     std::string musicDefault = "MusicDefault";
     std::string musicMuted = "MusicMuted";
-    std::string music;                // the music clip
-    bool musicLoops = true;           // the music source's own loop setting
-    SoundSource* musicSource = nullptr;  // made when the manager wakes
+    std::string music;                                  // the music clip
+    bool musicLoops = true;                             // the music source's own loop setting
+    SoundSource* musicSource = nullptr;                 // made when the manager wakes
     std::vector<std::unique_ptr<SoundSource>> sources;  // the effect pool, in creation order
 
     static constexpr const char* kSfxChannel = "Sfx";
@@ -66,7 +65,7 @@ public:
     // Plays an effect through the live manager; silent when there is none.
     static void Sfx(const std::string& clip);
 
-private:
+  private:
     SoundSource* GetFreeSource();
     void CreateSources(int count);
     void Fade(const std::string& snapshot);
@@ -76,7 +75,7 @@ private:
 
 // A simpler player on one source of its own: play with a loop setting, stop, play once over.
 class SoundController : public Component {
-public:
+  public:
     static SoundController* Instance;
 
     void Awake() override;
@@ -87,7 +86,7 @@ public:
     void Stop();
     void PlaySound(const std::string& sound, float pitch);
 
-private:
+  private:
     std::unique_ptr<SoundSource> source_;
 };
 

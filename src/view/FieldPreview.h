@@ -51,12 +51,15 @@ inline Places PlacesOf(std::string_view id) {
         }
         if (c != '0' && c != '1') return out;
         if (c == '1')
-            at.push_back({kSpaceX * static_cast<float>(i) + (j % 2 == 0 ? kSpaceX / 2 : 0), kSpaceY * static_cast<float>(j)});
+            at.push_back({kSpaceX * static_cast<float>(i) + (j % 2 == 0 ? kSpaceX / 2 : 0),
+                          kSpaceY * static_cast<float>(j)});
         ++j;
     }
     if (at.empty()) return out;
     float minX = at[0].x, maxX = at[0].x, minY = at[0].y, maxY = at[0].y;
-    for (const Vec2& p : at) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    for (const Vec2& p : at)
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+        maxY = std::max(maxY, p.y);
     out.box = {maxX - minX + kTileW, maxY - minY + kTileH};
     for (const Vec2& p : at) out.centres.push_back({p.x - minX + kTileW / 2, p.y - minY + kTileH / 2});
     return out;

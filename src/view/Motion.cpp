@@ -14,8 +14,14 @@ bool Switch(const char* key) {
 
 }  // namespace
 
-bool FastMoves() { return Switch(kFastMovesKey); }
-bool ReduceMotion() { return Switch(kReduceMotionKey); }
-float TravelScale() { return FastMoves() ? 0.5f : 1.f; }
+bool FastMoves() {
+    return Switch(kFastMovesKey);
+}
+bool ReduceMotion() {
+    return Switch(kReduceMotionKey);
+}
+float TravelScale() {
+    return FastMoves() ? 0.5f : 1.f;
+}
 
 }  // namespace hexmire::motion

@@ -20,11 +20,13 @@
 #include "scene/GameScene.h"
 #include "scene/ProcessState.h"
 #include "scene/SceneData.h"
-#include "view/screens/UIController.h"
 #include "view/cell/Pool.h"
+#include "view/screens/UIController.h"
 
 namespace hexmire {
-inline void PrintTo(State s, std::ostream* os) { *os << ToString(s); }
+inline void PrintTo(State s, std::ostream* os) {
+    *os << ToString(s);
+}
 }  // namespace hexmire
 
 namespace hexmire::test {
@@ -34,7 +36,7 @@ constexpr double kFrame = 1.0 / 60;
 // The real scene on a layout of the test's choosing, with the shipped values and tweens.
 // Layout columns are given as in the catalogue: one string per column i, row j = character.
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     MemoryDataFolder data;
     MemoryPreferences prefs;
     Platform saved;
@@ -71,7 +73,8 @@ protected:
 
     // An open board of w x h places.
     static FieldType Open(int w, int h, int cellsToSpawn = 3) {
-        return Layout(std::vector<std::string>(static_cast<std::size_t>(w), std::string(static_cast<std::size_t>(h), '1')),
+        return Layout(std::vector<std::string>(static_cast<std::size_t>(w),
+                                               std::string(static_cast<std::size_t>(h), '1')),
                       cellsToSpawn);
     }
 
@@ -94,7 +97,8 @@ protected:
     }
 
     // Lays out cells {i, j, value} and next values without spawning (as resuming does).
-    void LayOut(const FieldType& field, const std::vector<CellProperties>& cells, const std::vector<int>& next) {
+    void LayOut(const FieldType& field, const std::vector<CellProperties>& cells,
+                const std::vector<int>& next) {
         Build(field);
         SaveProgress record;
         record.cells = cells;

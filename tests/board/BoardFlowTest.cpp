@@ -9,7 +9,7 @@ namespace hexmire::test {
 namespace {
 
 class BoardFlowTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
         WritePrefs({{"tutorialProgress", 1}});
         Launch(5);
@@ -77,9 +77,8 @@ TEST_F(BoardFlowTest, TheNextSpawnUsesTheRestoredQueueInOrder) {
     auto before = CellsOnBoard();
     Move(2, 3, 2, 5);
     for (auto c : CellsOnBoard()) {
-        const bool old = std::any_of(before.begin(), before.end(), [&](const CellProperties& b) {
-            return b.i == c.i && b.j == c.j;
-        });
+        const bool old = std::any_of(before.begin(), before.end(),
+                                     [&](const CellProperties& b) { return b.i == c.i && b.j == c.j; });
         if (!old && !(c.i == 2 && c.j == 5)) spawned.push_back(c.value);
     }
     std::sort(spawned.begin(), spawned.end());

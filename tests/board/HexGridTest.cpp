@@ -1,6 +1,4 @@
 // The grid rules on plain boards, without a scene: neighbours, ways and groups.
-#include "board/HexGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/HexGrid.h"
 #include "engine/Random.h"
 
 using namespace hexmire;
@@ -38,11 +37,15 @@ struct Board {
     }
 };
 
-Board Open(int w, int h) { return Board{std::vector<std::string>(static_cast<std::size_t>(w), std::string(static_cast<std::size_t>(h), 'o'))}; }
+Board Open(int w, int h) {
+    return Board{
+        std::vector<std::string>(static_cast<std::size_t>(w), std::string(static_cast<std::size_t>(h), 'o'))};
+}
 
 Places Way(const Board& b, Coords from, Coords to) {
     HexGrid::PlaceList way;
-    const bool found = HexGrid::FindWay(b.Width(), b.Height(), from, to, [&b](int i, int j) { return b.Free(i, j); }, way);
+    const bool found = HexGrid::FindWay(
+        b.Width(), b.Height(), from, to, [&b](int i, int j) { return b.Free(i, j); }, way);
     EXPECT_EQ(found, !way.empty());
     return AsPairs(way);
 }
@@ -50,9 +53,11 @@ Places Way(const Board& b, Coords from, Coords to) {
 // The search as the rules word it: the whole reachable board, a heap grid and a queue.
 Places ReferenceWay(const Board& b, Coords start, Coords target) {
     const int w = b.Width(), h = b.Height();
-    std::vector<std::vector<std::pair<bool, Coords>>> parent(static_cast<std::size_t>(w),
-                                                             std::vector<std::pair<bool, Coords>>(static_cast<std::size_t>(h)));
-    auto at = [&](Coords c) -> std::pair<bool, Coords>& { return parent[static_cast<std::size_t>(c.i)][static_cast<std::size_t>(c.j)]; };
+    std::vector<std::vector<std::pair<bool, Coords>>> parent(
+        static_cast<std::size_t>(w), std::vector<std::pair<bool, Coords>>(static_cast<std::size_t>(h)));
+    auto at = [&](Coords c) -> std::pair<bool, Coords>& {
+        return parent[static_cast<std::size_t>(c.i)][static_cast<std::size_t>(c.j)];
+    };
     std::deque<Coords> queue{start};
     while (!queue.empty()) {
         const Coords d = queue.front();
@@ -72,7 +77,8 @@ Places ReferenceWay(const Board& b, Coords start, Coords target) {
 
 Places Group(const Board& b, Coords from, int value, HexGrid::PlaceMarks& used) {
     HexGrid::PlaceList out;
-    HexGrid::Group(b.Width(), b.Height(), from, value, [&b](int i, int j) { return b.Value(i, j); }, used, out);
+    HexGrid::Group(
+        b.Width(), b.Height(), from, value, [&b](int i, int j) { return b.Value(i, j); }, used, out);
     return AsPairs(out);
 }
 
@@ -109,7 +115,11 @@ TEST(HexGrid, TheShortestWayTakesTheNeighbourOrderAmongEqualOnes) {
         // (1, 2) is queued before (0, 2) from (1, 1).
         {"open, down a column", Open(5, 6), {1, 1}, {1, 3}, {{1, 2}, {1, 3}}},
         {"open, along a row", Open(5, 6), {0, 0}, {2, 0}, {{1, 0}, {2, 0}}},
-        {"round a place without a tile and a cell", Board{{"1oo", ".o3", "ooo"}}, {0, 0}, {2, 0}, {{1, 1}, {2, 1}, {2, 0}}},
+        {"round a place without a tile and a cell",
+         Board{{"1oo", ".o3", "ooo"}},
+         {0, 0},
+         {2, 0},
+         {{1, 1}, {2, 1}, {2, 0}}},
         {"the target may hold a cell", Board{{"1o2"}}, {0, 0}, {0, 2}, {{0, 1}, {0, 2}}},
         {"never through a cell", Board{{"121"}}, {0, 0}, {0, 2}, {}},
         {"walled in by cells", Board{{"252o", "3o4o", "o1oo", "ooo1"}}, {3, 3}, {1, 1}, {}},
@@ -117,8 +127,23 @@ TEST(HexGrid, TheShortestWayTakesTheNeighbourOrderAmongEqualOnes) {
         {"start and target the same place", Open(3, 3), {1, 1}, {1, 1}, {}},
         {"target outside the grid", Open(3, 3), {1, 1}, {3, 1}, {}},
         {"start outside the grid", Open(3, 3), {-1, 0}, {1, 1}, {}},
-        {"across the largest open board", Open(9, 12), {0, 0}, {8, 11},
-         {{1, 0}, {2, 0}, {3, 1}, {3, 2}, {4, 3}, {4, 4}, {5, 5}, {5, 6}, {6, 7}, {6, 8}, {7, 9}, {7, 10}, {8, 11}}},
+        {"across the largest open board",
+         Open(9, 12),
+         {0, 0},
+         {8, 11},
+         {{1, 0},
+          {2, 0},
+          {3, 1},
+          {3, 2},
+          {4, 3},
+          {4, 4},
+          {5, 5},
+          {5, 6},
+          {6, 7},
+          {6, 8},
+          {7, 9},
+          {7, 10},
+          {8, 11}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,8 +176,9 @@ TEST(HexGrid, StoppingAtTheTargetGivesTheWayOfTheWholeSearch) {
 TEST(HexGrid, EveryPlaceACellCanReachComesInBreadthFirstOrder) {
     const Board b{{"ooo", "o1o", "2oo", ".o."}};
     Places reached;
-    HexGrid::Reachable(b.Width(), b.Height(), {1, 1}, [&b](int i, int j) { return b.Free(i, j); },
-                       [&reached](Coords c) { reached.emplace_back(c.i, c.j); });
+    HexGrid::Reachable(
+        b.Width(), b.Height(), {1, 1}, [&b](int i, int j) { return b.Free(i, j); },
+        [&reached](Coords c) { reached.emplace_back(c.i, c.j); });
     // The neighbours of (1, 1) first, in their order, then theirs; the cell at (2, 0) is
     // reached but never passed through, and (3, 0) and (3, 2) have no tile.
     EXPECT_EQ(reached, (Places{{2, 1}, {0, 1}, {1, 2}, {1, 0}, {0, 0}, {0, 2}, {3, 1}, {2, 2}}));
@@ -168,11 +194,21 @@ TEST(HexGrid, TheGroupIsDepthFirstFromItsFirstCell) {
     };
     const Case cases[] = {
         // (3, 2) first and all it reaches, then (1, 2): (3, 3) is found from (3, 2), not from (2, 2).
-        {"a bent line", Board{{"2ooooo", "oo1ooo", "oo1ooo", "oo111o", "oooooo", "oooooo"}}, {2, 2}, 1,
+        {"a bent line",
+         Board{{"2ooooo", "oo1ooo", "oo1ooo", "oo111o", "oooooo", "oooooo"}},
+         {2, 2},
+         1,
          {{2, 2}, {3, 2}, {3, 3}, {3, 4}, {1, 2}}},
-        {"row parity: (2, 2) touches (3, 3)", Board{{"oooooo", "oooooo", "oo12oo", "ooo12o", "oooooo"}}, {2, 2}, 1,
+        {"row parity: (2, 2) touches (3, 3)",
+         Board{{"oooooo", "oooooo", "oo12oo", "ooo12o", "oooooo"}},
+         {2, 2},
+         1,
          {{2, 2}, {3, 3}}},
-        {"row parity: (2, 3) misses (3, 4)", Board{{"oooooo", "oooooo", "oo12oo", "ooo12o", "oooooo"}}, {2, 3}, 2, {{2, 3}}},
+        {"row parity: (2, 3) misses (3, 4)",
+         Board{{"oooooo", "oooooo", "oo12oo", "ooo12o", "oooooo"}},
+         {2, 3},
+         2,
+         {{2, 3}}},
         {"another value stops the search", Board{{"121"}}, {0, 0}, 1, {{0, 0}}},
         {"the first place must hold the value", Board{{"121"}}, {0, 1}, 1, {}},
         {"an empty place is no cell", Board{{"o11"}}, {0, 0}, 1, {}},
@@ -201,5 +237,7 @@ TEST(HexGrid, BoardsBeyondTheLargestAreRefused) {
     EXPECT_THROW(HexGrid::CheckSize(10, 11), std::length_error);
     EXPECT_THROW(HexGrid::PlaceMarks(13, 9), std::length_error);
     HexGrid::PlaceList way;
-    EXPECT_THROW(HexGrid::FindWay(11, 11, {0, 0}, {1, 1}, [](int, int) { return true; }, way), std::length_error);
+    EXPECT_THROW(HexGrid::FindWay(
+                     11, 11, {0, 0}, {1, 1}, [](int, int) { return true; }, way),
+                 std::length_error);
 }

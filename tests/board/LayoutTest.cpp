@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/GenerateField.h"
 #include "BoardFixture.h"
+#include "board/GenerateField.h"
 
 using namespace hexmire;
 using hexmire::test::BoardTest;

@@ -17,7 +17,7 @@ namespace hexmire::test {
 namespace {
 
 class LeaveMidMoveTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
         WritePrefs({{"tutorialProgress", 1}, {"coins", 0}});
         Launch(5);
@@ -89,7 +89,8 @@ TEST_F(LeaveMidMoveTest, QuittingDuringAMoveThatMergesNothingResumesAWholeGame) 
         std::vector<CellProperties> board = CellsOnBoard();
         std::vector<std::int32_t> waiting;
         const std::size_t landed = static_cast<std::size_t>(Board().cellsOnField - 2);
-        for (std::size_t k = 0; k < Board().cellsToSpawn.size(); ++k) waiting.push_back(Board().cellsToSpawn[k]->CellValue());
+        for (std::size_t k = 0; k < Board().cellsToSpawn.size(); ++k)
+            waiting.push_back(Board().cellsToSpawn[k]->CellValue());
         LeaveAndComeBack();
         if (m.beforeTheMove) {
             EXPECT_EQ(CellsOnBoard(), Sparse().cells);
@@ -99,7 +100,8 @@ TEST_F(LeaveMidMoveTest, QuittingDuringAMoveThatMergesNothingResumesAWholeGame) 
         EXPECT_EQ(CellsOnBoard(), board);
         const std::vector<int> next = NextValues();
         ASSERT_EQ(next.size(), waiting.size() + 3) << "the cells still to land, then a whole new row";
-        EXPECT_EQ(std::vector<int>(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(waiting.size())), waiting);
+        EXPECT_EQ(std::vector<int>(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(waiting.size())),
+                  waiting);
         EXPECT_EQ(waiting.size(), 3 - landed);
         // The next move lands all of them, and a row of three follows.
         const auto before = Board().cellsOnField;
@@ -148,10 +150,16 @@ TEST_F(LeaveMidMoveTest, QuittingDuringAMergeChainResumesTheBoardTheChainLeaves)
         std::function<bool(GameController&)> reached;
     };
     const std::vector<Moment> moments = {
-        {"the 2s slide", [](GameController& gc) { return gc.isCombining && gc.CellAt(2, 3)->CellValue() == 2 && gc.CellAt(3, 3); }},
-        {"the 3s slide", [](GameController& gc) { return gc.isCombining && gc.CellAt(2, 3)->CellValue() == 3; }},
+        {"the 2s slide",
+         [](GameController& gc) {
+             return gc.isCombining && gc.CellAt(2, 3)->CellValue() == 2 && gc.CellAt(3, 3);
+         }},
+        {"the 3s slide",
+         [](GameController& gc) { return gc.isCombining && gc.CellAt(2, 3)->CellValue() == 3; }},
         {"the last score count-up runs",
-         [](GameController& gc) { return !gc.isCombining && gc.CellAt(2, 3)->CellValue() == 4 && GameData::Score() < 5; }},
+         [](GameController& gc) {
+             return !gc.isCombining && gc.CellAt(2, 3)->CellValue() == 4 && GameData::Score() < 5;
+         }},
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.name);
@@ -196,8 +204,8 @@ TEST_F(LeaveMidMoveTest, ALandedCellIsMergedWhenTheGameIsLeftWhileItGrows) {
 // What under `node` is drawn now: pictures, digits and particle effects of active objects.
 void Drawn(const ViewObject& node, std::vector<std::string>& out) {
     if (!node.ActiveSelf() || node.Destroyed()) return;
-    if ((node.picture && node.picture->shown) || (node.text && node.text->shown && !node.text->text.empty()) ||
-        node.particles)
+    if ((node.picture && node.picture->shown) ||
+        (node.text && node.text->shown && !node.text->text.empty()) || node.particles)
         out.push_back(node.name);
     for (const auto& child : node.Children()) Drawn(*child, out);
 }
@@ -220,30 +228,36 @@ TEST_F(LeaveMidMoveTest, GoingHomeMidMoveLeavesNothingOfTheBoardOnScreen) {
         std::function<void()> reach;
     };
     const std::vector<Moment> moments = {
-        {"a cell travels", Sparse(), [this] {
+        {"a cell travels", Sparse(),
+         [this] {
              Taps(2, 3, 2, 5);
              Frames(5);
          }},
-        {"the blocked-path marker shows", walled, [this] {
+        {"the blocked-path marker shows", walled,
+         [this] {
              Taps(4, 4, 0, 2);
              Frames(3);
              ASSERT_TRUE(GameController::instance->blockedCell->ActiveSelf());
          }},
-        {"a group slides together", chain, [this] {
+        {"a group slides together", chain,
+         [this] {
              Taps(1, 1, 2, 3);
              FramesUntil([] { return GameController::instance->isCombining; }, "the merge");
              Frames(4);
          }},
-        {"the highest value explodes", sevens, [this] {
+        {"the highest value explodes", sevens,
+         [this] {
              Taps(1, 1, 2, 3);
              FramesUntil([] { return GameController::instance->CellAt(3, 3) == nullptr; }, "the explosion");
          }},
-        {"the hammer strikes", Sparse(), [this] {
+        {"the hammer strikes", Sparse(),
+         [this] {
              GameData::coins(1000);
              CommandHandler::instance->Clear();
              Wait(CommandHandler::kHammerDelay + 0.1);
          }},
-        {"the next row spawns", Sparse(), [this] {
+        {"the next row spawns", Sparse(),
+         [this] {
              Taps(2, 3, 2, 5);
              FramesUntil([] { return GameController::instance->isSpawning; }, "the spawning");
              Frames(3);

@@ -52,7 +52,8 @@ TEST_F(BoardTest, ABiggerGroupPaysMoreCoinsButScoresItsValueOnce) {
 }
 
 TEST_F(BoardTest, ARaisedCentreThatCompletesAnotherGroupChainsACombo) {
-    LayOut(Open(6, 6), {{3, 2, 2}, {1, 2, 2}, {2, 3, 2}, {2, 1, 3}, {3, 1, 3}, {3, 0, 3}, {0, 5, 2}}, {4, 5, 6});
+    LayOut(Open(6, 6), {{3, 2, 2}, {1, 2, 2}, {2, 3, 2}, {2, 1, 3}, {3, 1, 3}, {3, 0, 3}, {0, 5, 2}},
+           {4, 5, 6});
     std::vector<int> scores;
     int token = 0;
     GameData::onScoresChanged.Add(&token, "scores", [&scores] {
@@ -74,7 +75,8 @@ TEST_F(BoardTest, ARaisedCentreThatCompletesAnotherGroupChainsACombo) {
 }
 
 TEST_F(BoardTest, FourCellsOfTheHighestValueExplodeWithEverythingAround) {
-    LayOut(Open(6, 6), {{3, 2, 7}, {1, 2, 7}, {2, 3, 7}, {2, 1, 1}, {3, 1, 5}, {5, 5, 3}, {0, 5, 7}}, {4, 5, 6});
+    LayOut(Open(6, 6), {{3, 2, 7}, {1, 2, 7}, {2, 3, 7}, {2, 1, 1}, {3, 1, 5}, {5, 5, 3}, {0, 5, 7}},
+           {4, 5, 6});
     ASSERT_TRUE(TapCell(0, 5));
     ASSERT_TRUE(TapTile(2, 2));
     for (int k = 0; k < 300 && !board->isCombining; ++k) Frames(1);
@@ -217,8 +219,9 @@ TEST_F(BoardTest, AGroupLeftUnmergedAtRestIsAnInvariantFault) {
         {"four touching", {{2, 2, 2}, {3, 2, 2}, {3, 3, 2}, {3, 4, 2}}, 1},
         {"four in a line, one of another value", {{0, 0, 1}, {1, 0, 1}, {2, 0, 3}, {3, 0, 1}, {4, 0, 1}}, 0},
         {"two apart only by row parity", {{2, 3, 1}, {3, 4, 1}, {1, 3, 1}, {4, 4, 1}}, 0},
-        {"a group of five and a group of four", {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1},
-                                                {0, 5, 4}, {1, 5, 4}, {2, 5, 4}, {3, 5, 4}}, 2},
+        {"a group of five and a group of four",
+         {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1}, {0, 5, 4}, {1, 5, 4}, {2, 5, 4}, {3, 5, 4}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

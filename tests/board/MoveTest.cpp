@@ -36,7 +36,8 @@ TEST_F(BoardTest, AWayNeverPassesThroughAPlaceWithoutATileOrWithACell) {
 
 TEST_F(BoardTest, AnEnclosedTargetShowsTheBlockedMarkerAndNothingElse) {
     // (1, 1) is walled in by cells on all six sides.
-    LayOut(Open(4, 4), {{2, 1, 1}, {0, 1, 2}, {1, 2, 3}, {1, 0, 4}, {0, 0, 5}, {0, 2, 6}, {3, 3, 1}}, {1, 2, 3});
+    LayOut(Open(4, 4), {{2, 1, 1}, {0, 1, 2}, {1, 2, 3}, {1, 0, 4}, {0, 0, 5}, {0, 2, 6}, {3, 3, 1}},
+           {1, 2, 3});
     EXPECT_TRUE(board->FindShortcut(3, 3, 1, 1).empty());
     ViewObject* mark = board->blockedCell;
     Move(3, 3, 1, 1);

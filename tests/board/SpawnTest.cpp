@@ -14,7 +14,7 @@ TEST(Probabilities, TheRunningSumDecidesAndTheLastEntryTakesTheRest) {
         int expected;
     };
     const Case cases[] = {
-        {{1, 2}, {1, 1}, 1.0f, 1},       // r on the boundary belongs to the first
+        {{1, 2}, {1, 1}, 1.0f, 1},  // r on the boundary belongs to the first
         {{1, 2}, {1, 1}, 1.001f, 2},
         {{1, 2, 3}, {0, 0, 0}, 0.0f, 1},  // all weights 0: r is 0, the first wins
         {{1, 2, 3}, {1, 0, 1}, 1.0f, 1},  // a zero weight is never chosen

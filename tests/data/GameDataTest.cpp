@@ -15,7 +15,7 @@ using namespace hexmire;
 namespace {
 
 class GameDataTest : public ::testing::Test {
-protected:
+  protected:
     MemoryPreferences prefs;
     Platform saved;
     std::vector<std::string> events;
@@ -54,7 +54,8 @@ TEST_F(GameDataTest, PricesRiseWithTheBonusLevels) {
 // Levels from a damaged store make neither a free nor a wrapped price.
 TEST_F(GameDataTest, PricesNeverWrapNorFallBelowTheStartPrice) {
     const std::int32_t kMax = 2147483647, kMin = -2147483647 - 1;
-    const std::pair<std::int32_t, std::int32_t> undo[] = {{kMax, kMax}, {-1, 50}, {kMin, 50}, {42949672, kMax}};
+    const std::pair<std::int32_t, std::int32_t> undo[] = {
+        {kMax, kMax}, {-1, 50}, {kMin, 50}, {42949672, kMax}};
     for (auto [level, price] : undo) {
         SCOPED_TRACE(level);
         GameData::UndoBonusLevel(level);

@@ -13,7 +13,7 @@ constexpr const char* kSaved =
 
 // Only the launch matters here: the preferences are exactly as each case leaves them.
 class LaunchTest : public FlowTest {
-protected:
+  protected:
     LaunchTest() { agreedToPolicy = false; }
 };
 

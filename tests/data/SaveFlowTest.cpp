@@ -25,7 +25,7 @@ void ExpectSameRecords(const GameProperties& a, const GameProperties& b) {
 }
 
 class SaveFlowTest : public FlowTest {
-protected:
+  protected:
     void PlayAFewMoves(int n) {
         for (int m = 0; m < n; ++m) {
             bool moved = false;

@@ -1,5 +1,3 @@
-#include "data/SaveProgressManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/ScopedPlatform.h"
+#include "../support/TempDir.h"
+#include "data/SaveProgressManager.h"
 #include "engine/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
-#include "../support/ScopedPlatform.h"
-#include "../support/TempDir.h"
 
 using namespace hexmire;
 
@@ -92,8 +91,9 @@ TEST_F(SaveFileTest, WrittenTableReadsBackIdentical) {
     EXPECT_LT(text.find("\"Hexagon\""), text.find("\"Square\""));
     EXPECT_LT(text.find("\"Square\""), text.find("\"CustomField_6\""));
     EXPECT_EQ(text.find("NotAShape"), std::string::npos);
-    EXPECT_NE(text.find(R"("CustomField_6":{"score":0,"topScore":0,"undo":0,"hummer":0,"cells":[],"next":[]})"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(R"("CustomField_6":{"score":0,"topScore":0,"undo":0,"hummer":0,"cells":[],"next":[]})"),
+        std::string::npos);
 
     GameProperties reread;
     SaveProgressManager(reread).Decode(SaveProgressManager::kSaveFile);
@@ -159,8 +159,8 @@ TEST_F(SaveFileTest, IntegersAreReadFromTheirTextForm) {
         SCOPED_TRACE(c.json);
         table.clear();
         // A cell's place carries the number: counts such as the score are bounded besides.
-        DecodeText(std::string(R"({"Hexagon":{"cells":[{"j":0,"v":1,"i":)") + c.json + R"(}],"next":[)" + c.json +
-                   "]}}");
+        DecodeText(std::string(R"({"Hexagon":{"cells":[{"j":0,"v":1,"i":)") + c.json + R"(}],"next":[)" +
+                   c.json + "]}}");
         const SaveProgress& p = table.at("Hexagon");
         ASSERT_EQ(p.cells.size(), 1u);
         EXPECT_EQ(p.cells[0].i, c.expected);
@@ -208,8 +208,8 @@ TEST_F(SaveFileTest, FormatErrorsAreReportedAndEverythingElseIsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cross);
         table.clear();
-        const std::string text =
-            std::string(R"({"Triangle":{"score":5,"next":[2]},"Cross":)") + c.cross + R"(,"Hexagon":{"score":1}})";
+        const std::string text = std::string(R"({"Triangle":{"score":5,"next":[2]},"Cross":)") + c.cross +
+                                 R"(,"Hexagon":{"score":1}})";
         DecodeReport report;
         EXPECT_NO_THROW(report = manager.DecodeText(text));
         EXPECT_FALSE(report.Whole());
@@ -318,7 +318,8 @@ TEST(SaveFileOnDisk, SaveReplacesTheFileWithoutLeavingATemporaryOne) {
     EXPECT_EQ(SaveProgressManager::SavePath(), (dir / "jsonData.txt").string());
 
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"jsonData.txt"});
 
     GameProperties reread;
@@ -341,7 +342,8 @@ TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndItsWholeRecordsKept) {
         {"one byte short", two.substr(0, two.size() - 1), {"Square", "Hexagon"}},
         {"cut inside the second record", two.substr(0, two.size() - 12), {"Square"}},
         {"cut at once", two.substr(0, 5), {}},
-        {"bad byte in the second record", two.substr(0, two.size() - 20) + "\x80" + two.substr(two.size() - 19),
+        {"bad byte in the second record",
+         two.substr(0, two.size() - 20) + "\x80" + two.substr(two.size() - 19),
          {"Square"}},
         {"a record that is null", R"({"Cross":null,"Square":{"score":7}})", {"Square"}},
         {"a record that is a list", R"({"Square":{"score":7},"Cross":[1,2]})", {"Square"}},
@@ -407,9 +409,10 @@ TEST_F(SaveFileTest, ADamagedFileThatCannotBeMovedIsNotWrittenOver) {
 // overflow; a cell value the board cannot show is a bad cell. Each is reported.
 TEST_F(SaveFileTest, ValuesOutOfRangeAreBoundedOrLeftOut) {
     manager.SetCellValues({1, 2, 3, 5, 8});
-    const std::string text = R"({"Hexagon":{"score":-5,"topScore":2147483647,"undo":2147483647,"hummer":-2147483648,)"
-                             R"("cells":[{"i":0,"j":0,"v":-2147483648},{"i":1,"j":0,"v":8},{"i":2,"j":0,"v":4}],)"
-                             R"("next":[0,5,2147483647,1]}})";
+    const std::string text =
+        R"({"Hexagon":{"score":-5,"topScore":2147483647,"undo":2147483647,"hummer":-2147483648,)"
+        R"("cells":[{"i":0,"j":0,"v":-2147483648},{"i":1,"j":0,"v":8},{"i":2,"j":0,"v":4}],)"
+        R"("next":[0,5,2147483647,1]}})";
     folder.files_[SaveProgressManager::kSaveFile] = text;
     LogCapture log;
     const DecodeReport report = manager.Decode(SaveProgressManager::kSaveFile);
@@ -468,8 +471,9 @@ TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideAndNotWrittenOver) {
 // Deep nesting neither overflows the stack nor loses the records around it.
 TEST_F(SaveFileTest, DeepNestingIsReadWithoutHarm) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    for (const std::string& text : {R"({"Square":{"score":7},"x":)" + deep + R"(,"Cross":{"next":)" + deep + "}}",
-                                    R"({"Square":{"score":7},"x":)" + std::string(100000, '[')}) {
+    for (const std::string& text :
+         {R"({"Square":{"score":7},"x":)" + deep + R"(,"Cross":{"next":)" + deep + "}}",
+          R"({"Square":{"score":7},"x":)" + std::string(100000, '[')}) {
         table.clear();
         folder.files_.clear();
         folder.files_[SaveProgressManager::kSaveFile] = text;
@@ -494,7 +498,8 @@ std::string DocumentText(const GameProperties& table) {
         r["undo"] = p.undoLevel;
         r["hummer"] = p.hummerLevel;
         r["cells"] = nlohmann::ordered_json::array();
-        for (const CellProperties& c : p.cells) r["cells"].push_back({{"i", c.i}, {"j", c.j}, {"v", c.value}});
+        for (const CellProperties& c : p.cells)
+            r["cells"].push_back({{"i", c.i}, {"j", c.j}, {"v", c.value}});
         r["next"] = nlohmann::ordered_json::array();
         for (std::int32_t v : p.nextCells) r["next"].push_back(v);
         root[std::string(key)] = r;
@@ -519,7 +524,8 @@ TEST_F(SaveFileTest, TheTextIsByteForByteTheDocumentsDump) {
           {"Hexagon", Record(120, 450, 1, 0, {{2, 3, 1}, {4, 0, 3}}, {1, 2, 1})},
           {"Elsewhere", Record(5, 5, 5, 5, {{1, 1, 1}}, {2})}}},
         {"the ends of the 32-bit range",
-         {{"Cross", Record(kMin, kMax, -1, -10, {{kMin, kMax, 0}, {-7, 0, -2147483647}}, {kMax, kMin, 0, -3})}}},
+         {{"Cross",
+           Record(kMin, kMax, -1, -10, {{kMin, kMax, 0}, {-7, 0, -2147483647}}, {kMax, kMin, 0, -3})}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

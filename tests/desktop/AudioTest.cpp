@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/TempDir.h"
 #include "desktop/DesktopAudio.h"
 #include "engine/Log.h"
-#include "../support/TempDir.h"
 
 using namespace hexmire;
 namespace fs = std::filesystem;
@@ -54,7 +54,7 @@ TEST_F(AudioFixture, ClipsFromTheFolderPlayAndStop) {
     EXPECT_FALSE(audio.HasClip("missing"));
     EXPECT_FALSE(audio.HasClip("../tap"));  // clips are names, not paths
     EXPECT_FALSE(audio.DeviceOpen());       // nothing played yet: no device
-    audio.Update();                          // the start-up and the first frame are behind us
+    audio.Update();                         // the start-up and the first frame are behind us
     audio.Update();
     audio.FinishStarting();
     auto music = audio.CreateSource();
@@ -106,7 +106,7 @@ TEST_F(AudioFixture, SoundAskedForBeforeTheFirstPictureStartsAfterIt) {
     early->Play();
     EXPECT_FALSE(audio.DeviceOpen()) << "the start-up opens no device and reads no clip";
     EXPECT_TRUE(music->IsPlaying());
-    early->Stop();  // stopped before it could start: it never does
+    early->Stop();   // stopped before it could start: it never does
     audio.Update();  // the frame before the first picture
     EXPECT_FALSE(audio.DeviceOpen());
     audio.Update();  // after it: the device opens on a thread of its own

@@ -8,8 +8,8 @@
 
 namespace hexmire::demo {
 
-inline ViewObject* Picture(ViewObject* parent, const std::string& name, const std::string& image, Vec2 pos, Vec2 size,
-                           Color color = {}) {
+inline ViewObject* Picture(ViewObject* parent, const std::string& name, const std::string& image, Vec2 pos,
+                           Vec2 size, Color color = {}) {
     ViewObject* o = parent->CreateChild(name);
     o->localPosition = {pos.x, pos.y, 0};
     o->Rect().size = size;
@@ -18,8 +18,8 @@ inline ViewObject* Picture(ViewObject* parent, const std::string& name, const st
     return o;
 }
 
-inline ViewObject* Label(ViewObject* parent, const std::string& name, const std::string& text, Vec2 pos, float size,
-                         Vec2 rect = {0, 0}, bool bold = true) {
+inline ViewObject* Label(ViewObject* parent, const std::string& name, const std::string& text, Vec2 pos,
+                         float size, Vec2 rect = {0, 0}, bool bold = true) {
     ViewObject* o = parent->CreateChild(name);
     o->localPosition = {pos.x, pos.y, 0};
     if (rect.x > 0) o->Rect().size = rect;
@@ -32,7 +32,8 @@ inline ViewObject* Label(ViewObject* parent, const std::string& name, const std:
 
 // Centre of place (i, j) of a field of pointy hexagons, rows offset by half a cell.
 inline Vec2 PlaceCenter(int i, int j, int width, int height, float cw = 54, float ch = 62) {
-    const float x = (static_cast<float>(i) - static_cast<float>(width - 1) / 2.f + ((j % 2) ? 0.5f : 0.f) - 0.25f) * cw;
+    const float x =
+        (static_cast<float>(i) - static_cast<float>(width - 1) / 2.f + ((j % 2) ? 0.5f : 0.f) - 0.25f) * cw;
     const float y = (static_cast<float>(height - 1) / 2.f - static_cast<float>(j)) * ch * 0.75f;
     return {x, y};
 }
@@ -67,7 +68,8 @@ inline DemoScene BuildDemoScene(Engine& engine, bool withPopup) {
             const int v = layout[j][i];
             if (v == 0) continue;
             d.cellValueAt[i][j] = v;
-            ViewObject* cell = Picture(field, "Cell", std::string(images::kCellPrefix) + std::to_string(v - 1), c, {52, 60});
+            ViewObject* cell =
+                Picture(field, "Cell", std::string(images::kCellPrefix) + std::to_string(v - 1), c, {52, 60});
             cell->Button();
             Label(cell, "Value", std::to_string(v), {0, 0}, 26);
             if (i == 3 && j == 3) d.firstCell = cell;
@@ -83,14 +85,15 @@ inline DemoScene BuildDemoScene(Engine& engine, bool withPopup) {
     Picture(pause, "Icon", images::kIconPause, {0, 3}, {36, 36});
     // next cells
     for (int k = 0; k < 3; ++k) {
-        ViewObject* n = Picture(root, "Next", std::string(images::kCellPrefix) + std::to_string(k * 2), {-60.f + 60.f * static_cast<float>(k), 330},
-                                {38, 44});
+        ViewObject* n = Picture(root, "Next", std::string(images::kCellPrefix) + std::to_string(k * 2),
+                                {-60.f + 60.f * static_cast<float>(k), 330}, {38, 44});
         Label(n, "Value", std::to_string(k * 2 + 1), {0, 0}, 19);
     }
     // bonus buttons
     const char* icons[] = {images::kIconHammer, images::kIconUndo, images::kIconHome, images::kIconGear};
     for (int k = 0; k < 4; ++k) {
-        ViewObject* b = Picture(root, "Bonus", images::kButton, {-195.f + 130.f * static_cast<float>(k), -400}, {100, 80});
+        ViewObject* b = Picture(root, "Bonus", images::kButton,
+                                {-195.f + 130.f * static_cast<float>(k), -400}, {100, 80});
         b->Button();
         Picture(b, "Icon", icons[k], {0, 4}, {46, 46});
     }
@@ -112,10 +115,12 @@ inline DemoScene BuildDemoScene(Engine& engine, bool withPopup) {
         (void)lock;
         ViewObject* panel = Picture(pop, "Panel", images::kPanel, {0, 0}, {440, 420});
         Label(panel, "Title", "PAUSE", {0, 160}, 40);
-        Label(panel, "Policy", "Read our <u>privacy policy</u> before you play on.", {0, 90}, 20, {360, 60}, false);
+        Label(panel, "Policy", "Read our <u>privacy policy</u> before you play on.", {0, 90}, 20, {360, 60},
+              false);
         const char* icons2[] = {images::kIconSpeaker, images::kIconMusic, images::kIconShare};
         for (int k = 0; k < 3; ++k) {
-            ViewObject* b = Picture(panel, "Switch", images::kButton, {-120.f + 120.f * static_cast<float>(k), -10}, {90, 80});
+            ViewObject* b = Picture(panel, "Switch", images::kButton,
+                                    {-120.f + 120.f * static_cast<float>(k), -10}, {90, 80});
             b->Button();
             Picture(b, "Icon", icons2[k], {0, 4}, {44, 44});
         }

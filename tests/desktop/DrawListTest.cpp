@@ -106,7 +106,8 @@ TEST(Taps, TopmostTappableButtonGetsTheTap) {
     tile->Button();
     ViewObject* cell = Box(root, "cell", {0, 0}, {60, 60});
     cell->Button();
-    ViewObject* face = Box(cell, "face", {0, 0}, {50, 50});  // a picture on the cell: the tap goes up to the cell
+    ViewObject* face =
+        Box(cell, "face", {0, 0}, {50, 50});  // a picture on the cell: the tap goes up to the cell
     (void)face;
     std::vector<DrawItem> items;
     BuildDrawList(*root, items);
@@ -163,7 +164,7 @@ TEST(Taps, HexagonalPicturesCatchOnlyInsideTheirOutline) {
     BuildDrawList(*engine.Root(), items);
     const Vec2 betweenCorners{5, -20};  // inside both rectangles, inside only the upper hexagon
     EXPECT_EQ(FindTapTarget(items, betweenCorners), upper);
-    EXPECT_EQ(FindTapTarget(items, {26, -20}), lower);  // lower's top corner, in upper's rectangle corner
+    EXPECT_EQ(FindTapTarget(items, {26, -20}), lower);    // lower's top corner, in upper's rectangle corner
     EXPECT_EQ(FindTapTarget(items, {-25, 28}), nullptr);  // a corner of the rectangle, outside the hexagon
 
     // A cell whose button sits on a bare rectangle, its face a child: the face's outline counts.

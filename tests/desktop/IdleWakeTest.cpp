@@ -14,7 +14,7 @@ namespace hexmire::test {
 namespace {
 
 class IdleWakeTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override { WritePrefs({{"tutorialProgress", 1}}); }
     void Start() {
         Relaunch(3);
@@ -46,7 +46,8 @@ TEST_F(IdleWakeTest, AfterTheWindowSleptATapStartsOnANormalStep) {
             ++shown;
             Frames(1);
         }
-        EXPECT_GE(shown * kStep, Board().blockingTime - 2 * kStep) << "the marker shows " << shown << " frames";
+        EXPECT_GE(shown * kStep, Board().blockingTime - 2 * kStep)
+            << "the marker shows " << shown << " frames";
         Settle();
         // A move: its first step begins where the cell stands.
         ViewObject* cell = Board().CellAt(4, 4)->Object();

@@ -20,8 +20,8 @@ namespace {
 //   0   1   2   3        y = 40
 //     4   5   6          y = 0
 //   7   8                y = -40
-const std::vector<Vec2> kBoard = {{0, 40},  {40, 40}, {80, 40}, {120, 40}, {20, 0},  {60, 0},
-                                  {100, 0}, {0, -40}, {40, -40}, {60, 120}};
+const std::vector<Vec2> kBoard = {{0, 40}, {40, 40}, {80, 40}, {120, 40}, {20, 0},
+                                  {60, 0}, {100, 0}, {0, -40}, {40, -40}, {60, 120}};
 
 TEST(KeyboardFocus, StepsGoAlongRowsAndToTheNearestPlaceOfTheNextRow) {
     struct Case {
@@ -61,15 +61,17 @@ TEST(KeyboardFocus, StepsGoAlongRowsAndToTheNearestPlaceOfTheNextRow) {
         }
     }
     column = 120;
-    int k = StepFocus(kBoard, 3, FocusStep::Down, column);    // 6
-    k = StepFocus(kBoard, k, FocusStep::Left, column);        // 5, the column is now 60's
+    int k = StepFocus(kBoard, 3, FocusStep::Down, column);  // 6
+    k = StepFocus(kBoard, k, FocusStep::Left, column);      // 5, the column is now 60's
     EXPECT_EQ(column, 60);
-    EXPECT_EQ(StepFocus(kBoard, k, FocusStep::Up, column), 1) << "up from 5 with its own column: the left one";
+    EXPECT_EQ(StepFocus(kBoard, k, FocusStep::Up, column), 1)
+        << "up from 5 with its own column: the left one";
 }
 
 TEST(KeyboardFocus, ButtonsAreWalkedInReadingOrder) {
     // Two rows; the second one's buttons sit a little lower or higher than each other.
-    const std::vector<Vec2> buttons = {{100, -400}, {-170, -402}, {0, 445}, {40, 445}, {-40, 445}, {40, -398}};
+    const std::vector<Vec2> buttons = {{100, -400}, {-170, -402}, {0, 445},
+                                       {40, 445},   {-40, 445},   {40, -398}};
     EXPECT_EQ(ReadingOrder(buttons), (std::vector<int>{4, 2, 3, 1, 5, 0}));
     EXPECT_TRUE(ReadingOrder({}).empty());
 }
@@ -81,16 +83,25 @@ TEST(KeyboardFocus, KeysMapToActions) {
         KeyAction want;
     };
     const Case cases[] = {
-        {SDLK_LEFT, 0, KeyAction::Left},       {SDLK_h, 0, KeyAction::Left},
-        {SDLK_l, 0, KeyAction::Right},         {SDLK_k, 0, KeyAction::Up},
-        {SDLK_j, 0, KeyAction::Down},          {SDLK_DOWN, KMOD_LSHIFT, KeyAction::Down},
-        {SDLK_RETURN, 0, KeyAction::Press},    {SDLK_KP_ENTER, 0, KeyAction::Press},
-        {SDLK_SPACE, 0, KeyAction::Press},     {SDLK_TAB, 0, KeyAction::NextButton},
+        {SDLK_LEFT, 0, KeyAction::Left},
+        {SDLK_h, 0, KeyAction::Left},
+        {SDLK_l, 0, KeyAction::Right},
+        {SDLK_k, 0, KeyAction::Up},
+        {SDLK_j, 0, KeyAction::Down},
+        {SDLK_DOWN, KMOD_LSHIFT, KeyAction::Down},
+        {SDLK_RETURN, 0, KeyAction::Press},
+        {SDLK_KP_ENTER, 0, KeyAction::Press},
+        {SDLK_SPACE, 0, KeyAction::Press},
+        {SDLK_TAB, 0, KeyAction::NextButton},
         {SDLK_TAB, KMOD_RSHIFT, KeyAction::PreviousButton},
-        {SDLK_u, 0, KeyAction::Undo},          {SDLK_h, KMOD_LSHIFT, KeyAction::Hammer},
-        {SDLK_p, 0, KeyAction::Pause},         {SDLK_n, 0, KeyAction::NewGame},
-        {SDLK_q, KMOD_LCTRL, KeyAction::Quit}, {SDLK_q, 0, KeyAction::None},
-        {SDLK_u, KMOD_LCTRL, KeyAction::None}, {SDLK_TAB, KMOD_LALT, KeyAction::None},
+        {SDLK_u, 0, KeyAction::Undo},
+        {SDLK_h, KMOD_LSHIFT, KeyAction::Hammer},
+        {SDLK_p, 0, KeyAction::Pause},
+        {SDLK_n, 0, KeyAction::NewGame},
+        {SDLK_q, KMOD_LCTRL, KeyAction::Quit},
+        {SDLK_q, 0, KeyAction::None},
+        {SDLK_u, KMOD_LCTRL, KeyAction::None},
+        {SDLK_TAB, KMOD_LALT, KeyAction::None},
         {SDLK_x, 0, KeyAction::None},
     };
     for (const Case& c : cases)
@@ -98,7 +109,7 @@ TEST(KeyboardFocus, KeysMapToActions) {
 }
 
 class KeyboardGame : public FlowTest {
-protected:
+  protected:
     std::unique_ptr<KeyboardControl> keys;
     int quits = 0;
 
@@ -126,7 +137,8 @@ protected:
         for (auto [i, j] : Tiles()) {
             const DrawItem* it = ItemOf(Board().TileAt(i, j)->Object(), items);
             if (!it) continue;
-            const float d = (it->center.x - at.x) * (it->center.x - at.x) + (it->center.y - at.y) * (it->center.y - at.y);
+            const float d =
+                (it->center.x - at.x) * (it->center.x - at.x) + (it->center.y - at.y) * (it->center.y - at.y);
             if (d < bestD) bestD = d, best = {i, j};
         }
         return best;
@@ -140,7 +152,8 @@ protected:
             const auto* from = ItemOf(Board().TileAt(at.first, at.second)->Object(), items);
             ASSERT_TRUE(it && from);
             const float dy = it->center.y - from->center.y, dx = it->center.x - from->center.x;
-            KeyAction a = std::abs(dy) > 4 ? (dy > 0 ? KeyAction::Up : KeyAction::Down) : (dx > 0 ? KeyAction::Right : KeyAction::Left);
+            KeyAction a = std::abs(dy) > 4 ? (dy > 0 ? KeyAction::Up : KeyAction::Down)
+                                           : (dx > 0 ? KeyAction::Right : KeyAction::Left);
             ASSERT_TRUE(keys->Act(a));
             keys->BeforeDraw();
         }
@@ -153,7 +166,9 @@ protected:
             const auto items = Items();
             const Vec3 at = keys->Ring()->WorldPosition();
             for (const DrawItem& it : items)
-                if (it.object == button && std::abs(it.center.x - at.x) < 0.5f && std::abs(it.center.y - at.y) < 0.5f) return;
+                if (it.object == button && std::abs(it.center.x - at.x) < 0.5f &&
+                    std::abs(it.center.y - at.y) < 0.5f)
+                    return;
         }
         FAIL() << "Tab never reached " << button->name;
     }
@@ -175,7 +190,8 @@ TEST_F(KeyboardGame, TheTutorialIsPlayedByKeysWithTheMousesTaps) {
     ViewObject* hexagon = game->Scene()->modeButtons[static_cast<std::size_t>(Shape::Hexagon)];
     for (int n = 0; n < 6; ++n) {
         const Vec3 at = keys->Ring()->WorldPosition();
-        EXPECT_FALSE(std::abs(at.x - hexagon->WorldPosition().x) < 1 && std::abs(at.y - hexagon->WorldPosition().y) < 1)
+        EXPECT_FALSE(std::abs(at.x - hexagon->WorldPosition().x) < 1 &&
+                     std::abs(at.y - hexagon->WorldPosition().y) < 1)
             << "the ring went behind the notice";
         keys->Act(KeyAction::NextButton);
     }
@@ -203,7 +219,8 @@ TEST_F(KeyboardGame, TheTutorialIsPlayedByKeysWithTheMousesTaps) {
     WalkTo(1, 1);
     // The ring itself never catches a tap.
     items = Items();
-    EXPECT_EQ(FindTapTarget(items, ItemOf(Board().TileAt(1, 1)->Object(), items)->center), Board().CellAt(1, 1)->Object());
+    EXPECT_EQ(FindTapTarget(items, ItemOf(Board().TileAt(1, 1)->Object(), items)->center),
+              Board().CellAt(1, 1)->Object());
     Press();
     EXPECT_EQ(HexagonController::currentI, 1);
     EXPECT_EQ(HexagonController::currentJ, 1);

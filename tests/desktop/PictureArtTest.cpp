@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AtomicFile.h"
 #include "desktop/PictureArt.h"
 #include "desktop/SceneRenderer.h"
+#include "platform/AtomicFile.h"
 #include "platform/Render.h"
 #include "view/FieldPreview.h"
 #include "view/Images.h"
@@ -19,7 +18,9 @@ using namespace hexmire;
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // The size a picture is seen at in the game, roughly, for the sheet and the checks.
 struct Size {
@@ -32,7 +33,8 @@ Size TypicalSize(const std::string& id) {
     if (id == images::kPanelHeader) return {260, 64};
     if (id == images::kPanelHud) return {150, 44};
     if (id == images::kDim) return {90, 160};
-    if (StartsWith(id, "button.") || id == images::kButton) return id == images::kButtonRound ? Size{72, 72} : Size{180, 64};
+    if (StartsWith(id, "button.") || id == images::kButton)
+        return id == images::kButtonRound ? Size{72, 72} : Size{180, 64};
     if (StartsWith(id, "switch.")) return {92, 48};
     if (StartsWith(id, images::kPraisePrefix)) return {260, 90};
     if (id == images::kLogo) return {120, 120};
@@ -69,12 +71,13 @@ TEST(PictureArt, EveryKnownPictureIsDrawnTheSameEachTimeAtAnySize) {
     }
     // Every id of the shared list is drawn, so none falls back to a plain rectangle.
     for (const char* id :
-         {images::kPanelCard, images::kPanelHeader, images::kPanelHud, images::kPanelMode, images::kButtonPrimary,
-          images::kButtonSecondary, images::kButtonDanger, images::kButtonRound, images::kSwitchOn, images::kSwitchOff,
-          images::kIconPlay, images::kIconClose, images::kIconRestart, images::kIconHelp, images::kIconMail,
-          images::kIconGames, images::kIconStar, images::kIconShop, images::kIconVideo, images::kIconCheck,
-          images::kIconBook, images::kIconBack, images::kIconSpeakerOff, images::kIconMusicOff, images::kIconNext,
-          images::kBurst, images::kHand, images::kDim})
+         {images::kPanelCard,     images::kPanelHeader,     images::kPanelHud,       images::kPanelMode,
+          images::kButtonPrimary, images::kButtonSecondary, images::kButtonDanger,   images::kButtonRound,
+          images::kSwitchOn,      images::kSwitchOff,       images::kIconPlay,       images::kIconClose,
+          images::kIconRestart,   images::kIconHelp,        images::kIconMail,       images::kIconGames,
+          images::kIconStar,      images::kIconShop,        images::kIconVideo,      images::kIconCheck,
+          images::kIconBook,      images::kIconBack,        images::kIconSpeakerOff, images::kIconMusicOff,
+          images::kIconNext,      images::kBurst,           images::kHand,           images::kDim})
         EXPECT_TRUE(KnownPicture(id)) << id;
     EXPECT_FALSE(KnownPicture("icon.nothing"));
     EXPECT_FALSE(KnownPicture("cell.10"));
@@ -91,8 +94,10 @@ TEST(PictureArt, WhatShowsMatchesWhereTapsCount) {
         int outside = 0, insideShown = 0, inside = 0;
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {
-                const float u = std::abs((static_cast<float>(x) + 0.5f) / static_cast<float>(img.width) * 2 - 1);
-                const float v = std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(img.height) * 2 - 1);
+                const float u =
+                    std::abs((static_cast<float>(x) + 0.5f) / static_cast<float>(img.width) * 2 - 1);
+                const float v =
+                    std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(img.height) * 2 - 1);
                 bool in = true;
                 if (shape == PictureShape::Disc) in = u * u + v * v <= 1.02f;
                 if (shape == PictureShape::Hexagon) in = v <= 1.02f - u * 0.5f;
@@ -114,12 +119,13 @@ TEST(PictureArt, WhatShowsMatchesWhereTapsCount) {
         float u, v;
         bool opaque;
     };
-    for (const Case& c : {Case{images::kButtonRound, 0.5f, 0.45f, true}, Case{images::kButtonRound, 0.04f, 0.04f, false},
-                          Case{images::kButtonPrimary, 0.5f, 0.45f, true}, Case{images::kButtonPrimary, 0.08f, 0.45f, true},
-                          Case{images::kPanelCard, 0.5f, 0.5f, true}, Case{images::kPanelCard, 0.005f, 0.005f, false},
-                          Case{images::kSwitchOn, 0.8f, 0.45f, true}, Case{images::kSwitchOff, 0.2f, 0.45f, true},
-                          Case{images::kIconClose, 0.5f, 0.5f, true}, Case{images::kIconClose, 0.5f, 0.2f, false},
-                          Case{images::kIconPlay, 0.5f, 0.5f, true}, Case{images::kIconPlay, 0.9f, 0.15f, false}}) {
+    for (const Case& c :
+         {Case{images::kButtonRound, 0.5f, 0.45f, true}, Case{images::kButtonRound, 0.04f, 0.04f, false},
+          Case{images::kButtonPrimary, 0.5f, 0.45f, true}, Case{images::kButtonPrimary, 0.08f, 0.45f, true},
+          Case{images::kPanelCard, 0.5f, 0.5f, true}, Case{images::kPanelCard, 0.005f, 0.005f, false},
+          Case{images::kSwitchOn, 0.8f, 0.45f, true}, Case{images::kSwitchOff, 0.2f, 0.45f, true},
+          Case{images::kIconClose, 0.5f, 0.5f, true}, Case{images::kIconClose, 0.5f, 0.2f, false},
+          Case{images::kIconPlay, 0.5f, 0.5f, true}, Case{images::kIconPlay, 0.9f, 0.15f, false}}) {
         const Size s = TypicalSize(c.id);
         const float a = AlphaAt(GeneratePicture(c.id, s.w, s.h), c.u, c.v);
         if (c.opaque)
@@ -131,7 +137,9 @@ TEST(PictureArt, WhatShowsMatchesWhereTapsCount) {
 
 TEST(PictureArt, PlainIconsAreWhiteSoTheirColourTintsThem) {
     for (const std::string& id : AllPictureIds()) {
-        if (!StartsWith(id, "icon.") || id == images::kIconCoin || id == images::kIconCrown || id == images::kIconApp) continue;
+        if (!StartsWith(id, "icon.") || id == images::kIconCoin || id == images::kIconCrown ||
+            id == images::kIconApp)
+            continue;
         const Image img = GeneratePicture(id, 48, 48);
         int solid = 0;
         for (int y = 0; y < img.height; ++y)
@@ -167,12 +175,14 @@ TEST(PictureArt, WordsFillTheirBoxAndNothingIsCutAtTheEdges) {
                 }
             EXPECT_LT(border, 0.15f) << id << " " << s.w << "x" << s.h;
             const bool fillsWidth = x1 - x0 >= s.w * 7 / 10, fillsHeight = y1 - y0 >= s.h * 6 / 10;
-            EXPECT_TRUE(fillsWidth || fillsHeight) << id << " " << s.w << "x" << s.h << ": ink " << x1 - x0 << "x" << y1 - y0;
+            EXPECT_TRUE(fillsWidth || fillsHeight)
+                << id << " " << s.w << "x" << s.h << ": ink " << x1 - x0 << "x" << y1 - y0;
         }
     // Icons, the logo and the rays keep clear of their edges too (a cut shadow shows as a hard line).
     for (const std::string& id : AllPictureIds()) {
         if (!(StartsWith(id, "icon.") || id == images::kLogo || id == images::kBurst || id == images::kLock ||
-              id == images::kPointer) || id == images::kIconApp)
+              id == images::kPointer) ||
+            id == images::kIconApp)
             continue;
         for (const Size s : {TypicalSize(id), Size{24, 24}, Size{90, 60}}) {
             const Image img = GeneratePicture(id, s.w, s.h);
@@ -188,7 +198,8 @@ TEST(PictureArt, WordsFillTheirBoxAndNothingIsCutAtTheEdges) {
 
 TEST(PictureArt, SwitchesShowTheirStateByTheKnob) {
     // The knob (white) sits at the right when on and at the left when off.
-    const Image on = GeneratePicture(images::kSwitchOn, 92, 48), off = GeneratePicture(images::kSwitchOff, 92, 48);
+    const Image on = GeneratePicture(images::kSwitchOn, 92, 48),
+                off = GeneratePicture(images::kSwitchOff, 92, 48);
     auto white = [](const Image& img, float u) {
         const Color c = img.At(static_cast<int>(u * static_cast<float>(img.width)), img.height / 2 - 2);
         return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
@@ -218,7 +229,8 @@ TEST(PictureArt, AFieldPreviewIsOnePictureOfItsPlaces) {
         EXPECT_EQ(preview::PlacesOf(c.id).centres.size(), c.places) << c.id;
         EXPECT_EQ(KnownPicture(c.id), c.places > 0) << c.id;
     }
-    for (const char* bad : {"preview.1x1", "preview1/1", "tile"}) EXPECT_TRUE(preview::PlacesOf(bad).centres.empty()) << bad;
+    for (const char* bad : {"preview.1x1", "preview1/1", "tile"})
+        EXPECT_TRUE(preview::PlacesOf(bad).centres.empty()) << bad;
     EXPECT_TRUE(TakesTint("preview.1"));
 
     // A column whose lowest place is missing: the scene's y runs up, so its first place is the
@@ -232,14 +244,18 @@ TEST(PictureArt, AFieldPreviewIsOnePictureOfItsPlaces) {
     ASSERT_EQ(img.width, w);
     ASSERT_EQ(img.height, h);
     const float kx = static_cast<float>(w) / places.box.x, ky = static_cast<float>(h) / places.box.y;
-    auto alphaAt = [&](Vec2 c) { return img.At(static_cast<int>(c.x * kx), static_cast<int>((places.box.y - c.y) * ky)).a; };
+    auto alphaAt = [&](Vec2 c) {
+        return img.At(static_cast<int>(c.x * kx), static_cast<int>((places.box.y - c.y) * ky)).a;
+    };
     for (const Vec2& c : places.centres) EXPECT_GT(alphaAt(c), 0.9f) << "a tile at every place";
     const Vec2 gap{preview::kSpaceX / 2 + preview::kTileW / 2, preview::kTileH / 2};  // column 0, row 0
     EXPECT_LT(alphaAt(gap), 0.1f) << "no tile where the layout has none";
     // The tiles are the tinted tile, laid whole: the middle of one is the tile's own middle.
-    const int tw = static_cast<int>(std::lround(preview::kTileW * kx)), th = static_cast<int>(std::lround(preview::kTileH * ky));
+    const int tw = static_cast<int>(std::lround(preview::kTileW * kx)),
+              th = static_cast<int>(std::lround(preview::kTileH * ky));
     const Color own = GeneratePicture(images::kTile, tw, th, tint).At(tw / 2, th / 2);
-    const Color seen = img.At(static_cast<int>(places.centres[0].x * kx), static_cast<int>((places.box.y - places.centres[0].y) * ky));
+    const Color seen = img.At(static_cast<int>(places.centres[0].x * kx),
+                              static_cast<int>((places.box.y - places.centres[0].y) * ky));
     EXPECT_NEAR(seen.r, own.r, 0.05f);
     EXPECT_NEAR(seen.b, own.b, 0.05f);
     EXPECT_EQ(img.rgba, GeneratePicture(id, w, h, tint).rgba) << "the same every time";
@@ -256,7 +272,8 @@ void Blend(RgbImage& sheet, const Image& img, int x0, int y0) {
             const Color c = img.At(x, y);
             const std::uint8_t* d = sheet.At(sx, sy);
             auto mix = [&](float s, std::uint8_t dv) {
-                return static_cast<std::uint8_t>(std::lround(s * 255.f * c.a + static_cast<float>(dv) * (1 - c.a)));
+                return static_cast<std::uint8_t>(
+                    std::lround(s * 255.f * c.a + static_cast<float>(dv) * (1 - c.a)));
             };
             sheet.Set(sx, sy, mix(c.r, d[0]), mix(c.g, d[1]), mix(c.b, d[2]));
         }
@@ -291,9 +308,10 @@ namespace {
 
 // Plain icons, lines and rays are white: on the light card the game tints them dark.
 bool Tinted(const std::string& id) {
-    return (StartsWith(id, "icon.") && id != images::kIconCoin && id != images::kIconCrown && id != images::kIconApp) ||
-           id == images::kLine || id == images::kDot || id == images::kDust || id == images::kBurst || id == images::kSelect ||
-           id == images::kWhite || id == images::kCellGlow;
+    return (StartsWith(id, "icon.") && id != images::kIconCoin && id != images::kIconCrown &&
+            id != images::kIconApp) ||
+           id == images::kLine || id == images::kDot || id == images::kDust || id == images::kBurst ||
+           id == images::kSelect || id == images::kWhite || id == images::kCellGlow;
 }
 
 RgbImage Sheet(const std::vector<std::string>& ids, TTF_Font* font, float scale) {
@@ -307,8 +325,10 @@ RgbImage Sheet(const std::vector<std::string>& ids, TTF_Font* font, float scale)
     int col = 0, y = 0, rowH = 0;
     for (const std::string& id : ids) {
         Size s = TypicalSize(id);
-        const float fit = std::min({scale, 260.f * scale / static_cast<float>(s.w), 220.f * scale / static_cast<float>(s.h)});
-        s = {std::max(1, static_cast<int>(static_cast<float>(s.w) * fit)), std::max(1, static_cast<int>(static_cast<float>(s.h) * fit))};
+        const float fit = std::min(
+            {scale, 260.f * scale / static_cast<float>(s.w), 220.f * scale / static_cast<float>(s.h)});
+        s = {std::max(1, static_cast<int>(static_cast<float>(s.w) * fit)),
+             std::max(1, static_cast<int>(static_cast<float>(s.h) * fit))};
         if (col == cols) {
             col = 0;
             y += rowH;

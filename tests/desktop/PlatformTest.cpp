@@ -11,13 +11,13 @@
 #include <sstream>
 #include <thread>
 
+#include "../support/TempDir.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSystem.h"
+#include "engine/Log.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/Render.h"
-#include "engine/Log.h"
-#include "../support/TempDir.h"
 
 using namespace hexmire;
 namespace fs = std::filesystem;
@@ -65,10 +65,11 @@ TEST(DesktopSystem, RefusesAddressesAnOpenerWouldMisread) {
         std::string url;
         bool ok;
     };
-    for (const Case& c : {Case{"https://example.org/games", true}, Case{"mailto:team@example.org?subject=Hexmire%20feedback", true},
-                          Case{"market://details?id=org.example.hexmire", true}, Case{"", false},
-                          Case{"--help", false}, Case{"-x", false}, Case{"https://a\nb", false},
-                          Case{std::string("https://a\0b", 11), false}})
+    for (const Case& c :
+         {Case{"https://example.org/games", true},
+          Case{"mailto:team@example.org?subject=Hexmire%20feedback", true},
+          Case{"market://details?id=org.example.hexmire", true}, Case{"", false}, Case{"--help", false},
+          Case{"-x", false}, Case{"https://a\nb", false}, Case{std::string("https://a\0b", 11), false}})
         EXPECT_EQ(DesktopSystem::Refusal(c.url).empty(), c.ok) << c.url;
 }
 
@@ -79,8 +80,8 @@ TEST(DesktopSystem, OpensWithAnArgumentVectorNotAShell) {
     const fs::path out = dir.Path() / "args";
     {
         std::ofstream f(opener);
-        f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << out.string() << ".part\"\nmv \""
-          << out.string() << ".part\" \"" << out.string() << "\"\n";
+        f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << out.string()
+          << ".part\"\nmv \"" << out.string() << ".part\" \"" << out.string() << "\"\n";
     }
     fs::permissions(opener, fs::perms::owner_all);
     LogCapture log;
@@ -88,7 +89,8 @@ TEST(DesktopSystem, OpensWithAnArgumentVectorNotAShell) {
     const std::string url = "https://example.org/?a=1&b=$(touch " + (dir.Path() / "pwned").string() + ");x";
     sys.OpenURL(url);
     EXPECT_EQ(sys.Started(), 1);
-    for (int k = 0; k < 200 && !fs::exists(out); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int k = 0; k < 200 && !fs::exists(out); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ReadAll(out), url + "\n");  // one argument, exactly the address
     EXPECT_FALSE(fs::exists(dir.Path() / "pwned"));
 

@@ -6,12 +6,12 @@
 
 #include "DemoScene.h"
 #include "desktop/Offscreen.h"
-#include "platform/Render.h"
-#include "platform/AtomicFile.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "platform/Render.h"
 #include "view/Motion.h"
 
 using namespace hexmire;
@@ -23,7 +23,7 @@ struct Rgb {
 };
 
 class Shot {
-public:
+  public:
     Shot(int w, int h) : off_(w, h, FontPaths::FromEnvironment()) {}
     bool Take(Engine& engine) {
         image_ = off_.Render(*engine.Root(), engine.GetClock().time);
@@ -45,16 +45,19 @@ public:
     }
     OffscreenRenderer& Off() { return off_; }
 
-private:
+  private:
     OffscreenRenderer off_;
     RgbImage image_;
 };
 
 bool Near(Rgb a, Color c, int tol) {
-    return std::abs(a.r - static_cast<int>(c.r * 255)) <= tol && std::abs(a.g - static_cast<int>(c.g * 255)) <= tol &&
+    return std::abs(a.r - static_cast<int>(c.r * 255)) <= tol &&
+           std::abs(a.g - static_cast<int>(c.g * 255)) <= tol &&
            std::abs(a.b - static_cast<int>(c.b * 255)) <= tol;
 }
-int Brightness(Rgb a) { return a.r + a.g + a.b; }
+int Brightness(Rgb a) {
+    return a.r + a.g + a.b;
+}
 
 }  // namespace
 
@@ -81,7 +84,9 @@ TEST(Renderer, DrawsTilesCellsAndLetterbox) {
     bool bright = false;
     for (int dx = -6; dx <= 6; ++dx)
         for (int dy = -8; dy <= 8; ++dy)
-            if (Brightness(shot.AtWorld({cell.x + static_cast<float>(dx), cell.y + static_cast<float>(dy)})) > 700) bright = true;
+            if (Brightness(shot.AtWorld({cell.x + static_cast<float>(dx), cell.y + static_cast<float>(dy)})) >
+                700)
+                bright = true;
     EXPECT_TRUE(bright);
 }
 
@@ -236,8 +241,8 @@ TEST(Renderer, TextOutlineAndShadow) {
         Vec2 shadowDistance;
         float shadowBlur;
     };
-    for (const Case& c : {Case{"outline", 5, {0, 0}, 0}, Case{"drop", 0, {0, -14}, 0}, Case{"soft drop", 0, {0, -14}, 4},
-                          Case{"outline and drop", 5, {0, -14}, 3}}) {
+    for (const Case& c : {Case{"outline", 5, {0, 0}, 0}, Case{"drop", 0, {0, -14}, 0},
+                          Case{"soft drop", 0, {0, -14}, 4}, Case{"outline and drop", 5, {0, -14}, 3}}) {
         Engine engine;
         ViewObject* o = demo::Label(engine.Root(), "I", "I", {0, 0}, 120);
         TextData& td = o->Text();
@@ -285,9 +290,11 @@ TEST(Renderer, PanelsTakeTheirColourAsTheirShade) {
     // A button's colour shades it (light top, darker lip) instead of multiplying its own colours,
     // so a blue tint gives a blue button; without a colour it has the primary green.
     Engine engine;
-    ViewObject* blue = demo::Picture(engine.Root(), "Blue", images::kButtonPrimary, {-120, 0}, {200, 70}, {0.2f, 0.4f, 1, 1});
+    ViewObject* blue = demo::Picture(engine.Root(), "Blue", images::kButtonPrimary, {-120, 0}, {200, 70},
+                                     {0.2f, 0.4f, 1, 1});
     demo::Picture(engine.Root(), "Plain", images::kButtonPrimary, {120, 0}, {200, 70});
-    ViewObject* faded = demo::Picture(engine.Root(), "Faded", images::kButtonSecondary, {0, -200}, {200, 70}, {0.3f, 0.43f, 0.96f, 0.5f});
+    ViewObject* faded = demo::Picture(engine.Root(), "Faded", images::kButtonSecondary, {0, -200}, {200, 70},
+                                      {0.3f, 0.43f, 0.96f, 0.5f});
     Shot shot(540, 960);
     ASSERT_TRUE(shot.Take(engine));
     const Rgb b = shot.AtWorld({-120, 8});
@@ -314,8 +321,9 @@ TEST(Renderer, ABlockerOverTheCanvasDimsTheWholeWindow) {
         Color color;
         bool reachesBars;
     };
-    for (const Case& c : {Case{{540, 960}, {0.5f, 0, 0, 0.6f}, true}, Case{{540, 900}, {0.5f, 0, 0, 0.6f}, false},
-                          Case{{540, 960}, {1, 1, 1, 0.6f}, false}}) {
+    for (const Case& c :
+         {Case{{540, 960}, {0.5f, 0, 0, 0.6f}, true}, Case{{540, 900}, {0.5f, 0, 0, 0.6f}, false},
+          Case{{540, 960}, {1, 1, 1, 0.6f}, false}}) {
         Engine engine;
         demo::Picture(engine.Root(), "Blocker", images::kWhite, {0, 0}, c.size, c.color);
         Shot shot(900, 800);

@@ -13,7 +13,7 @@ namespace hexmire::test {
 namespace {
 
 class TapThroughTest : public FlowTest {
-protected:
+  protected:
     // What a tap at the middle of the object reaches, as the window resolves it.
     ViewObject* TapAt(const ViewObject* where) {
         std::vector<DrawItem> items;

@@ -18,19 +18,24 @@ TEST(WindowPlace, AKeptPlaceIsMadeToFitTheDisplaysPresent) {
         {"on the second display it stays there", {2000, 20, 540, 960}, {left, right}, {2000, 20, 540, 960}},
         {"half over the right edge: pulled in", {1700, 10, 540, 960}, {left}, {1380, 10, 540, 960}},
         {"above and left of the display: pulled in", {-300, -80, 540, 960}, {left}, {0, 0, 540, 960}},
-        {"across two displays: onto the one it overlaps most", {1800, 0, 540, 900}, {left, right}, {1920, 0, 540, 900}},
+        {"across two displays: onto the one it overlaps most",
+         {1800, 0, 540, 900},
+         {left, right},
+         {1920, 0, 540, 900}},
         {"its display unplugged: centred on the first", {2500, 100, 540, 960}, {left}, {690, 45, 540, 960}},
         {"taller than the display: as tall as it", {0, 0, 540, 960}, {small}, {0, 0, 540, 570}},
         {"wider and taller: the display's size", {10, 10, 4000, 3000}, {small}, {0, 0, 800, 570}},
         {"smaller than the least window: grown", {5, 5, 20, 30}, {left}, {5, 5, 180, 320}},
         {"no display known: kept as it is", {-5000, 7, 540, 960}, {}, {-5000, 7, 540, 960}},
-        {"a display smaller than the least window: the least window on it", {0, 0, 540, 960},
-         {{0, 0, 150, 200}}, {0, 0, 180, 320}},
+        {"a display smaller than the least window: the least window on it",
+         {0, 0, 540, 960},
+         {{0, 0, 150, 200}},
+         {0, 0, 180, 320}},
     };
     for (const Case& c : cases) {
         const WindowPlace got = FitToDisplays({c.kept, true}, c.displays, 180, 320);
-        EXPECT_EQ(got.rect, c.want) << c.what << ": got " << got.rect.x << "," << got.rect.y << " " << got.rect.w
-                                    << "x" << got.rect.h;
+        EXPECT_EQ(got.rect, c.want) << c.what << ": got " << got.rect.x << "," << got.rect.y << " "
+                                    << got.rect.w << "x" << got.rect.h;
         EXPECT_TRUE(got.fullScreen) << c.what;
     }
 }
@@ -43,7 +48,8 @@ TEST(WindowPlace, ThePlaceIsKeptInThePreferencesWhole) {
     EXPECT_EQ(LoadWindowPlace(prefs), place);
     EXPECT_EQ(prefs.GetInt(WindowPlaceKeys::kFullScreen), 1);
     // A place with a key missing (written by hand, or half of an old version) is no place.
-    for (const char* key : {WindowPlaceKeys::kX, WindowPlaceKeys::kY, WindowPlaceKeys::kWidth, WindowPlaceKeys::kHeight}) {
+    for (const char* key :
+         {WindowPlaceKeys::kX, WindowPlaceKeys::kY, WindowPlaceKeys::kWidth, WindowPlaceKeys::kHeight}) {
         MemoryPreferences partial;
         SaveWindowPlace(partial, place);
         partial.DeleteKey(key);

@@ -9,7 +9,8 @@ using namespace hexmire;
 
 TEST(Curve, EaseInOutIsSmoothStepAndHoldsItsEnds) {
     const AnimationCurve c = AnimationCurve::EaseInOut();
-    for (float t : {0.f, 0.1f, 0.25f, 0.5f, 0.8f, 1.f}) EXPECT_NEAR(c.Evaluate(t), 3 * t * t - 2 * t * t * t, 1e-6f) << t;
+    for (float t : {0.f, 0.1f, 0.25f, 0.5f, 0.8f, 1.f})
+        EXPECT_NEAR(c.Evaluate(t), 3 * t * t - 2 * t * t * t, 1e-6f) << t;
     EXPECT_EQ(c.Evaluate(-3.f), 0.f);
     EXPECT_EQ(c.Evaluate(1.0001f), 1.f);
     EXPECT_EQ(c.Evaluate(50.f), 1.f);

@@ -94,9 +94,10 @@ TEST_F(FrameTest, PhasesRunInTheirOrder) {
     late->tag = "late";
 
     engine.Frame(0.02);
-    const Log_ expected{"late start", "probe fixed", "late fixed", "fixed wait", "tap", "probe update", "late update",
-                        "frame wait", "while wait", "game seconds", "real seconds", "delayed call", "end of frame wait",
-                        "end of frame hook"};
+    const Log_ expected{
+        "late start",   "probe fixed",  "late fixed",        "fixed wait",       "tap",
+        "probe update", "late update",  "frame wait",        "while wait",       "game seconds",
+        "real seconds", "delayed call", "end of frame wait", "end of frame hook"};
     EXPECT_EQ(log, expected);
 }
 
@@ -270,7 +271,8 @@ TEST_F(FrameTest, AFailingEventIsLoggedAndTheNextOneStillRuns) {
     engine.onEndOfFrame.Remove(&log, "bad hook");
     engine.Frame(kDt);
 
-    for (const char* what : {"bad start failed", "bad update failed", "tap failed", "delayed call failed", "hook failed"})
+    for (const char* what :
+         {"bad start failed", "bad update failed", "tap failed", "delayed call failed", "hook failed"})
         EXPECT_TRUE(capture.Contains(LogLevel::Error, what)) << what;
     EXPECT_EQ(Index("rest of the failed tap"), std::string::npos);
     EXPECT_NE(Index("after start"), std::string::npos);
@@ -288,6 +290,6 @@ TEST_F(FrameTest, DelayedCallsRunEarliestFirstAndCanBeCancelled) {
     probe->CancelInvoke("Cancelled");
     EXPECT_FALSE(probe->IsInvoking("Cancelled"));
     engine.Frame(0.1);  // both due in one frame
-    EXPECT_EQ(log, (Log_{"probe fixed", "probe fixed", "probe fixed", "probe fixed", "probe fixed", "probe update",
-                         "early", "late"}));
+    EXPECT_EQ(log, (Log_{"probe fixed", "probe fixed", "probe fixed", "probe fixed", "probe fixed",
+                         "probe update", "early", "late"}));
 }

@@ -222,7 +222,7 @@ TEST(Lifecycle, CloneRemapsPointersIntoTheCopyAndStartsTheCopyFresh) {
     EXPECT_EQ(copyLinked->label->text->text, "hello");
     EXPECT_EQ(copyLinked->sibling, copy->GetComponent<Tracker>());
     EXPECT_NE(copyLinked->sibling, sibling);
-    EXPECT_EQ(copyLinked->outside, outside);  // outside the template: unchanged
+    EXPECT_EQ(copyLinked->outside, outside);     // outside the template: unchanged
     EXPECT_TRUE(copyLinked->onChanged.Empty());  // subscriptions stay with the template
     EXPECT_EQ(copyLinked->awakes, 1);
     EXPECT_EQ(copyLinked->starts, 0);

@@ -1,9 +1,9 @@
-#include "engine/Notification.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/Notification.h"
 
 using namespace hexmire;
 

@@ -7,7 +7,7 @@ namespace hexmire::test {
 namespace {
 
 class CommandHandlerTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
         WritePrefs({{"tutorialProgress", 1}});
         Launch(3);
@@ -164,7 +164,8 @@ TEST_F(CommandHandlerTest, ABonusWithNoBoardChargesNothing) {
         const char* name;
         bool buyFirst;  // bought in the game, then the board is left before it strikes
     };
-    for (const Case& c : {Case{"pressed on the main menu", false}, Case{"the board left before the strike", true}}) {
+    for (const Case& c :
+         {Case{"pressed on the main menu", false}, Case{"the board left before the strike", true}}) {
         SCOPED_TRACE(c.name);
         GameData::coins(1000);
         Choose(Shape::Hexagon);

@@ -2,8 +2,8 @@
 
 #include "../support/FlowFixture.h"
 #include "flow/ModeButton.h"
-#include "services/SoundManager.h"
 #include "scene/ProcessState.h"
+#include "services/SoundManager.h"
 #include "view/cell/Pool.h"
 
 namespace hexmire::test {
@@ -13,7 +13,7 @@ using S = State;
 using T = Trigger;
 
 class GameManagerTest : public FlowTest {
-protected:
+  protected:
     // A later run: the tutorial passed, coins as given.
     void LaunchPassed(int coins = 0, std::uint64_t seed = 1) {
         WritePrefs({{"tutorialProgress", 1}, {"coins", coins}});
@@ -51,7 +51,8 @@ TEST_F(GameManagerTest, TransitionTableInOrder) {
         {S::PLAY, {{T::InGame, S::IN_GAME}}},
         {S::IN_GAME, {{T::PauseButtonPressed, S::PAUSED}, {T::Lose, S::GAME_OVER}, {T::Shop, S::SHOP}}},
         {S::PAUSED, {{T::GoHome, S::MAIN_MENU}, {T::Resume, S::IN_GAME}, {T::Reset, S::PLAY}}},
-        {S::GAME_OVER, {{T::GoHome, S::MAIN_MENU}, {T::Restart, S::PLAY}, {T::InGame, S::IN_GAME}, {T::Shop, S::SHOP}}},
+        {S::GAME_OVER,
+         {{T::GoHome, S::MAIN_MENU}, {T::Restart, S::PLAY}, {T::InGame, S::IN_GAME}, {T::Shop, S::SHOP}}},
         {S::SHOP, {{T::InGame, S::IN_GAME}, {T::BackToMainMenu, S::MAIN_MENU}, {T::Lose, S::GAME_OVER}}},
     };
     const auto& configs = Manager().stateMachine.statesConfig;
@@ -92,8 +93,10 @@ TEST_F(GameManagerTest, FirstRunPlaysTheTutorialWithFiftyCoins) {
     // Exactly one cell and one tile answer taps.
     int cellsTappable = 0, tilesTappable = 0;
     for (auto p : Tiles()) {
-        if (auto* c = Board().CellAt(p.i, p.j)) cellsTappable += c->Tappable() ? 1 : 0;
-        else tilesTappable += Board().TileAt(p.i, p.j)->Object()->Tappable() ? 1 : 0;
+        if (auto* c = Board().CellAt(p.i, p.j))
+            cellsTappable += c->Tappable() ? 1 : 0;
+        else
+            tilesTappable += Board().TileAt(p.i, p.j)->Object()->Tappable() ? 1 : 0;
     }
     EXPECT_EQ(cellsTappable, 1);
     EXPECT_EQ(tilesTappable, 1);
@@ -150,7 +153,9 @@ TEST_F(GameManagerTest, EnteringPlayRunsTheScreensInGameActionTwice) {
     std::vector<std::string> order;
     int token = 0;
     // Where the screens controller registers its own actions when it starts.
-    Manager().stateMachine.Configure(S::IN_GAME).onEnter.Add(&token, "InGame", [&] { order.push_back("IN_GAME:" + ToString(Now())); });
+    Manager().stateMachine.Configure(S::IN_GAME).onEnter.Add(&token, "InGame", [&] {
+        order.push_back("IN_GAME:" + ToString(Now()));
+    });
     Manager().stateMachine.Configure(S::PLAY).onEnter.Add(&token, "InGame", [&] {
         order.push_back("PLAY:" + ToString(Now()) + ":" + std::to_string(Board().fieldCells > 0));
     });
@@ -180,7 +185,8 @@ TEST_F(GameManagerTest, ABonusBoughtBeforeTheGameOverStateKeepsTheGameGoing) {
         void (CommandHandler::*buy)();
         int price;
     };
-    for (const Bonus& b : {Bonus{"hammer", &CommandHandler::Clear, 100}, Bonus{"undo", &CommandHandler::UndoTurn, 50}}) {
+    for (const Bonus& b :
+         {Bonus{"hammer", &CommandHandler::Clear, 100}, Bonus{"undo", &CommandHandler::UndoTurn, 50}}) {
         SCOPED_TRACE(b.name);
         LaunchPassed(1000);
         FillHexagonBoard();
@@ -193,7 +199,8 @@ TEST_F(GameManagerTest, ABonusBoughtBeforeTheGameOverStateKeepsTheGameGoing) {
         EXPECT_FALSE(Manager().GameOverComing());
         EXPECT_LT(Board().cellsOnField, Board().fieldCells);
         EXPECT_EQ(GameData::coins(), 1000 - b.price);
-        EXPECT_TRUE(SoundManager::instance->musicSource->IsPlaying()) << "the music stopped at the fill plays again";
+        EXPECT_TRUE(SoundManager::instance->musicSource->IsPlaying())
+            << "the music stopped at the fill plays again";
         // And the game is played on as any other.
         int i = -1, j = -1, k = -1, l = -1;
         for (auto c : CellsOnBoard())
@@ -344,7 +351,8 @@ TEST_F(GameManagerTest, SecondChanceClearsSevenPlacesAndGoesOn) {
     EXPECT_TRUE(Board().commands.empty());
     EXPECT_EQ(static_cast<int>(Board().nextCells.size()), Layout(Shape::Hexagon).cellsToSpawn);
     for (auto* c : Board().nextCells)
-        EXPECT_EQ(std::find(oldNext.begin(), oldNext.end(), c), oldNext.end()) << "the next row is drawn anew";
+        EXPECT_EQ(std::find(oldNext.begin(), oldNext.end(), c), oldNext.end())
+            << "the next row is drawn anew";
     Settle();
     EXPECT_EQ(Now(), S::IN_GAME);
 }
@@ -462,7 +470,8 @@ TEST_F(GameManagerTest, OperationsInTheWrongStateChangeNothing) {
 // file is moved aside before anything can write over it.
 TEST_F(GameManagerTest, AFormatErrorKeepsEveryRecordThatReads) {
     WritePrefs({{"tutorialProgress", 1}, {"coins", 7}});
-    WriteFile("jsonData.txt", R"({"Square":{"score":5,"cells":[],"next":[]},"Hexagon":{"score":null},"Cross":{}})");
+    WriteFile("jsonData.txt",
+              R"({"Square":{"score":5,"cells":[],"next":[]},"Hexagon":{"score":null},"Cross":{}})");
     LogCapture log;
     Launch();
     EXPECT_EQ(log.Count(LogLevel::Error), 0);

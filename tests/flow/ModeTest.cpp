@@ -8,7 +8,7 @@ namespace hexmire::test {
 namespace {
 
 class ModeTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
         WritePrefs({{"tutorialProgress", 1}});
         Launch();
@@ -31,7 +31,8 @@ TEST_F(ModeTest, AModeButtonStartsTheFirstLayoutOfItsShape) {
 }
 
 TEST_F(ModeTest, AShapeWithoutALayoutDoesNothing) {
-    std::erase_if(ModeController::currentModefields, [](const FieldType& f) { return f.shape == Shape::Cross; });
+    std::erase_if(ModeController::currentModefields,
+                  [](const FieldType& f) { return f.shape == Shape::Cross; });
     Tap(ModeButtonOf(Shape::Cross));
     EXPECT_EQ(Now(), State::MAIN_MENU);
     EXPECT_TRUE(Manager().key.empty());
@@ -72,9 +73,10 @@ TEST_F(ModeTest, TheNewFieldOfferRunsItsHandlerOnce) {
 }
 
 TEST_F(ModeTest, ButtonsAndTheCallTableRunTheSameOperations) {
-    for (const char* name : {"GameManager.Pause", "GameManager.Resume", "GameManager.GoHome", "GameManager.Restart",
-                             "GameManager.Reset", "GameManager.SecondChance", "GameManager.Shop",
-                             "GameManager.HideShopInGame", "CommandHandler.Clear", "CommandHandler.UndoTurn"})
+    for (const char* name :
+         {"GameManager.Pause", "GameManager.Resume", "GameManager.GoHome", "GameManager.Restart",
+          "GameManager.Reset", "GameManager.SecondChance", "GameManager.Shop", "GameManager.HideShopInGame",
+          "CommandHandler.Clear", "CommandHandler.UndoTurn"})
         EXPECT_NE(FindFlowCall(name), nullptr) << name;
     EXPECT_EQ(FindFlowCall("GameManager.Fly"), nullptr);
     EXPECT_THROW(BindFlowCall(game->Scene()->pauseButton, "GameManager.Fly"), std::invalid_argument);

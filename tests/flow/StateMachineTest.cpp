@@ -1,9 +1,9 @@
-#include "flow/StateMachine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "flow/StateMachine.h"
 
 using namespace hexmire;
 
@@ -14,11 +14,16 @@ enum class Tr { Go, Back, Stay, Jump, Lose };
 
 std::string Name(Tr t) {
     switch (t) {
-        case Tr::Go: return "Go";
-        case Tr::Back: return "Back";
-        case Tr::Stay: return "Stay";
-        case Tr::Jump: return "Jump";
-        case Tr::Lose: return "Lose";
+        case Tr::Go:
+            return "Go";
+        case Tr::Back:
+            return "Back";
+        case Tr::Stay:
+            return "Stay";
+        case Tr::Jump:
+            return "Jump";
+        case Tr::Lose:
+            return "Lose";
     }
     return "?";
 }
@@ -194,7 +199,9 @@ TEST(StateMachine, StateWithoutTransitionsCanBeEnteredButNotLeft) {
 
 namespace named {
 enum class Trigger { PlayButtonPressed, GoHome };
-std::string ToString(Trigger t) { return t == Trigger::GoHome ? "GoHome" : "PlayButtonPressed"; }
+std::string ToString(Trigger t) {
+    return t == Trigger::GoHome ? "GoHome" : "PlayButtonPressed";
+}
 }  // namespace named
 
 TEST(StateMachine, TriggerNamesComeFromToStringBesideTheEnum) {

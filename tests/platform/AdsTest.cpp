@@ -1,5 +1,3 @@
-#include "platform/Ads.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/Ads.h"
 #include "platform/MainThreadQueue.h"
 
 using namespace hexmire;
@@ -35,14 +34,16 @@ struct PrimarySdk : ::testing::Test {
 
     std::unique_ptr<IInterstitialAd> LoadInterstitial() {
         std::unique_ptr<IInterstitialAd> got;
-        sdk.LoadInterstitial(kUnit, [&](std::unique_ptr<IInterstitialAd> ad, std::optional<AdError>) { got = std::move(ad); });
+        sdk.LoadInterstitial(
+            kUnit, [&](std::unique_ptr<IInterstitialAd> ad, std::optional<AdError>) { got = std::move(ad); });
         queue.Pump();
         if (got) events.Wire(got->Events());
         return got;
     }
     std::unique_ptr<IRewardedAd> LoadRewarded() {
         std::unique_ptr<IRewardedAd> got;
-        sdk.LoadRewarded(kUnit, [&](std::unique_ptr<IRewardedAd> ad, std::optional<AdError>) { got = std::move(ad); });
+        sdk.LoadRewarded(
+            kUnit, [&](std::unique_ptr<IRewardedAd> ad, std::optional<AdError>) { got = std::move(ad); });
         queue.Pump();
         if (got) events.Wire(got->Events());
         return got;
@@ -109,14 +110,17 @@ TEST_F(PrimarySdk, RewardedAdGrantsBeforeClosingAndCanBeKeptOnScreen) {
     sdk.reward = {5, "coins"};
     auto ad = LoadRewarded();
     ASSERT_TRUE(ad);
-    ad->Show([&](const AdReward& r) { events.log.push_back("reward " + std::to_string(static_cast<int>(r.amount)) + " " + r.type); });
+    ad->Show([&](const AdReward& r) {
+        events.log.push_back("reward " + std::to_string(static_cast<int>(r.amount)) + " " + r.type);
+    });
     queue.Pump();
     EXPECT_TRUE(sdk.AdOnScreen());
     EXPECT_TRUE(sdk.ClickShownAd());
     EXPECT_TRUE(sdk.CloseShownAd());
     EXPECT_FALSE(sdk.AdOnScreen());
     queue.Pump();
-    EXPECT_EQ(events.log, (std::vector<std::string>{"opened", "impression", "clicked", "reward 5 coins", "closed"}));
+    EXPECT_EQ(events.log,
+              (std::vector<std::string>{"opened", "impression", "clicked", "reward 5 coins", "closed"}));
 
     // Closed early: no reward, still a close.
     events.log.clear();
@@ -195,14 +199,18 @@ namespace {
 struct Listener : IAdNetworkListener {
     std::vector<std::string> log;
     void OnInitializationComplete() override { log.push_back("init complete"); }
-    void OnInitializationFailed(AdNetworkError e, const std::string&) override { log.push_back("init failed " + ToString(e)); }
+    void OnInitializationFailed(AdNetworkError e, const std::string&) override {
+        log.push_back("init failed " + ToString(e));
+    }
     void OnAdLoaded(const std::string& p) override { log.push_back("loaded " + p); }
     void OnAdFailedToLoad(const std::string& p, AdNetworkError e, const std::string&) override {
         log.push_back("load failed " + p + " " + ToString(e));
     }
     void OnShowStart(const std::string& p) override { log.push_back("start " + p); }
     void OnShowClick(const std::string& p) override { log.push_back("click " + p); }
-    void OnShowComplete(const std::string& p, ShowCompletionState s) override { log.push_back("complete " + p + " " + ToString(s)); }
+    void OnShowComplete(const std::string& p, ShowCompletionState s) override {
+        log.push_back("complete " + p + " " + ToString(s));
+    }
     void OnShowFailure(const std::string& p, AdNetworkError e, const std::string&) override {
         log.push_back("show failed " + p + " " + ToString(e));
     }
@@ -239,7 +247,7 @@ TEST_F(SecondNetwork, InitialisesOnPumpAndFailsWhenScripted) {
     q2.Pump();
     EXPECT_FALSE(failing.IsInitialized());
     EXPECT_EQ(l2.log, (std::vector<std::string>{"init failed INITIALIZATION_FAILED",
-                                                 "load failed Android_Rewarded NOT_INITIALIZED"}));
+                                                "load failed Android_Rewarded NOT_INITIALIZED"}));
 }
 
 TEST_F(SecondNetwork, PlacementsFailToLoadUnlessToldToFill) {
@@ -248,7 +256,8 @@ TEST_F(SecondNetwork, PlacementsFailToLoadUnlessToldToFill) {
     net.SetFill("Android_Rewarded", true);
     net.Load("Android_Rewarded", &listener);
     queue.Pump();
-    EXPECT_EQ(listener.log, (std::vector<std::string>{"load failed Android_Interstitial NO_FILL", "loaded Android_Rewarded"}));
+    EXPECT_EQ(listener.log, (std::vector<std::string>{"load failed Android_Interstitial NO_FILL",
+                                                      "loaded Android_Rewarded"}));
     EXPECT_TRUE(net.IsLoaded("Android_Rewarded"));
     EXPECT_FALSE(net.IsLoaded("Android_Interstitial"));
 }
@@ -263,8 +272,9 @@ TEST_F(SecondNetwork, ShowCompletesByItselfAndALoadedAdPlaysOnce) {
     net.Show("Android_Rewarded", &listener);
     net.Show("Android_Rewarded", &listener);
     queue.Pump();
-    EXPECT_EQ(listener.log, (std::vector<std::string>{"start Android_Rewarded", "complete Android_Rewarded SKIPPED",
-                                                       "show failed Android_Rewarded NOT_READY"}));
+    EXPECT_EQ(listener.log,
+              (std::vector<std::string>{"start Android_Rewarded", "complete Android_Rewarded SKIPPED",
+                                        "show failed Android_Rewarded NOT_READY"}));
 }
 
 TEST_F(SecondNetwork, TestsCanHoldAShowAndFinishIt) {
@@ -283,9 +293,9 @@ TEST_F(SecondNetwork, TestsCanHoldAShowAndFinishIt) {
     EXPECT_TRUE(net.FinishShow(ShowCompletionState::Completed));
     EXPECT_FALSE(net.FinishShow(ShowCompletionState::Completed));
     queue.Pump();
-    EXPECT_EQ(listener.log,
-              (std::vector<std::string>{"start Android_Interstitial", "show failed Android_Rewarded ALREADY_SHOWING",
-                                        "click Android_Interstitial", "complete Android_Interstitial COMPLETED"}));
+    EXPECT_EQ(listener.log, (std::vector<std::string>{
+                                "start Android_Interstitial", "show failed Android_Rewarded ALREADY_SHOWING",
+                                "click Android_Interstitial", "complete Android_Interstitial COMPLETED"}));
 }
 
 TEST_F(SecondNetwork, CallbacksForADeletedListenerOrNetworkAreDropped) {
@@ -308,13 +318,15 @@ TEST_F(SecondNetwork, BannerShowsOnlyOnceLoaded) {
     Init();
     int loaded = 0, failed = 0;
     net.SetBannerPosition(BannerPosition::BottomCenter);
-    net.LoadBanner("Android_Banner", [&] { ++loaded; }, [&](const std::string&) { ++failed; });
+    net.LoadBanner(
+        "Android_Banner", [&] { ++loaded; }, [&](const std::string&) { ++failed; });
     queue.Pump();
     EXPECT_EQ(failed, 1);
     net.ShowBanner("Android_Banner");
     EXPECT_FALSE(net.bannerShown);
     net.SetFill("Android_Banner", true);
-    net.LoadBanner("Android_Banner", [&] { ++loaded; }, [&](const std::string&) { ++failed; });
+    net.LoadBanner(
+        "Android_Banner", [&] { ++loaded; }, [&](const std::string&) { ++failed; });
     queue.Pump();
     EXPECT_EQ(loaded, 1);
     net.ShowBanner("Android_Banner");

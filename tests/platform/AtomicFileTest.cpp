@@ -1,5 +1,3 @@
-#include "platform/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "../support/TempDir.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 
 using namespace hexmire;
@@ -27,7 +26,9 @@ std::string Read(const fs::path& p) {
     return ss.str();
 }
 
-void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void Write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> out;
@@ -47,8 +48,8 @@ TEST(AtomicFile, NeverWritesThroughALinkAtATemporaryName) {
     fs::create_directory(dir.Path() / "data");
     fs::create_symlink(outside, dir.Path() / "data" / "jsonData.txt.tmp");
     std::string error;
-    ASSERT_TRUE(WriteFileAtomic((dir.Path() / "data" / "jsonData.txt").string(), std::vector<std::uint8_t>{'{', '}'},
-                                &error))
+    ASSERT_TRUE(WriteFileAtomic((dir.Path() / "data" / "jsonData.txt").string(),
+                                std::vector<std::uint8_t>{'{', '}'}, &error))
         << error;
     EXPECT_EQ(Read(outside), "precious");
     EXPECT_EQ(Read(dir.Path() / "data" / "jsonData.txt"), "{}");
@@ -72,8 +73,10 @@ TEST(AtomicFile, RefusesAnythingButARegularFileOrANewName) {
     EXPECT_TRUE(fs::is_directory(dir.Path() / "folder"));
     EXPECT_EQ(Read(dir.Path() / "real"), "real");
     std::string error;
-    EXPECT_TRUE(WriteFileAtomic((dir.Path() / "new").string(), std::vector<std::uint8_t>{'n'}, &error)) << error;
-    EXPECT_TRUE(WriteFileAtomic((dir.Path() / "real").string(), std::vector<std::uint8_t>{'r'}, &error)) << error;
+    EXPECT_TRUE(WriteFileAtomic((dir.Path() / "new").string(), std::vector<std::uint8_t>{'n'}, &error))
+        << error;
+    EXPECT_TRUE(WriteFileAtomic((dir.Path() / "real").string(), std::vector<std::uint8_t>{'r'}, &error))
+        << error;
     EXPECT_EQ(Read(dir.Path() / "real"), "r");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"fifo", "folder", "link", "new", "real"}));
 }
@@ -108,7 +111,8 @@ TEST(AtomicFile, StrayTemporariesAreRemovedAndNothingElse) {
     fs::create_directory(dir.Path() / "folder.tmp");
     fs::create_symlink(dir.Path() / "jsonData.txt", dir.Path() / "link.tmp");
     EXPECT_EQ(RemoveStrayTemporaries(dir.Str()), 2);
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.tmp", "jsonData.txt", "link.tmp", "notes.tmpx"}));
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{"folder.tmp", "jsonData.txt", "link.tmp", "notes.tmpx"}));
 }
 
 // One data folder, one game; the lock goes with its holder, and taking it clears what a
@@ -123,7 +127,8 @@ TEST(DataFolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
     EXPECT_EQ(DataFolderLock::Acquire(folder, &error), nullptr);
     EXPECT_NE(error.find("already using the data folder " + folder), std::string::npos) << error;
     EXPECT_NE(error.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << error;
-    EXPECT_TRUE(fs::exists(fs::path(folder) / "jsonData.txt.q1w2e3.tmp"));  // the holder's write may be running
+    EXPECT_TRUE(
+        fs::exists(fs::path(folder) / "jsonData.txt.q1w2e3.tmp"));  // the holder's write may be running
     first.reset();
     auto second = DataFolderLock::Acquire(folder, &error);
     ASSERT_NE(second, nullptr) << error;

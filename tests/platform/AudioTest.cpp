@@ -1,9 +1,8 @@
-#include "platform/Audio.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/Audio.h"
 
 using namespace hexmire;
 

@@ -1,5 +1,3 @@
-#include "platform/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 
 #include "../support/TempDir.h"
 #include "engine/Log.h"
+#include "platform/DataFolder.h"
 
 using namespace hexmire;
 
@@ -14,7 +13,8 @@ namespace {
 
 std::vector<std::string> Names(const std::filesystem::path& dir) {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -1,5 +1,3 @@
-#include "platform/Preferences.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -13,6 +11,7 @@
 #include "engine/Log.h"
 #include "platform/Ads.h"
 #include "platform/DataFolder.h"
+#include "platform/Preferences.h"
 #include "scene/Game.h"
 
 using namespace hexmire;
@@ -155,7 +154,8 @@ TEST(Preferences, APendingWriteIsATimedEventOfTheEngine) {
     const double changed = engine.GetClock().unscaledTime;
     EXPECT_NEAR(engine.NextTimedEventTime(), changed + JsonPreferences::kCoalesceSeconds, 1e-9);
     engine.GetClock().timeScale = 0.5;  // on the game clock, at its pace
-    EXPECT_NEAR(engine.NextTimedEventTime(), engine.GetClock().time + JsonPreferences::kCoalesceSeconds * 0.5, 1e-9);
+    EXPECT_NEAR(engine.NextTimedEventTime(), engine.GetClock().time + JsonPreferences::kCoalesceSeconds * 0.5,
+                1e-9);
     engine.GetClock().timeScale = 1;
     while (engine.GetClock().unscaledTime < changed + JsonPreferences::kCoalesceSeconds) game.Frame(1.0 / 60);
     EXPECT_LT(engine.NextTimedEventTime(), 0);  // handed over
@@ -270,9 +270,15 @@ TEST(Preferences, FocusLossPauseAndQuitWriteAtOnce) {
         game.Prefs().SetInt("coins", 77);
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
         switch (ev) {
-            case Event::FocusLoss: game.Focus(false); break;
-            case Event::Pause: game.Suspend(); break;
-            case Event::Quit: game.Quit(); break;
+            case Event::FocusLoss:
+                game.Focus(false);
+                break;
+            case Event::Pause:
+                game.Suspend();
+                break;
+            case Event::Quit:
+                game.Quit();
+                break;
         }
         // Written before any further frame.
         EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"coins\": 77"), std::string::npos);
@@ -309,10 +315,11 @@ TEST(GameServices, TheHeadlessPlatformIsWiredAndItsCallbacksArriveAtTheEndOfAFra
         std::vector<std::string> log;
         int frameAtAnswer = -1;
         void Start() override {
-            Platform::Ads().LoadInterstitial("unit", [this](std::unique_ptr<IInterstitialAd> ad, std::optional<AdError>) {
-                log.push_back(ad ? "ad" : "no ad");
-                frameAtAnswer = static_cast<int>(Time::frameCount());
-            });
+            Platform::Ads().LoadInterstitial(
+                "unit", [this](std::unique_ptr<IInterstitialAd> ad, std::optional<AdError>) {
+                    log.push_back(ad ? "ad" : "no ad");
+                    frameAtAnswer = static_cast<int>(Time::frameCount());
+                });
         }
         void Update() override { log.push_back("update"); }
     };

@@ -1,6 +1,6 @@
-#include "platform/Render.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Render.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -26,7 +26,8 @@ TEST(Png, EncodesAnRgbPictureThatDecodesToTheSamePixels) {
     EXPECT_EQ(png[25], 2);
 
     int w = 0, h = 0, channels = 0;
-    unsigned char* decoded = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 3);
+    unsigned char* decoded =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 3);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(w, 5);
     EXPECT_EQ(h, 3);

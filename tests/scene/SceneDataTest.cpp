@@ -5,11 +5,11 @@
 #include <functional>
 #include <set>
 
+#include "../support/TempDir.h"
 #include "board/GenerateField.h"
 #include "platform/Platform.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
-#include "../support/TempDir.h"
 
 using namespace hexmire;
 using json = nlohmann::json;
@@ -63,14 +63,31 @@ TEST(SceneData, ABadEntryIsNamedWithItsFile) {
         const char* expected;
     };
     const Case fieldCases[] = {
-        {"unknown shape", [](json& d) { d["fields"][2]["shape"] = "Circle"; }, "fields[2] \"Square\": \"shape\" must be"},
-        {"too wide", [](json& d) { for (int k = 0; k < 3; ++k) d["fields"][1]["field"].push_back("111111111111"); },
+        {"unknown shape", [](json& d) { d["fields"][2]["shape"] = "Circle"; },
+         "fields[2] \"Square\": \"shape\" must be"},
+        {"too wide",
+         [](json& d) {
+             for (int k = 0; k < 3; ++k) d["fields"][1]["field"].push_back("111111111111");
+         },
          "fields[1] \"Rectangle\": the layout is 10 x 12"},
         {"no guided move", [](json& d) { d["fields"][0]["field"][1] = "1111011"; }, "(1, 1) and (1, 4)"},
-        {"no inner place", [](json& d) { d["fields"][0]["field"] = {"11111", "11111"}; }, "tiles on all six sides"},
-        {"off the play area", [](json& d) { d["fields"][3]["scale"] = {3, 3, 1}; }, "outside the play area"},
-        {"too small", [](json& d) { d["fields"][3]["scale"] = {0.5, 0.5, 1}; }, "too small for the play area"},
-        {"a typo", [](json& d) { d["fields"][4]["cellsTospawn"] = 3; }, "fields[4] \"Cross\": unknown entry \"cellsTospawn\""},
+        {"no inner place",
+         [](json& d) {
+             d["fields"][0]["field"] = {"11111", "11111"};
+         },
+         "tiles on all six sides"},
+        {"off the play area",
+         [](json& d) {
+             d["fields"][3]["scale"] = {3, 3, 1};
+         },
+         "outside the play area"},
+        {"too small",
+         [](json& d) {
+             d["fields"][3]["scale"] = {0.5, 0.5, 1};
+         },
+         "too small for the play area"},
+        {"a typo", [](json& d) { d["fields"][4]["cellsTospawn"] = 3; },
+         "fields[4] \"Cross\": unknown entry \"cellsTospawn\""},
         {"a missing shape", [](json& d) { d["fields"].erase(10); }, "no layout for the shape CustomField_6"},
         {"not a digit", [](json& d) { d["fields"][0]["field"][0] = "00x1100"; }, "not a digit"},
     };
@@ -82,8 +99,10 @@ TEST(SceneData, ABadEntryIsNamedWithItsFile) {
         EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
     }
     const Case valueCases[] = {
-        {"not increasing", [](json& d) { d["values"][3] = 2; }, "values.json: values[3]: values must increase"},
-        {"weights missing", [](json& d) { d["probabilities"].erase(6); }, "values.json: probabilities: expected one weight"},
+        {"not increasing", [](json& d) { d["values"][3] = 2; },
+         "values.json: values[3]: values must increase"},
+        {"weights missing", [](json& d) { d["probabilities"].erase(6); },
+         "values.json: probabilities: expected one weight"},
         {"negative weight", [](json& d) { d["probabilities"][1] = -1; }, "values.json: probabilities[1]"},
         {"no seven", [](json& d) { d["values"][6] = 8; }, "must be listed"},
     };
@@ -95,10 +114,13 @@ TEST(SceneData, ABadEntryIsNamedWithItsFile) {
         EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
     }
     const Case tweenCases[] = {
-        {"slide too short", [](json& d) { d["cell.merge"]["duration"] = 0.15; }, "tweens.json: cell.merge: the slide must last longer"},
-        {"unknown setting", [](json& d) { d["cell.spawn"]["speed"] = 2; }, "tweens.json: cell.spawn: unknown tween setting \"speed\""},
+        {"slide too short", [](json& d) { d["cell.merge"]["duration"] = 0.15; },
+         "tweens.json: cell.merge: the slide must last longer"},
+        {"unknown setting", [](json& d) { d["cell.spawn"]["speed"] = 2; },
+         "tweens.json: cell.spawn: unknown tween setting \"speed\""},
         {"looping", [](json& d) { d["cell.click"]["playMode"] = "LOOP"; }, "must play ONCE"},
-        {"missing", [](json& d) { d.erase("explosion.trembling"); }, "tweens.json: explosion.trembling: missing"},
+        {"missing", [](json& d) { d.erase("explosion.trembling"); },
+         "tweens.json: explosion.trembling: missing"},
     };
     for (const Case& c : tweenCases) {
         json doc = Read("tweens.json");
@@ -121,8 +143,9 @@ TEST(SceneData, AGameWithBrokenSceneDataRefusesToStart) {
         Game game(o);
         FAIL() << "the game started";
     } catch (const SceneDataError& e) {
-        EXPECT_NE(std::string(e.what()).find((dir.Path() / "values.json").string() + ": values: at least three"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find((dir.Path() / "values.json").string() + ": values: at least three"),
+            std::string::npos)
             << e.what();
     }
     EXPECT_EQ(Platform::Get().prefs, nullptr);
@@ -131,8 +154,9 @@ TEST(SceneData, AGameWithBrokenSceneDataRefusesToStart) {
     std::ofstream(dir.Path() / "tweens.json") << "{ not json";
     o.assetDir = dir.Path().string();
     dir.Write("values.json", Read("values.json"));
-    EXPECT_NE(ErrorOf([&] { LoadSceneData(dir.Path().string()); }).find("tweens.json: is not well-formed JSON"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf([&] { LoadSceneData(dir.Path().string()); }).find("tweens.json: is not well-formed JSON"),
+        std::string::npos);
 }
 
 TEST(SceneData, TheAssetFolderIsLookedForInItsOrder) {

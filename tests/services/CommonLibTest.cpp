@@ -8,7 +8,7 @@ namespace {
 
 // The advertising service in a whole game, on the scriptable SDK fakes.
 class CommonLibTest : public FlowTest {
-protected:
+  protected:
     HeadlessAdSdk* sdk = nullptr;
     HeadlessAdNetwork* network = nullptr;
     // Set before the launch: what the fakes answer to the start-up requests.
@@ -53,10 +53,12 @@ TEST_F(CommonLibTest, StartUpCountsTheStartSetsTheFrameRateAndRequestsInOrder) {
     EXPECT_EQ(game->GetEngine().GetClock().targetFrameRate, 60);
     std::vector<std::string> asked;
     for (const auto& c : sdk->Calls()) asked.push_back(c.what);
-    EXPECT_EQ(asked, (std::vector<std::string>{"banner", "load banner", "load interstitial", "load rewarded"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"banner", "load banner", "load interstitial", "load rewarded"}));
     EXPECT_EQ(network->initializeCalls, 1);
     EXPECT_FALSE(network->testMode);
-    EXPECT_EQ(network->loads, (std::vector<std::string>{"Android_Interstitial", "Android_Rewarded", "Android_Banner"}));
+    EXPECT_EQ(network->loads,
+              (std::vector<std::string>{"Android_Interstitial", "Android_Rewarded", "Android_Banner"}));
     // Failed loads are logged once each and never retried.
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Interstitial ad failed to load an ad with error : "));
     EXPECT_TRUE(log.Contains("Error showing Ad Unit Android_Rewarded: NO_FILL - No fill."));
@@ -222,7 +224,8 @@ TEST_F(CommonLibTest, AFailedInitialisationLeavesBothFlagsDown) {
     Start();
     EXPECT_FALSE(Ads().isReadyInstitialAd);
     EXPECT_FALSE(Ads().isReadyRewardedAd);
-    EXPECT_TRUE(log.Contains("Headless ad network Initialization Failed: INITIALIZATION_FAILED - Initialization failed."));
+    EXPECT_TRUE(log.Contains(
+        "Headless ad network Initialization Failed: INITIALIZATION_FAILED - Initialization failed."));
 }
 
 TEST_F(CommonLibTest, BannerCallsLogWhetherOrNotThereIsABanner) {

@@ -11,7 +11,7 @@ namespace {
 
 // The share from a running game, on the headless renderer and share sheet.
 class SceneServicesTest : public FlowTest {
-protected:
+  protected:
     void Start(bool inMemory = false) {
         WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
         GameOptions o;
@@ -31,8 +31,10 @@ protected:
     // Width, height and colour type from the PNG header.
     std::tuple<int, int, int> PngHeader(const std::string& bytes) {
         auto be = [&](std::size_t at) {
-            return static_cast<int>(static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
-                                    static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
+            return static_cast<int>(static_cast<unsigned char>(bytes[at]) << 24 |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                    static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                    static_cast<unsigned char>(bytes[at + 3]));
         };
         if (bytes.size() < 29 || bytes.compare(1, 3, "PNG") != 0) return {0, 0, -1};
         return {be(16), be(20), static_cast<unsigned char>(bytes[25])};
@@ -158,7 +160,8 @@ TEST_F(SceneServicesTest, TheMuteSwitchesShowTheStoredSettingAndFlipIt) {
     EXPECT_EQ(music->Picture().image, mb->onSprite);
     mb->Click();
     EXPECT_EQ(music->Picture().image, mb->offSprite) << "the look changes at once";
-    EXPECT_EQ(sound->Picture().image, sound->GetComponent<MuteButton>()->onSprite) << "the other switch is untouched";
+    EXPECT_EQ(sound->Picture().image, sound->GetComponent<MuteButton>()->onSprite)
+        << "the other switch is untouched";
     EXPECT_EQ(game->Prefs().GetInt("MusicOn", 1), 0);
     // Muted elsewhere (a later run's stored value): the switch follows the notification.
     SoundManager::instance->SfxOn(false);
@@ -172,7 +175,8 @@ TEST_F(SceneServicesTest, TheMuteSwitchesShowTheStoredSettingAndFlipIt) {
     ob->imageTarget = odd;
     ob->onSprite = "on";
     ob->offSprite = "off";
-    const auto soundsBefore = SoundManager::OnSoundsChange.Count(), musicBefore = SoundManager::OnMusicChange.Count();
+    const auto soundsBefore = SoundManager::OnSoundsChange.Count(),
+               musicBefore = SoundManager::OnMusicChange.Count();
     Frames(1);
     EXPECT_EQ(odd->Picture().image, "on");
     EXPECT_EQ(SoundManager::OnSoundsChange.Count(), soundsBefore);

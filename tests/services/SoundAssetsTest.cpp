@@ -20,7 +20,8 @@ struct Wav {
     }
     double Rms(std::size_t from, std::size_t count) const {
         double sum = 0;
-        for (std::size_t k = from; k < from + count && k < samples.size(); ++k) sum += samples[k] * samples[k];
+        for (std::size_t k = from; k < from + count && k < samples.size(); ++k)
+            sum += samples[k] * samples[k];
         return std::sqrt(sum / static_cast<double>(count));
     }
 };
@@ -33,7 +34,8 @@ Wav Read(const std::string& name) {
         return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
     };
     auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); };
-    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
         return w;
     w.channels = u16(22);
     w.rate = static_cast<int>(u32(24));
@@ -57,9 +59,10 @@ TEST(SoundAssetsTest, EveryEffectIsShortAudibleUnclippedAndStartsAndEndsOnSilenc
         const char* name;
         double minSeconds, maxSeconds;
     };
-    const Clip clips[] = {{"appear", 0.05, 0.5},  {"click", 0.03, 0.3},   {"button", 0.03, 0.3},  {"move", 0.1, 0.6},
-                          {"blocked", 0.1, 0.6},  {"connect", 0.1, 0.8},  {"clear", 0.2, 1.0},    {"undo", 0.1, 0.6},
-                          {"gameover", 0.5, 2.5}, {"connect.1", 0.1, 0.8}, {"connect.7", 0.1, 0.8}};
+    const Clip clips[] = {{"appear", 0.05, 0.5},   {"click", 0.03, 0.3},   {"button", 0.03, 0.3},
+                          {"move", 0.1, 0.6},      {"blocked", 0.1, 0.6},  {"connect", 0.1, 0.8},
+                          {"clear", 0.2, 1.0},     {"undo", 0.1, 0.6},     {"gameover", 0.5, 2.5},
+                          {"connect.1", 0.1, 0.8}, {"connect.7", 0.1, 0.8}};
     for (const Clip& c : clips) {
         SCOPED_TRACE(c.name);
         const Wav w = Read(c.name);
@@ -94,7 +97,8 @@ TEST(SoundAssetsTest, TheMusicIsALongSoftLoopWithoutGapsOrASeam) {
     EXPECT_LT(w.Peak(), 0.7f);
     // Every second holds sound, none of it loud, and the level hardly moves: nothing startles.
     double lo = 1, hi = 0;
-    for (std::size_t s = 0; s + static_cast<std::size_t>(w.rate) <= w.samples.size(); s += static_cast<std::size_t>(w.rate)) {
+    for (std::size_t s = 0; s + static_cast<std::size_t>(w.rate) <= w.samples.size();
+         s += static_cast<std::size_t>(w.rate)) {
         const double r = w.Rms(s, static_cast<std::size_t>(w.rate));
         lo = std::min(lo, r);
         hi = std::max(hi, r);
@@ -105,7 +109,8 @@ TEST(SoundAssetsTest, TheMusicIsALongSoftLoopWithoutGapsOrASeam) {
     // Played on repeat, the step from the last sample to the first is no bigger than any
     // step inside the loop.
     float step = 0;
-    for (std::size_t k = 1; k < w.samples.size(); ++k) step = std::max(step, std::abs(w.samples[k] - w.samples[k - 1]));
+    for (std::size_t k = 1; k < w.samples.size(); ++k)
+        step = std::max(step, std::abs(w.samples[k] - w.samples[k - 1]));
     EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), step);
     // No sound rests on one side of zero.
     double mean = 0;

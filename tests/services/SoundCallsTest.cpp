@@ -7,7 +7,7 @@ namespace {
 
 // Who plays what, in a whole game on the silent back end.
 class SoundCallsTest : public FlowTest {
-protected:
+  protected:
     HeadlessAudio& Audio() { return static_cast<HeadlessAudio&>(game->Audio()); }
     std::vector<std::string> PlayedSince(std::size_t from) {
         std::vector<std::string> out;
@@ -65,7 +65,8 @@ TEST_F(SoundCallsTest, GameOverStopsTheMusicAndLeavingItStartsItAgainFromTheTop)
     const auto played = PlayedSince(from);
     EXPECT_EQ(played.front(), "gameover");
     EXPECT_NE(std::find(played.begin(), played.end(), "music"), played.end());
-    EXPECT_NE(std::find(played.begin(), played.end(), "clear"), played.end()) << "the second chance clears with its sound";
+    EXPECT_NE(std::find(played.begin(), played.end(), "clear"), played.end())
+        << "the second chance clears with its sound";
 }
 
 TEST_F(SoundCallsTest, TheBonusesAndTheButtonsSoundTheirClips) {

@@ -2,19 +2,19 @@
 
 #include <optional>
 
+#include "../support/ScopedPlatform.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "platform/Audio.h"
 #include "platform/Preferences.h"
 #include "services/SoundManager.h"
-#include "../support/ScopedPlatform.h"
 
 namespace hexmire::test {
 namespace {
 
 // A sound manager on its own, with a mixer as the scene sets it up and a clock the test moves.
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     ScopedPlatform platform;
     double now = 0;
     HeadlessAudio audio{[this] { return now; }};
@@ -51,7 +51,8 @@ TEST_F(SoundManagerTest, OnlyAStoredOneOrNothingReadsAsOn) {
         std::optional<int> stored;
         bool on;
     };
-    const Case cases[] = {{"absent", std::nullopt, true}, {"1", 1, true}, {"0", 0, false}, {"2", 2, false}, {"-1", -1, false}};
+    const Case cases[] = {
+        {"absent", std::nullopt, true}, {"1", 1, true}, {"0", 0, false}, {"2", 2, false}, {"-1", -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prefs.DeleteKey("SfxOn");
@@ -119,7 +120,8 @@ TEST_F(SoundManagerTest, MutingTheMusicKeepsItPlayingIntoASilentChannel) {
     sound->MuteAudio(AudioType::MUSIC);
     now += 1;
     EXPECT_GT(audio.ChannelVolume(SoundManager::kMusicChannel), 0.f);
-    EXPECT_EQ(audio.Plays().size(), plays) << "unmuting fades back in where the music is, it does not restart it";
+    EXPECT_EQ(audio.Plays().size(), plays)
+        << "unmuting fades back in where the music is, it does not restart it";
     EXPECT_EQ(musicRaised, 2);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -8,10 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
@@ -25,13 +26,12 @@
 #include "headless/FlowCommands.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
-#include "TempDir.h"
 
 namespace hexmire::test {
 
 // A whole game on a temporary data folder, launched the way the app is.
 class FlowTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     TempDir dir;
@@ -92,7 +92,9 @@ protected:
         for (int k = 0; k < n; ++k) game->Frame(kStep);
     }
     void Wait(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5)); }
-    void Settle() { ASSERT_TRUE(SettleBoard([this] { game->Frame(kStep); }, 30)) << "the board does not come to rest"; }
+    void Settle() {
+        ASSERT_TRUE(SettleBoard([this] { game->Frame(kStep); }, 30)) << "the board does not come to rest";
+    }
     void Choose(Shape shape) {
         ChooseMode(shape);
         Settle();
@@ -158,7 +160,10 @@ inline SaveProgress FlowTest::CrowdedRecord(Shape shape, int free) {
         }
     }
     const int w = static_cast<int>(lines.size()), h = static_cast<int>(lines[0].size());
-    auto tile = [&](int i, int j) { return j < static_cast<int>(lines[static_cast<std::size_t>(i)].size()) && lines[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != '0'; };
+    auto tile = [&](int i, int j) {
+        return j < static_cast<int>(lines[static_cast<std::size_t>(i)].size()) &&
+               lines[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != '0';
+    };
     std::map<std::pair<int, int>, int> value;  // 0: left free
     std::vector<std::pair<int, int>> frees;
     for (int i = 0; i < w && static_cast<int>(frees.size()) < free; ++i)
@@ -180,7 +185,8 @@ inline SaveProgress FlowTest::CrowdedRecord(Shape shape, int free) {
                     banned.insert(it->second);
                     if (it->second == 0)  // a free place: its neighbours must all differ
                         for (const Coords& m : HexGrid::Neighbours(n.i, n.j, w, h))
-                            if (auto jt = value.find({m.i, m.j}); jt != value.end()) banned.insert(jt->second);
+                            if (auto jt = value.find({m.i, m.j}); jt != value.end())
+                                banned.insert(jt->second);
                 }
             }
             int v = 1;

@@ -5,7 +5,7 @@ namespace hexmire::test {
 
 // Restores the platform's service pointers when the test ends, whatever it set.
 class ScopedPlatform {
-public:
+  public:
     ScopedPlatform() : saved_(Platform::Get()) {}
     ~ScopedPlatform() { Platform::Get() = saved_; }
     ScopedPlatform(const ScopedPlatform&) = delete;
@@ -13,7 +13,7 @@ public:
     Platform& operator*() const { return Platform::Get(); }
     Platform* operator->() const { return &Platform::Get(); }
 
-private:
+  private:
     Platform saved_;
 };
 

@@ -11,13 +11,13 @@ namespace {
 
 // A probe that counts as moving its object (as position, rotation and scale tweens do).
 class MovingProbe : public ProbeTween {
-public:
+  public:
     bool Moves() const override { return true; }
 };
 
 // The two switches, in a preferences store of the test's own.
 class MotionTest : public TweenTest {
-protected:
+  protected:
     MemoryPreferences prefs;
     IPreferences* saved = nullptr;
     void SetUp() override {
@@ -58,7 +58,8 @@ TEST_F(MotionTest, TheSwitchesChangeHowLongPlaysTake) {
     for (const Case& c : cases) {
         prefs.SetInt(motion::kFastMovesKey, c.fast);
         prefs.SetInt(motion::kReduceMotionKey, c.reduce);
-        const int frames = c.moving ? FramesToFinish<MovingProbe>(c.faster) : FramesToFinish<ProbeTween>(c.faster);
+        const int frames =
+            c.moving ? FramesToFinish<MovingProbe>(c.faster) : FramesToFinish<ProbeTween>(c.faster);
         EXPECT_GE(frames, c.minFrames) << c.what;
         EXPECT_LE(frames, c.maxFrames) << c.what;
     }
@@ -92,13 +93,14 @@ namespace {
 
 // A cell's travel on the real board, switch by switch.
 class TravelTest : public FlowTest {
-protected:
+  protected:
     struct Trip {
         int frames = 0;
         int between = 0;  // frames on which the cell stood between two places
     };
     Trip Travel(int fast, int reduce) {
-        WritePrefs({{"tutorialProgress", 1}, {motion::kFastMovesKey, fast}, {motion::kReduceMotionKey, reduce}});
+        WritePrefs(
+            {{"tutorialProgress", 1}, {motion::kFastMovesKey, fast}, {motion::kReduceMotionKey, reduce}});
         Launch(5);
         Choose(Shape::Hexagon);
         // A cell with a free way of at least two places.
@@ -117,7 +119,8 @@ protected:
                     if (!Board().isMoving) break;
                     const Vec3 p = cell->Object()->localPosition;
                     bool atPlace = p == from;
-                    for (const auto& c : way) atPlace = atPlace || p == Board().generateField.CellPosition(c.i, c.j);
+                    for (const auto& c : way)
+                        atPlace = atPlace || p == Board().generateField.CellPosition(c.i, c.j);
                     if (!atPlace) ++trip.between;
                 }
                 EXPECT_EQ(Board().CellAt(k, l), cell) << "the cell arrived";

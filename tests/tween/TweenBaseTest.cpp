@@ -286,8 +286,9 @@ TEST_F(TweenTest, DeactivationMidPlayEndsItSilentlyAndAppliesTheDisableAction) {
         bool jumps;
         bool forward;
     };
-    for (const Case& c : {Case{OnDisableAction::NONE, false, true}, Case{OnDisableAction::RESET_TO_END, true, false},
-                          Case{OnDisableAction::RESET_TO_BEGINNING, true, true}}) {
+    for (const Case& c :
+         {Case{OnDisableAction::NONE, false, true}, Case{OnDisableAction::RESET_TO_END, true, false},
+          Case{OnDisableAction::RESET_TO_BEGINNING, true, true}}) {
         SCOPED_TRACE(static_cast<int>(c.action));
         auto* t = Make<ProbeTween>();
         t->onDisableAction = c.action;

@@ -212,9 +212,10 @@ TEST_F(TweenTest, SpriteIndexBands) {
         const char* image;
     };
     const float third = 1.f / 3, twoThirds = 2.f / 3;
-    for (const Case& c : {Case{0, "p0"}, Case{std::nextafter(third, 0.f), "p0"}, Case{third, ""}, Case{0.5f, ""},
-                          Case{std::nextafter(twoThirds, 0.f), ""}, Case{twoThirds, "p2"},
-                          Case{std::nextafter(1.f, 0.f), "p2"}, Case{1, "p3"}, Case{1.5f, "p3"}, Case{-0.5f, "p0"}}) {
+    for (const Case& c :
+         {Case{0, "p0"}, Case{std::nextafter(third, 0.f), "p0"}, Case{third, ""}, Case{0.5f, ""},
+          Case{std::nextafter(twoThirds, 0.f), ""}, Case{twoThirds, "p2"},
+          Case{std::nextafter(1.f, 0.f), "p2"}, Case{1, "p3"}, Case{1.5f, "p3"}, Case{-0.5f, "p0"}}) {
         SCOPED_TRACE(c.value);
         t->curve = Constant(c.value);
         // The direction is not consulted.

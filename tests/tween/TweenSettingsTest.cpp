@@ -60,8 +60,8 @@ TEST_F(TweenTest, SettingsApplyCommonAndClassKeys) {
     ApplyTweenSettings(*flip, json::parse(R"({"sprites": ["cell.0", "", null, "cell.3"]})"));
     EXPECT_EQ(flip->sprites, (std::vector<std::string>{"cell.0", "", "", "cell.3"}));
 
-    for (UITweenBase* t : std::initializer_list<UITweenBase*>{Make<UITweenPosition>(), Make<UITweenRotation>(),
-                                                               Make<UITweenScale>()})
+    for (UITweenBase* t : std::initializer_list<UITweenBase*>{Make<UITweenPosition>(),
+                                                              Make<UITweenRotation>(), Make<UITweenScale>()})
         EXPECT_EQ(ErrorOf(*t, json{{"from", {1, 2, 3}}, {"to", {4, 5, 6}}}), "");
     auto* pos = Make<UITweenPosition>();
     ApplyTweenSettings(*pos, json{{"local", false}, {"to", {4, 5, 6}}});

@@ -14,7 +14,7 @@ constexpr double kFrame = 1.0 / 60;
 
 // A tween whose property is a log of what it was asked to show.
 class ProbeTween : public UITweenBase {
-public:
+  public:
     struct Applied {
         float value;
         bool forward;
@@ -30,19 +30,23 @@ public:
 
     const Applied& Last() const { return applied.back(); }
 
-protected:
+  protected:
     void Init() override {
         UITweenBase::Init();
         ++inits;
     }
-    void ApplyValue() override { applied.push_back({_value, _playForward, Time::frameCount(), Time::time()}); }
+    void ApplyValue() override {
+        applied.push_back({_value, _playForward, Time::frameCount(), Time::time()});
+    }
 };
 
 // A curve that gives `v` everywhere: the first pass already shows it.
-inline AnimationCurve Constant(float v) { return AnimationCurve({{0, v, 0, 0}}); }
+inline AnimationCurve Constant(float v) {
+    return AnimationCurve({{0, v, 0, 0}});
+}
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
 
     void Frames(int n) {

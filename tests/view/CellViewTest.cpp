@@ -13,16 +13,15 @@ using hexmire::test::BoardTest;
 namespace {
 
 class CellViewTest : public BoardTest {
-protected:
+  protected:
     // Runs the merge of the group linked around the centre; returns, per cell, the frame its
     // slide began, and the frame the centre reported the end.
     std::map<std::pair<int, int>, int> RunMerge(int ci, int cj, int& finishedAt) {
         HexagonController* centre = Cell(ci, cj);
         finishedAt = -1;
         int frame = 0;
-        centre->mergeAnimation()->OnMergeFinished.Add(&finishedAt, "finished", [&finishedAt, &frame] {
-            finishedAt = frame;
-        });
+        centre->mergeAnimation()->OnMergeFinished.Add(&finishedAt, "finished",
+                                                      [&finishedAt, &frame] { finishedAt = frame; });
         board->LinkCells(centre);
         std::map<std::pair<int, int>, int> started;
         auto look = [&] {
@@ -70,7 +69,8 @@ TEST_F(CellViewTest, ALineSlidesInFromItsFarEndOneCellAfterAnother) {
 // then slides on), and the 3 it becomes completes a group of 3s. In no frame of the chain
 // is a digit drawn without the cell's face under it.
 TEST_F(CellViewTest, NoFrameOfAMergeChainShowsADigitWithoutItsCell) {
-    LayOut(Open(8, 8), {{1, 1, 2}, {3, 3, 2}, {4, 3, 2}, {5, 3, 2}, {1, 4, 3}, {2, 4, 3}, {2, 5, 3}}, {5, 6, 5});
+    LayOut(Open(8, 8), {{1, 1, 2}, {3, 3, 2}, {4, 3, 2}, {5, 3, 2}, {1, 4, 3}, {2, 4, 3}, {2, 5, 3}},
+           {5, 6, 5});
     auto drawn = [](const ViewObject* o) { return o && o->ActiveInScene(); };
     ASSERT_TRUE(TapCell(1, 1));
     ASSERT_TRUE(TapTile(2, 3));
@@ -82,8 +82,8 @@ TEST_F(CellViewTest, NoFrameOfAMergeChainShowsADigitWithoutItsCell) {
             const CellMergeAnimation* m = c->mergeAnimation();
             const bool digit = drawn(m->text) && m->text->Text().shown;
             const bool face = drawn(m->main) && m->main->Picture().shown;
-            EXPECT_TRUE(!digit || face) << "frame " << frame << ": the digit " << m->text->Text().text
-                                        << " floats without its cell";
+            EXPECT_TRUE(!digit || face)
+                << "frame " << frame << ": the digit " << m->text->Text().text << " floats without its cell";
         }
     }
     EXPECT_GT(merging, 20) << "two merges ran";

@@ -21,15 +21,19 @@ namespace hexmire::test {
 namespace {
 
 class ScreensTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
 #ifdef HEXMIRE_HAS_DESKTOP
         SetReachTest(DrawListReach());
 #endif
     }
-    void TearDown() override { SetReachTest(nullptr); }
+    void TearDown() override {
+        SetReachTest(nullptr);
+    }
 
-    UIController& Ui() { return *UIController::instance; }
+    UIController& Ui() {
+        return *UIController::instance;
+    }
     // A press as the player's tap; the slide it starts is let finish.
     bool Press(const std::string& name) {
         const bool pressed = PressButton(name);
@@ -45,22 +49,35 @@ protected:
     std::set<std::string> Screens() {
         std::set<std::string> out;
         const UIController& u = Ui();
-        const std::pair<const char*, ViewObject*> panels[] = {
-            {"mainScreen", u.mainScreen},     {"inGameUI", u.inGameUI},       {"gameOverScreen", u.gameOverScreen},
-            {"pauseMenu", u.pauseMenu},       {"settingsMenu", u.settingsMenu}, {"shop", u.shop},
-            {"hammerBonus", u.hammerBonus},   {"undoBonus", u.undoBonus},     {"continueForAds", u.continueForAds},
-            {"quitRequest", u.quitRequest},   {"tutorial_menu", u.tutorial_menu}, {"help", u.help},
-            {"policy", u.policy},             {"lockImage", u.lockImage},     {"bonusTip", u.bonusTip}};
+        const std::pair<const char*, ViewObject*> panels[] = {{"mainScreen", u.mainScreen},
+                                                              {"inGameUI", u.inGameUI},
+                                                              {"gameOverScreen", u.gameOverScreen},
+                                                              {"pauseMenu", u.pauseMenu},
+                                                              {"settingsMenu", u.settingsMenu},
+                                                              {"shop", u.shop},
+                                                              {"hammerBonus", u.hammerBonus},
+                                                              {"undoBonus", u.undoBonus},
+                                                              {"continueForAds", u.continueForAds},
+                                                              {"quitRequest", u.quitRequest},
+                                                              {"tutorial_menu", u.tutorial_menu},
+                                                              {"help", u.help},
+                                                              {"policy", u.policy},
+                                                              {"lockImage", u.lockImage},
+                                                              {"bonusTip", u.bonusTip}};
         for (const auto& [name, o] : panels)
             if (o && o->ActiveInScene()) out.insert(name);
         return out;
     }
-    bool Shown(const char* panel) { return Screens().count(panel) > 0; }
+    bool Shown(const char* panel) {
+        return Screens().count(panel) > 0;
+    }
     bool CanTap(const std::string& name) {
         const auto all = TappableButtons();
         return std::find(all.begin(), all.end(), name) != all.end();
     }
-    std::string TextOf(const std::string& path) { return game->Scene()->canvas->Find(path)->Text().text; }
+    std::string TextOf(const std::string& path) {
+        return game->Scene()->canvas->Find(path)->Text().text;
+    }
     void StartGame(Shape shape = Shape::Hexagon) {
         ASSERT_TRUE(Press("Mode_" + ShapeName(shape)));
         Settle();
@@ -79,7 +96,7 @@ protected:
 };
 
 class LaterRun : public ScreensTest {
-protected:
+  protected:
     void SetUp() override {
         ScreensTest::SetUp();
         WritePrefs({{"tutorialProgress", 1}});
@@ -168,7 +185,8 @@ TEST_F(LaterRun, EachScreenHoldsItsOwnButtonsOnly) {
     EXPECT_EQ(GameData::coins(), coins);
     StartGame();
     const auto play = TappableButtons();
-    for (const char* name : {"Pause", "Hammer", "Undo"}) EXPECT_EQ(std::count(play.begin(), play.end(), name), 1) << name;
+    for (const char* name : {"Pause", "Hammer", "Undo"})
+        EXPECT_EQ(std::count(play.begin(), play.end(), name), 1) << name;
     EXPECT_EQ(std::count(play.begin(), play.end(), "Mode_Hexagon"), 0);
 }
 
@@ -189,7 +207,8 @@ TEST_F(LaterRun, AModeButtonTellsItsBestScoreAndAGameInProgress) {
     EXPECT_TRUE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Square/InProgress")->ActiveSelf());
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Cross/Best"), "BEST 12");
     EXPECT_FALSE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Cross/InProgress")->ActiveSelf());
-    EXPECT_FALSE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Triangle/InProgress")->ActiveSelf());
+    EXPECT_FALSE(
+        game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Triangle/InProgress")->ActiveSelf());
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_CustomField_3/Name"), "Twin Isles");
 }
 
@@ -263,7 +282,8 @@ TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
     EXPECT_FALSE(Shown("lockImage"));
     Settle();
     EXPECT_EQ(GameData::HummerBonusLevel(), 1);
-    EXPECT_EQ(TextOf("GameCanvas/InGameUI/InGameButtons/Hammer/HammerPriceOnButtonTag/HammerPriceOnButton"), "200")
+    EXPECT_EQ(TextOf("GameCanvas/InGameUI/InGameButtons/Hammer/HammerPriceOnButtonTag/HammerPriceOnButton"),
+              "200")
         << "the price on the button follows the use";
 }
 
@@ -310,7 +330,8 @@ TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
     };
     const Case cases[] = {
         {"hidden", [] {}, "Resume"},
-        {"not interactable", [this] { game->Scene()->mainScreen->Find("ButtonsGrid/Shop")->Button().interactable = false; },
+        {"not interactable",
+         [this] { game->Scene()->mainScreen->Find("ButtonsGrid/Shop")->Button().interactable = false; },
          "Shop"},
         {"covered", [this] { Ui().ShowQuitDialog(); }, "Mode_Square"},
     };
@@ -337,7 +358,8 @@ TEST_F(LaterRun, TheFloatingCoinsComeFromAPoolOfThree) {
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(Ui().coinsUp.back(), nullptr) << "the last slot stays empty";
     Wait(1.5);
-    for (ViewObject* t : Ui().coinsUp) EXPECT_TRUE(!t || !t->ActiveSelf()) << "each one goes back to the pool";
+    for (ViewObject* t : Ui().coinsUp)
+        EXPECT_TRUE(!t || !t->ActiveSelf()) << "each one goes back to the pool";
 }
 
 TEST_F(LaterRun, EveryComboBannerRisesFromTheSamePlaceAndGoesAway) {
@@ -427,8 +449,8 @@ TEST_F(LaterRun, ContinueForCoinsNeedsTheWholePrice) {
 TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
     struct Case {
         const char* what;
-        int best;      // isBestSrore
-        int counter;   // continueCounter
+        int best;     // isBestSrore
+        int counter;  // continueCounter
         const char* title;
         bool coinsOffer;
         const char* marker;

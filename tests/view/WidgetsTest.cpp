@@ -17,7 +17,7 @@ namespace hexmire::test {
 namespace {
 
 class WidgetsTest : public ::testing::Test {
-protected:
+  protected:
     ScopedPlatform platform;
     MemoryPreferences prefs;
     HeadlessSystem system;
@@ -42,9 +42,12 @@ protected:
 
 // A switch whose value the test sets.
 class Switch : public SingleButton {
-public:
+  public:
     bool value = true;
-    void Click() override { value = !value; UpdateGraphics(); }
+    void Click() override {
+        value = !value;
+        UpdateGraphics();
+    }
     bool GetValue() const override { return value; }
 };
 
@@ -69,8 +72,8 @@ TEST_F(WidgetsTest, TheGamesBadgeShowsANewUpdateWhileOnline) {
         const char* what;
         int version, stored;
         bool online;
-        bool badge;   // shown at start
-        int after;    // stored after a click
+        bool badge;  // shown at start
+        int after;   // stored after a click
     };
     const Case cases[] = {
         {"a new update, online", 3, 2, true, true, 3},

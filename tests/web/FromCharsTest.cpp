@@ -27,10 +27,10 @@ TEST(FromChars, DoublesFollowTheStrictRules) {
         {"5.", std::errc(), 2, 5.0},
         {"1e3", std::errc(), 3, 1000.0},
         {"1E-2", std::errc(), 4, 0.01},
-        {"1e", std::errc(), 1, 1.0},       // an exponent needs digits: the number ends before 'e'
+        {"1e", std::errc(), 1, 1.0},  // an exponent needs digits: the number ends before 'e'
         {"1e+", std::errc(), 1, 1.0},
-        {"3.5x", std::errc(), 3, 3.5},     // stops at the first character that is no part of it
-        {"0x10", std::errc(), 1, 0.0},     // no hexadecimal: the 0, then 'x'
+        {"3.5x", std::errc(), 3, 3.5},  // stops at the first character that is no part of it
+        {"0x10", std::errc(), 1, 0.0},  // no hexadecimal: the 0, then 'x'
         {"inf", std::errc(), 3, inf},
         {"-Infinity", std::errc(), 9, -inf},
         {"+1", std::errc::invalid_argument, 0, 0},  // no plus sign

@@ -10,18 +10,18 @@ namespace {
 
 // The page's storage outlives each game; a game's folder only borrows it.
 class BorrowedStore : public IKeyValueStore {
-public:
+  public:
     explicit BorrowedStore(MemoryKeyValueStore& s) : s_(s) {}
     std::optional<std::string> Get(const std::string& k) const override { return s_.Get(k); }
     bool Set(const std::string& k, const std::string& v) override { return s_.Set(k, v); }
     bool Remove(const std::string& k) override { return s_.Remove(k); }
 
-private:
+  private:
     MemoryKeyValueStore& s_;
 };
 
 class PageReloadTest : public FlowTest {
-protected:
+  protected:
     MemoryKeyValueStore storage;
 
     void Open(std::uint64_t seed) {

@@ -46,7 +46,8 @@ TEST(StoredDataFolder, FilesAreWholeValuesUnderTheGamesPrefix) {
 
 TEST(StoredDataFolder, NamesThatLeaveTheFolderAreRefused) {
     Folder f;
-    for (const std::string& name : std::vector<std::string>{"", ".", "..", "a/b", "..\\x", std::string("a\0b", 3)}) {
+    for (const std::string& name :
+         std::vector<std::string>{"", ".", "..", "a/b", "..\\x", std::string("a\0b", 3)}) {
         EXPECT_FALSE(f.folder->WriteText(name, "x")) << name;
         EXPECT_FALSE(f.folder->Exists(name)) << name;
         EXPECT_FALSE(f.folder->ReadText(name).has_value()) << name;

@@ -50,8 +50,9 @@ void StoredDataFolder::ReportFailure() {
     reported_ = true;
     Log::Warning("cannot write to " + where_ + " (storage is off or full); the game goes on without saving");
     if (onFailure_)
-        onFailure_("Your progress cannot be saved: this browser's storage is off or full. "
-                   "The game runs, but nothing is kept when you leave the page.");
+        onFailure_(
+            "Your progress cannot be saved: this browser's storage is off or full. "
+            "The game runs, but nothing is kept when you leave the page.");
 }
 
 bool StoredDataFolder::Write(const std::string& name, const std::string& value) {
@@ -67,7 +68,9 @@ bool StoredDataFolder::Write(const std::string& name, const std::string& value) 
     return true;
 }
 
-bool StoredDataFolder::WriteText(const std::string& name, const std::string& text) { return Write(name, text); }
+bool StoredDataFolder::WriteText(const std::string& name, const std::string& text) {
+    return Write(name, text);
+}
 
 bool StoredDataFolder::WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     return Write(name, std::string(bytes.begin(), bytes.end()));

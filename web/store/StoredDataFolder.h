@@ -13,7 +13,7 @@ namespace hexmire {
 
 // Named strings, each value replaced whole or not at all (the browser's local storage).
 class IKeyValueStore {
-public:
+  public:
     virtual ~IKeyValueStore() = default;
     virtual std::optional<std::string> Get(const std::string& key) const = 0;
     // False when the store refuses the value (storage off or full); the old value then stays.
@@ -24,7 +24,7 @@ public:
 // A store in memory with a size limit, for tests; `off` refuses every change as a browser with
 // storage switched off does.
 class MemoryKeyValueStore : public IKeyValueStore {
-public:
+  public:
     std::optional<std::string> Get(const std::string& key) const override;
     bool Set(const std::string& key, const std::string& value) override;
     bool Remove(const std::string& key) override;
@@ -38,7 +38,7 @@ public:
 // write is atomic (a refused write leaves the old file). The first refused write is reported once
 // (the log, and `onFailure` with a sentence for the player); the game goes on without saving.
 class StoredDataFolder : public IDataFolder {
-public:
+  public:
     StoredDataFolder(std::unique_ptr<IKeyValueStore> store, std::string where,
                      std::function<void(const std::string&)> onFailure = {});
 
@@ -55,7 +55,7 @@ public:
     static std::string KeyOf(const std::string& name) { return "hexmire/" + name; }
     IKeyValueStore& Store() { return *store_; }
 
-private:
+  private:
     bool Write(const std::string& name, const std::string& value);
     void ReportFailure();
 

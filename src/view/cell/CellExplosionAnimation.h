@@ -8,7 +8,7 @@ class ViewObject;
 
 // One explosion effect: a shake, then the particles, then the effect removes itself.
 class CellExplosionAnimation : public Cloneable<CellExplosionAnimation> {
-public:
+  public:
     ViewObject* particles = nullptr;
     UITweenRectPosition* trembling = nullptr;
     ViewObject* FX = nullptr;
@@ -16,7 +16,7 @@ public:
     void Remap(const CloneMap& map) override;
     void Awake() override;
 
-private:
+  private:
     void OnTrembled();
 };
 

@@ -50,7 +50,9 @@ void CellMergeAnimation::Awake() {
     if (FX) FX->SetActive(false);
 }
 
-void CellMergeAnimation::OnEnable() { Halt(); }
+void CellMergeAnimation::OnEnable() {
+    Halt();
+}
 
 void CellMergeAnimation::Halt() {
     CancelInvoke("DisableSmooth");

@@ -13,7 +13,7 @@ class ViewObject;
 // The slide of a merge group along its merge tree: leaves first, each cell sliding into its
 // parent once all its own children have arrived; the centre announces the end.
 class CellMergeAnimation : public Cloneable<CellMergeAnimation> {
-public:
+  public:
     Notification<> OnMergeFinished;
     CellMergeAnimation* mergeToCell = nullptr;
     std::vector<CellMergeAnimation*> prevCells;
@@ -45,7 +45,7 @@ public:
     UITweenRectPosition* SlideTween() const { return _tweenPos; }
     bool Sliding() const;
 
-private:
+  private:
     ViewObject* _trailImage = nullptr;
     std::vector<ViewObject*> _smoothImages;
     ViewObject* _rect = nullptr;

@@ -15,7 +15,9 @@ std::deque<ButtonController*> Pool::field;
 std::deque<HexagonController*> Pool::cells;
 std::deque<ViewObject*> Pool::dusts;
 
-int Pool::poolCount() { return GameConfig::maxWidth * GameConfig::maxHeight; }
+int Pool::poolCount() {
+    return GameConfig::maxWidth * GameConfig::maxHeight;
+}
 
 Pool::Pool(const Templates& t)
     : cell(t.cell),

@@ -13,7 +13,7 @@ class ViewObject;
 
 // Makes every tile and cell once and lends them to the board; dust effects are recycled.
 class Pool : public Component {
-public:
+  public:
     struct Templates {
         ViewObject* cell = nullptr;
         ViewObject* ground = nullptr;
@@ -50,7 +50,7 @@ public:
     const std::vector<HexagonController*>& AllCells() const { return _allCells; }
     const std::vector<ButtonController*>& AllTiles() const { return _allTiles; }
 
-private:
+  private:
     std::vector<ViewObject*> Generate(ViewObject* obj, ViewObject* parent, int count);
 
     std::vector<HexagonController*> _allCells;

@@ -11,7 +11,7 @@ class ViewObject;
 // The game-over screen: its title, the score, coins and best score counting up from 0, the
 // particles, and the continue offers while the game still has second chances to give.
 class GameOverUI : public Component {
-public:
+  public:
     ViewObject* topText = nullptr;
     ViewObject* scoreText = nullptr;
     ViewObject* topScoreText = nullptr;
@@ -34,7 +34,7 @@ public:
     void Update() override;
     void Hide();
 
-private:
+  private:
     Sequence After(double seconds, std::int32_t target, std::int32_t GameOverUI::*field);
 };
 

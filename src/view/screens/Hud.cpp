@@ -24,12 +24,22 @@ void Coins::Start() {
     Refresh();
     GameData::OnCoinsChange.Add(this, &Coins::Refresh);
 }
-void Coins::OnDestroy() { GameData::OnCoinsChange.Remove(this, &Coins::Refresh); }
-void Coins::Refresh() { SetText(coins, GameData::coins()); }
+void Coins::OnDestroy() {
+    GameData::OnCoinsChange.Remove(this, &Coins::Refresh);
+}
+void Coins::Refresh() {
+    SetText(coins, GameData::coins());
+}
 
-void Score::Start() { GameData::onScoresChanged.Add(this, &Score::Refresh); }
-void Score::OnEnable() { Refresh(); }
-void Score::OnDestroy() { GameData::onScoresChanged.Remove(this, &Score::Refresh); }
+void Score::Start() {
+    GameData::onScoresChanged.Add(this, &Score::Refresh);
+}
+void Score::OnEnable() {
+    Refresh();
+}
+void Score::OnDestroy() {
+    GameData::onScoresChanged.Remove(this, &Score::Refresh);
+}
 void Score::Refresh() {
     if (!score) score = Object();
     SetText(score, GameData::Score());
@@ -40,8 +50,12 @@ void TopScore::Start() {
     Refresh();
     GameData::onScoresChanged.Add(this, &TopScore::Refresh);
 }
-void TopScore::OnDestroy() { GameData::onScoresChanged.Remove(this, &TopScore::Refresh); }
-void TopScore::Refresh() { SetText(topScore, GameData::TopScore()); }
+void TopScore::OnDestroy() {
+    GameData::onScoresChanged.Remove(this, &TopScore::Refresh);
+}
+void TopScore::Refresh() {
+    SetText(topScore, GameData::TopScore());
+}
 
 void CoinText::OnEnable() {
     if (coinsText) coinsText->Text().text = "+ " + std::to_string(GameData::CoinsUp());
@@ -75,7 +89,8 @@ void ComboText::OnEnable() {
     const double now = Time::time();
     _chain = now - _lastShown <= static_cast<double>(chainTime) ? _chain + 1 : 1;
     _lastShown = now;
-    if (textImage && !sprites.empty()) textImage->Picture().image = sprites[PictureFor(_chain, sprites.size())];
+    if (textImage && !sprites.empty())
+        textImage->Picture().image = sprites[PictureFor(_chain, sprites.size())];
     if (tweenPosition) {
         tweenPosition->OnFinished.Clear();
         tweenPosition->OnFinished.Add(this, &ComboText::StopAnim);
@@ -91,8 +106,9 @@ void SelectionMark::Update() {
     if (!ring) return;
     const GameController* board = GameController::instance;
     const HexagonController* cell =
-        board && HexagonController::currentI >= 0 ? board->CellAt(HexagonController::currentI, HexagonController::currentJ)
-                                                  : nullptr;
+        board && HexagonController::currentI >= 0
+            ? board->CellAt(HexagonController::currentI, HexagonController::currentJ)
+            : nullptr;
     if (!cell || !cell->Object()->ActiveInScene()) {
         if (ring->ActiveSelf()) ring->SetActive(false);
         return;
@@ -128,7 +144,11 @@ void PriceText::Refresh() {
     SetText(price ? price : Object(), _shown);
 }
 
-std::int32_t HummerPriceText::Current() const { return GameData::HummerPrice(); }
-std::int32_t UndoPriceText::Current() const { return GameData::UndoPrice(); }
+std::int32_t HummerPriceText::Current() const {
+    return GameData::HummerPrice();
+}
+std::int32_t UndoPriceText::Current() const {
+    return GameData::UndoPrice();
+}
 
 }  // namespace hexmire

@@ -14,7 +14,7 @@ class ViewObject;
 
 // The coin balance, on the text of its own object.
 class Coins : public Component {
-public:
+  public:
     ViewObject* coins = nullptr;
     void Start() override;
     void OnDestroy() override;
@@ -23,7 +23,7 @@ public:
 
 // The running game's score; refreshed on every change and whenever it is shown.
 class Score : public Component {
-public:
+  public:
     ViewObject* score = nullptr;
     void Start() override;
     void OnEnable() override;
@@ -33,7 +33,7 @@ public:
 
 // The best score of the mode being played.
 class TopScore : public Component {
-public:
+  public:
     ViewObject* topScore = nullptr;
     void Start() override;
     void OnDestroy() override;
@@ -43,7 +43,7 @@ public:
 // A floating "+ n" over the merge that paid n coins; it floats once and switches itself off,
 // back into the screens' pool.
 class CoinText : public Cloneable<CoinText> {
-public:
+  public:
     UITweenPosition* positionTween = nullptr;
     ViewObject* coinsText = nullptr;
 
@@ -55,7 +55,7 @@ public:
 // The banner of words of praise over a combo. The longer the chain of combos, the bigger the
 // word: a combo shown within `chainTime` seconds of the last one goes one word up.
 class ComboText : public Component {
-public:
+  public:
     std::vector<std::string> sprites;
     ViewObject* textImage = nullptr;
     UITweenRectPosition* tweenPosition = nullptr;
@@ -66,7 +66,7 @@ public:
     // The picture for the `chain`-th combo in a row (1 for the first).
     static std::size_t PictureFor(std::int32_t chain, std::size_t count);
 
-private:
+  private:
     std::int32_t _chain = 0;
     double _lastShown = -1e9;
 };
@@ -74,14 +74,14 @@ private:
 // The ring round the selected cell: it stays on the cell from the tap that selects it until
 // the move or another selection.
 class SelectionMark : public Component {
-public:
+  public:
     ViewObject* ring = nullptr;
     void Update() override;
 };
 
 // The tutorial hand: on the cell to tap while the first hint shows, then on the place to tap.
 class TutorialGuide : public Component {
-public:
+  public:
     ViewObject* hand = nullptr;
     ViewObject* firstHint = nullptr;
     ViewObject* secondHint = nullptr;
@@ -93,26 +93,26 @@ public:
 // A bonus price: the number alone, the coin picture stands beside it in the scene. It follows
 // the price while shown, since a use in the same game raises it under the player's eyes.
 class PriceText : public Component {
-public:
+  public:
     ViewObject* price = nullptr;
     void OnEnable() override;
     void Update() override;
 
-protected:
+  protected:
     virtual std::int32_t Current() const = 0;
 
-private:
+  private:
     void Refresh();
     std::int32_t _shown = -1;
 };
 
 class HummerPriceText : public PriceText {
-protected:
+  protected:
     std::int32_t Current() const override;
 };
 
 class UndoPriceText : public PriceText {
-protected:
+  protected:
     std::int32_t Current() const override;
 };
 

@@ -5,7 +5,9 @@
 
 namespace hexmire {
 
-void ModeCard::OnEnable() { Refresh(); }
+void ModeCard::OnEnable() {
+    Refresh();
+}
 
 void ModeCard::Refresh() {
     const auto it = GameData::gameProperties.find(key);

@@ -23,26 +23,38 @@ namespace hexmire {
 UIController* UIController::instance = nullptr;
 
 namespace {
-int Pref(const char* key) { return Platform::Prefs().GetInt(key, 0); }
-void SetPref(const char* key, int value) { Platform::Prefs().SetInt(key, value); }
+int Pref(const char* key) {
+    return Platform::Prefs().GetInt(key, 0);
+}
+void SetPref(const char* key, int value) {
+    Platform::Prefs().SetInt(key, value);
+}
 }  // namespace
 
-void UIController::Awake() { instance = this; }
+void UIController::Awake() {
+    instance = this;
+}
 
 GameManager& UIController::Manager() const {
     if (!GameManager::instance) throw std::runtime_error("the screens have no game manager");
     return *GameManager::instance;
 }
 
-State UIController::CurrentState() const { return Manager().CurrentState(); }
+State UIController::CurrentState() const {
+    return Manager().CurrentState();
+}
 
 void UIController::SetActive(ViewObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
-bool UIController::ActiveInScene(ViewObject* o) const { return o && o->ActiveInScene(); }
+bool UIController::ActiveInScene(ViewObject* o) const {
+    return o && o->ActiveInScene();
+}
 
-bool UIController::GameCanvasInput() const { return !gameCanvas || !gameCanvas->group || gameCanvas->group->interactable; }
+bool UIController::GameCanvasInput() const {
+    return !gameCanvas || !gameCanvas->group || gameCanvas->group->interactable;
+}
 
 void UIController::SetGameCanvasInput(bool on) {
     if (gameCanvas) gameCanvas->Group().interactable = on;
@@ -63,7 +75,8 @@ void UIController::Start() {
     sm.Configure(State::GAME_OVER).onExit.Add(this, &UIController::HideGameOver);
     _hooked = true;
 
-    if (buttonsGrid && buttonsGridPositionOnline) buttonsGrid->SetWorldPosition(buttonsGridPositionOnline->WorldPosition());
+    if (buttonsGrid && buttonsGridPositionOnline)
+        buttonsGrid->SetWorldPosition(buttonsGridPositionOnline->WorldPosition());
 
     GameData::OnCoinsUp.Add(this, &UIController::CoinsUp);
     GameData::onCombo.Add(this, &UIController::Combo);
@@ -116,7 +129,8 @@ void UIController::Update() {
 void UIController::ShowMainScreen() {
     SetActive(mainScreen, true);
     SetActive(buttonsGrid, true);
-    for (ViewObject* o : {tutorial_1, tutorial_2, gameOverScreen, lockImage, comboText, inGameUI, inGame}) SetActive(o, false);
+    for (ViewObject* o : {tutorial_1, tutorial_2, gameOverScreen, lockImage, comboText, inGameUI, inGame})
+        SetActive(o, false);
     // The records were just saved: the mode buttons tell the news.
     if (mainScreen) {
         std::vector<ModeCard*> cards;
@@ -208,9 +222,13 @@ void UIController::Close(void (UIController::*callback)()) {
     Slide(callback, false);
 }
 
-void UIController::ShowPolicyPopup() { Open(policy, &UIController::StopPolicyPosAnim); }
+void UIController::ShowPolicyPopup() {
+    Open(policy, &UIController::StopPolicyPosAnim);
+}
 
-void UIController::ClosePolicyPopup() { Close(&UIController::StopPolicyPosAnim); }
+void UIController::ClosePolicyPopup() {
+    Close(&UIController::StopPolicyPosAnim);
+}
 
 void UIController::StopPolicyPosAnim() {
     if (tweenPos) tweenPos->OnFinished.Remove(this, &UIController::StopPolicyPosAnim);
@@ -239,7 +257,9 @@ void UIController::Pause() {
     Open(pauseMenu, &UIController::StopPausePosAnim);
 }
 
-void UIController::HidePauseMenu() { Close(&UIController::StopPausePosAnim); }
+void UIController::HidePauseMenu() {
+    Close(&UIController::StopPausePosAnim);
+}
 
 void UIController::StopPausePosAnim() {
     if (tweenPos) tweenPos->OnFinished.Remove(this, &UIController::StopPausePosAnim);
@@ -290,7 +310,8 @@ void UIController::ShowShop() {
     // The shop opens over the main screen, a running game or the game-over screen; over the
     // shop itself it is already open, and over a pause or the tutorial it has no place.
     const State now = CurrentState();
-    if (now != State::MAIN_MENU && now != State::IN_GAME && now != State::GAME_OVER && now != State::SHOP) return;
+    if (now != State::MAIN_MENU && now != State::IN_GAME && now != State::GAME_OVER && now != State::SHOP)
+        return;
     open = true;
     SetActive(lockImage, true);
     SetGameCanvasInput(false);
@@ -326,10 +347,13 @@ void UIController::StopShopAnim() {
         SetActive(lockImage, false);
 }
 
-void UIController::OnStartScreen() { Manager().BackToMainMenu(); }
+void UIController::OnStartScreen() {
+    Manager().BackToMainMenu();
+}
 
 void UIController::Show(ViewObject* bonus) {
-    for (ViewObject* o : {policy, hammerBonus, undoBonus, continueForAds, quitRequest, tutorial_menu, help}) SetActive(o, false);
+    for (ViewObject* o : {policy, hammerBonus, undoBonus, continueForAds, quitRequest, tutorial_menu, help})
+        SetActive(o, false);
     open_popUp = true;
     SetGameCanvasInput(false);
     SetActive(lockImage, true);
@@ -350,7 +374,8 @@ void UIController::StopAnim() {
     if (open_popUp) return;
     undo_open = false;
     hammer_open = false;
-    for (ViewObject* o : {hammerBonus, undoBonus, continueForAds, quitRequest, tutorial_menu, help, openNewField})
+    for (ViewObject* o :
+         {hammerBonus, undoBonus, continueForAds, quitRequest, tutorial_menu, help, openNewField})
         SetActive(o, false);
     if (open)
         ShowSettings();
@@ -390,7 +415,9 @@ void UIController::ShowHelp() {
     SetActive(settingsMenu, false);
 }
 
-void UIController::ShowQuitDialog() { Show(quitRequest); }
+void UIController::ShowQuitDialog() {
+    Show(quitRequest);
+}
 
 void UIController::HideContinueForAds() {
     Hide();
@@ -488,7 +515,9 @@ void UIController::CancelBuying() {
     GameData::OnCoinsNotEnough.Remove(this, &UIController::CancelBuying);
 }
 
-void UIController::QuitGame() { Platform::System().Quit(); }
+void UIController::QuitGame() {
+    Platform::System().Quit();
+}
 
 void UIController::CoinsUp() {
     for (std::size_t k = 0; k + 1 < coinsUp.size(); ++k) {
@@ -500,9 +529,13 @@ void UIController::CoinsUp() {
     }
 }
 
-void UIController::Combo() { SetActive(comboText, true); }
+void UIController::Combo() {
+    SetActive(comboText, true);
+}
 
-void UIController::PathBlocked() { SetActive(blocked, true); }
+void UIController::PathBlocked() {
+    SetActive(blocked, true);
+}
 
 void UIController::BuyHammer() {
     CommandHandler* handler = CommandHandler::instance;

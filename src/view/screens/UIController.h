@@ -20,7 +20,7 @@ enum class Trigger : std::int32_t;
 // into triggers and flow calls, answers the back key, and keeps the pop-ups in one sliding
 // container whose single finish callback decides, from the flags, whether a show or a hide ended.
 class UIController : public Component {
-public:
+  public:
     static UIController* instance;
 
     static constexpr const char* kPolicyKey = "Policy";
@@ -139,7 +139,7 @@ public:
     // The game canvas takes taps.
     bool GameCanvasInput() const;
 
-private:
+  private:
     void SetGameCanvasInput(bool on);
     void SetActive(ViewObject* o, bool active);
     bool ActiveInScene(ViewObject* o) const;

@@ -69,10 +69,12 @@ E Enum(const std::string& key, const json& v, const char* const (&names)[N]) {
 }
 
 AnimationCurve Curve(const std::string& key, const json& v) {
-    if (!v.is_array() || v.empty()) Fail(key, "expected an array of keys [time, value, inTangent, outTangent]");
+    if (!v.is_array() || v.empty())
+        Fail(key, "expected an array of keys [time, value, inTangent, outTangent]");
     std::vector<AnimationCurve::Key> keys;
     for (std::size_t k = 0; k < v.size(); ++k) {
-        const auto n = Numbers(key, v[k], 4, ("key " + std::to_string(k) + " as [time, value, inTangent, outTangent]").c_str());
+        const auto n = Numbers(
+            key, v[k], 4, ("key " + std::to_string(k) + " as [time, value, inTangent, outTangent]").c_str());
         keys.push_back({n[0], n[1], n[2], n[3]});
     }
     return AnimationCurve(std::move(keys));
@@ -170,9 +172,11 @@ void ApplyTweenSettings(UITweenBase& tween, const json& settings) {
     std::vector<Apply> applies;
     for (const auto& [key, v] : settings.items()) {
         if (key == "playMode") {
-            applies.push_back([&tween, m = Enum<UITweenBase::PlayMode>(key, v, kPlayModes)] { tween.playMode = m; });
+            applies.push_back(
+                [&tween, m = Enum<UITweenBase::PlayMode>(key, v, kPlayModes)] { tween.playMode = m; });
         } else if (key == "beginPlay") {
-            applies.push_back([&tween, b = Enum<UITweenBase::BeginPlay>(key, v, kBeginPlays)] { tween.beginPlay = b; });
+            applies.push_back(
+                [&tween, b = Enum<UITweenBase::BeginPlay>(key, v, kBeginPlays)] { tween.beginPlay = b; });
         } else if (key == "onDisableAction") {
             applies.push_back([&tween, a = Enum<UITweenBase::OnDisableAction>(key, v, kDisableActions)] {
                 tween.onDisableAction = a;

@@ -31,7 +31,9 @@ float UITweenBase::PlayDuration() const {
     return fasterWithFastMoves && motion::FastMoves() ? duration * 0.5f : duration;
 }
 
-void UITweenBase::Init() { _inited = true; }
+void UITweenBase::Init() {
+    _inited = true;
+}
 
 void UITweenBase::Play(bool playForward, bool immd) {
     _playForward = playForward;

@@ -13,7 +13,7 @@ namespace hexmire {
 // (forward) or back (reverse) over `duration` seconds of game time, shaped by `curve`.
 // Subclasses own the property; this class owns direction, timing and the end-of-play rules.
 class UITweenBase : public Component {
-public:
+  public:
     enum class PlayMode : std::int32_t { ONCE = 0, LOOP = 1, PING_PONG = 2 };
     enum class BeginPlay : std::int32_t { ON_CALL = 0, ON_ENABLE_FORWARD = 1, ON_ENABLE_REVERSE = 2 };
     enum class OnDisableAction : std::int32_t { NONE = 0, RESET_TO_BEGINNING = 1, RESET_TO_END = 2 };
@@ -40,20 +40,20 @@ public:
 
     ~UITweenBase() override;
 
-protected:
+  protected:
     // Called at activation and (for some subclasses) at every play: look up what the
     // property needs. Subclasses call the base first.
     virtual void Init();
 
-public:
+  public:
     // Starts a play; `immd` asks for an immediate jump to the start of that direction.
     virtual void Play(bool playForward, bool immd);
 
-protected:
+  protected:
     // Writes the property for `_value` and `_playForward`.
     virtual void ApplyValue() {}
 
-public:
+  public:
     virtual void PlayForward(bool immd) { Play(true, immd); }
     virtual void PlayReverse(bool immd) { Play(false, immd); }
 
@@ -65,7 +65,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     UITweenBase() = default;
     // A copy takes the settings only; it has no listeners and no play of its own yet.
     UITweenBase(const UITweenBase& other);
@@ -76,7 +76,7 @@ protected:
     float _value = 0;           // progress along the curve, read by ApplyValue
     bool _playForward = false;  // direction of the current or last play
 
-private:
+  private:
     Sequence Evaluate();
 
     float _startTime = 0;

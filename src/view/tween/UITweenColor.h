@@ -11,19 +11,19 @@ class ViewObject;
 
 // Colour of every sprite, image and text on the object and its active descendants.
 class UITweenColor : public Cloneable<UITweenColor, UITweenBase> {
-public:
+  public:
     Color from{1, 1, 1, 1};
     Color to{1, 1, 1, 0};
 
     UITweenColor() = default;
     UITweenColor(const UITweenColor& other);
 
-protected:
+  protected:
     // Gathers the targets anew at every activation (not per frame).
     void Init() override;
     void ApplyValue() override;
 
-private:
+  private:
     void Collect(ViewObject* obj);
 
     std::vector<ViewObject*> _sprites;  // world-space sprites

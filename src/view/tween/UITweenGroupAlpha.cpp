@@ -59,8 +59,12 @@ void UITweenGroupAlpha::ApplyValue() {
     g->alpha = a + (b - a) * Clamp01(_value);
 }
 
-void UITweenGroupAlpha::OnShowFinished() { interactable(true); }
+void UITweenGroupAlpha::OnShowFinished() {
+    interactable(true);
+}
 
-void UITweenGroupAlpha::OnHideFinished() { Object()->SetActive(false); }
+void UITweenGroupAlpha::OnHideFinished() {
+    Object()->SetActive(false);
+}
 
 }  // namespace hexmire

@@ -10,7 +10,7 @@ namespace hexmire {
 // it ends; a hide (reverse play) switches the object off when it ends, if `disableOnHide`.
 // Without a view group the tween switches itself off and never touches a group.
 class UITweenGroupAlpha : public Cloneable<UITweenGroupAlpha, UITweenBase> {
-public:
+  public:
     float from = 0;
     float to = 1;
     bool disableOnHide = true;
@@ -24,11 +24,11 @@ public:
 
     void Play(bool playForward, bool immd) override;
 
-protected:
+  protected:
     void Init() override;
     void ApplyValue() override;
 
-private:
+  private:
     ViewGroupData* _group();
     void OnShowFinished();
     void OnHideFinished();

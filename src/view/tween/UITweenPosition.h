@@ -11,7 +11,7 @@ class ViewObject;
 // World position. With `local` the values are offsets from where the object stands when a
 // play starts.
 class UITweenPosition : public Cloneable<UITweenPosition, UITweenBase> {
-public:
+  public:
     bool Moves() const override { return true; }
     bool local = true;
     Vec3 from;
@@ -22,11 +22,11 @@ public:
 
     void Play(bool playForward, bool immd) override;
 
-protected:
+  protected:
     void Init() override;
     void ApplyValue() override;
 
-private:
+  private:
     ViewObject* Node();
 
     Vec3 _startPos;

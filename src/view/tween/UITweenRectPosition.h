@@ -11,7 +11,7 @@ class ViewObject;
 // Anchored position of an interface rectangle (x and y of `from` and `to`). Not clamped:
 // a curve that overshoots carries the rectangle beyond `to`, which the shakes and bounces use.
 class UITweenRectPosition : public Cloneable<UITweenRectPosition, UITweenBase> {
-public:
+  public:
     bool Moves() const override { return true; }
     bool local = true;
     Vec3 from;
@@ -22,11 +22,11 @@ public:
 
     void Play(bool playForward, bool immd) override;
 
-protected:
+  protected:
     void Init() override;
     void ApplyValue() override;
 
-private:
+  private:
     ViewObject* Rect();
 
     Vec3 _startPos;

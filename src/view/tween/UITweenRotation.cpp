@@ -4,14 +4,17 @@
 
 namespace hexmire {
 
-UITweenRotation::UITweenRotation(const UITweenRotation& other) : Cloneable(other), from(other.from), to(other.to) {}
+UITweenRotation::UITweenRotation(const UITweenRotation& other)
+    : Cloneable(other), from(other.from), to(other.to) {}
 
 ViewObject* UITweenRotation::Node() {
     if (!_cachedTransform) _cachedTransform = Object();
     return _cachedTransform;
 }
 
-void UITweenRotation::Init() { UITweenBase::Init(); }
+void UITweenRotation::Init() {
+    UITweenBase::Init();
+}
 
 void UITweenRotation::ApplyValue() {
     const Vec3 a = _playForward ? from : to;

@@ -10,7 +10,7 @@ class ViewObject;
 
 // World rotation from Euler angles in degrees.
 class UITweenRotation : public Cloneable<UITweenRotation, UITweenBase> {
-public:
+  public:
     bool Moves() const override { return true; }
     Vec3 from;
     Vec3 to;
@@ -18,11 +18,11 @@ public:
     UITweenRotation() = default;
     UITweenRotation(const UITweenRotation& other);
 
-protected:
+  protected:
     void Init() override;
     void ApplyValue() override;
 
-private:
+  private:
     ViewObject* Node();
 
     ViewObject* _cachedTransform = nullptr;

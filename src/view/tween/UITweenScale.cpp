@@ -11,7 +11,9 @@ ViewObject* UITweenScale::Node() {
     return _cachedTransform;
 }
 
-void UITweenScale::Init() { UITweenBase::Init(); }
+void UITweenScale::Init() {
+    UITweenBase::Init();
+}
 
 void UITweenScale::ApplyValue() {
     const Vec3 a = _playForward ? from : to;

@@ -10,7 +10,7 @@ class ViewObject;
 
 // Local scale.
 class UITweenScale : public Cloneable<UITweenScale, UITweenBase> {
-public:
+  public:
     bool Moves() const override { return true; }
     Vec3 from{1, 1, 1};
     Vec3 to{1, 1, 1};
@@ -18,11 +18,11 @@ public:
     UITweenScale() = default;
     UITweenScale(const UITweenScale& other);
 
-protected:
+  protected:
     void Init() override;
     void ApplyValue() override;
 
-private:
+  private:
     ViewObject* Node();
 
     ViewObject* _cachedTransform = nullptr;

@@ -6,7 +6,9 @@
 
 namespace hexmire {
 
-void UITweenSprite::Remap(const CloneMap& map) { map.Remap(target); }
+void UITweenSprite::Remap(const CloneMap& map) {
+    map.Remap(target);
+}
 
 void UITweenSprite::Init() {
     UITweenBase::Init();

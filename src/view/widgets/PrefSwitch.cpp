@@ -5,7 +5,9 @@
 
 namespace hexmire {
 
-bool PrefSwitch::GetValue() const { return Platform::Prefs().GetInt(key, 0) == 1; }
+bool PrefSwitch::GetValue() const {
+    return Platform::Prefs().GetInt(key, 0) == 1;
+}
 
 void PrefSwitch::Click() {
     Platform::Prefs().SetInt(key, GetValue() ? 0 : 1);

@@ -8,7 +8,7 @@ namespace hexmire {
 // A switch of the settings kept in the preferences under `key` (1 on, else off): a tap flips it,
 // and its picture shows which.
 class PrefSwitch : public SingleButton {
-public:
+  public:
     explicit PrefSwitch(std::string prefKey) : key(std::move(prefKey)) {}
     std::string key;
 

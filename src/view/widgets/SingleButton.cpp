@@ -51,9 +51,13 @@ void GamesButton::Click() {
     }
 }
 
-void MailButton::Click() { Platform::System().OpenURL(Config::regularEmail()); }
+void MailButton::Click() {
+    Platform::System().OpenURL(Config::regularEmail());
+}
 
-void AppLinkButton::Click() { Platform::System().OpenURL(""); }
+void AppLinkButton::Click() {
+    Platform::System().OpenURL("");
+}
 
 void SingleButtonSfx::Start() {
     button = Object();

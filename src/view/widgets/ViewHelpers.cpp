@@ -9,8 +9,12 @@
 
 namespace hexmire {
 
-void LockPosition::Start() { startPos = Object()->WorldPosition(); }
-void LockPosition::Update() { Object()->SetWorldPosition(startPos); }
+void LockPosition::Start() {
+    startPos = Object()->WorldPosition();
+}
+void LockPosition::Update() {
+    Object()->SetWorldPosition(startPos);
+}
 
 int LayerOrder::LayerIndex(const std::string& name) {
     if (name == "Background") return -1;
@@ -45,9 +49,13 @@ void ComponentSetup::AddShadowsToText() {
     Log::Error(std::to_string(texts.size()));
 }
 
-void RotationMatrix::Start() { _renderer = Object(); }
+void RotationMatrix::Start() {
+    _renderer = Object();
+}
 
-void RotationMatrix::Update() { _Rotation = Build(time * rotationSpeed, texPivot); }
+void RotationMatrix::Update() {
+    _Rotation = Build(time * rotationSpeed, texPivot);
+}
 
 RotationMatrix::Matrix RotationMatrix::Build(float degrees, Vec2 pivot) {
     // C · B · A: to the pivot's frame, turn about z, back.

@@ -12,7 +12,7 @@ class ViewObject;
 
 // Keeps its object where it stood when it started, however its parents move.
 class LockPosition : public Component {
-public:
+  public:
     Vec3 startPos;
     void Start() override;
     void Update() override;
@@ -20,7 +20,7 @@ public:
 
 // Gives the renderer on its object a drawing order and layer.
 class LayerOrder : public Component {
-public:
+  public:
     std::int32_t sortingOrder = 0;
     std::string sortingLayerName = "Default";
     void Start() override;
@@ -31,7 +31,7 @@ public:
 
 // An authoring tool: gives every shadowed text under its object one shadow colour.
 class ComponentSetup : public Component {
-public:
+  public:
     Color shadowColor{0, 0, 0, 1};
     Vec2 shadowDistance{0, 0};
     void AddShadowsToText();
@@ -39,7 +39,7 @@ public:
 
 // Rotates a texture about a pivot through a matrix handed to the picture's material.
 class RotationMatrix : public Component {
-public:
+  public:
     using Matrix = std::array<float, 16>;  // column-major 4 x 4
     float rotationSpeed = 10;
     Vec2 texPivot{0.5f, 0.5f};
