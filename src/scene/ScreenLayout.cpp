@@ -42,6 +42,8 @@ constexpr float kAreaHeight = PlayArea::kTop - PlayArea::kBottom;
 // The heads-up column: as wide as its widest piece (the tutorial hints), this far from the board;
 // and the room kept free at the canvas's edges.
 constexpr float kHudWidth = 460, kHudGap = 40, kMargin = 40;
+// The next row's size on the landscape canvas, relative to portrait.
+constexpr float kNextRowGrowth = 1.5f;
 
 }  // namespace
 
@@ -147,25 +149,25 @@ void ScreenLayout::Apply(Orientation orientation, Vec2 canvas) {
         inGame->localPosition = {board.x, board.y - kAreaCentreY * s, inGame->localPosition.z};
         inGame->localScale = {s, s, 1};
     }
-    // The heads-up column beside it, top to bottom: pause and score, best score and coins, the
-    // next row, and at the foot the bonus buttons (or, in the tutorial, the hints in their place).
-    const float x = HudCentre().x;
-    const float top = PlayArea::kTop * s + board.y - kAreaCentreY * s;  // level with the board's top
-    Place("GameCanvas/InGameUI/InGameButtons/Pause", {x - 170, top - 10});
-    Place("GameCanvas/InGameUI/ScorePlate", {x + 10, top - 10});
-    Place("GameCanvas/InGameUI/BestPlate", {x - 82, top - 96});
-    Place("GameCanvas/InGameUI/CoinsPlate", {x + 82, top - 96});
-    Place("GameCanvas/InGame/NextLabel", {x, top - 164});
+    // The heads-up column beside it, one block level with the board's middle, top to bottom:
+    // pause and score, best score and coins, the next row (larger: there is room), the bonus
+    // buttons (in the tutorial, its hints in their place) and under them the bonus tip.
+    const float x = HudCentre().x, y = board.y;
+    Place("GameCanvas/InGameUI/InGameButtons/Pause", {x - 170, y + 160});
+    Place("GameCanvas/InGameUI/ScorePlate", {x + 10, y + 160});
+    Place("GameCanvas/InGameUI/BestPlate", {x - 82, y + 76});
+    Place("GameCanvas/InGameUI/CoinsPlate", {x + 82, y + 76});
+    Place("GameCanvas/InGame/NextLabel", {x, y + 18});
     if (ViewObject* next = Find("GameCanvas/InGame/NextCells")) {
-        next->localScale = next->localScale * (1.f / s);  // the row keeps its size on the canvas
+        next->localScale = next->localScale * (kNextRowGrowth / s);
         next->localScale.z = 1;
-        Place("GameCanvas/InGame/NextCells", {x, top - 222});
+        Place("GameCanvas/InGame/NextCells", {x, y - 36});
     }
-    const float foot = -top + 40;
+    const float foot = y - 150;
     Place("GameCanvas/InGameUI/InGameButtons/Hammer", {x - 86, foot});
     Place("GameCanvas/InGameUI/InGameButtons/Undo", {x + 86, foot});
     Place("GameCanvas/InGameUI/BonusHighlight", {x, foot});
-    Place("GameCanvas/InGameUI/BonusTip", {x, foot + 92});
+    Place("GameCanvas/InGameUI/BonusTip", {x, foot - 96});
     Place("GameCanvas/InGameUI/Tutorial1", {x, foot});
     Place("GameCanvas/InGameUI/Tutorial2", {x, foot});
     // The combo banner rises over the board's middle, as it does in portrait.
