@@ -14,14 +14,15 @@ import time
 
 from flowlib import any_move, check, fail
 from png_pixels import read_png
+from storylib import Driver
 
 WIDE = (1600, 900)
 LETTERBOX = (0x07, 0x0A, 0x18)
 
 
-class Window:
+class Window(Driver):
     def __init__(self, argv):
-        self.p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        super().__init__(argv)
         self.ask("state")  # the window exists once the game answers
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Hexmire$"],
                                capture_output=True, text=True, timeout=60).stdout.split()
@@ -29,21 +30,22 @@ class Window:
             fail("no window called Hexmire")
         self.id = found[0]
 
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def ask(self, line):
-        self.send(line)
-        out = self.p.stdout.readline()
-        if not out:
-            fail(f"no answer to '{line}' (exit {self.p.wait()})")
-        return json.loads(out)
-
     def click(self, where):
         subprocess.run(["xdotool", "mousemove", "--window", self.id, str(round(where["x"])), str(round(where["y"])),
                         "click", "1"], check=True)
         self.send("frames 6")  # the click reaches the game in the next frames
+
+    def resize(self, size, layout):
+        """The window system resizes the window, as a player drags its edge; the state once the
+        game has turned to `layout`."""
+        subprocess.run(["xdotool", "windowsize", "--sync", self.id, str(size[0]), str(size[1])], check=True)
+        for _ in range(100):
+            self.send("frames 2")
+            s = self.ask("state")
+            if s["layout"] == layout:
+                return s
+            time.sleep(0.05)
+        fail(f"a {size[0]} x {size[1]} window does not turn the game to {layout}: {s['layout']}")
 
 
 def main():
@@ -67,15 +69,7 @@ def main():
         w.send("move %d %d %d %d" % move)
         s = w.ask("state")
 
-    # The window is made wide by the window system, as a player drags its edge.
-    subprocess.run(["xdotool", "windowsize", "--sync", w.id, str(WIDE[0]), str(WIDE[1])], check=True)
-    for _ in range(100):
-        w.send("frames 2")
-        s = w.ask("state")
-        if s["layout"] == "landscape":
-            break
-        time.sleep(0.05)
-    check(s["layout"] == "landscape", f"a {WIDE[0]} x {WIDE[1]} window turns the game to landscape: {s['layout']}")
+    s = w.resize(WIDE, "landscape")
     check(s["canvas"] == [1707, 960], f"the canvas follows the window's aspect: {s['canvas']}")
     check(s["gameState"] == "IN_GAME", f"the game goes on: {s['gameState']}")
 
@@ -90,15 +84,12 @@ def main():
     w.click(tile)
     w.send("settle")
     after = w.ask("state")
-    moved = {(c[0], c[1]): c[2] for c in after["cells"]}
-    before = {(c[0], c[1]): c[2] for c in s["cells"]}
-    check((i, j) not in moved or moved.get((i, j)) != before[(i, j)] or (k, l) in moved,
-          f"the clicked move ({i}, {j}) -> ({k}, {l}) was played")
-    check(after["frame"] > s["frame"] and (after["cells"] != s["cells"]), "the clicks moved a cell")
-    pause, score = w.ask("locate Pause"), w.ask("locate Undo")
+    moved = {(c[0], c[1]) for c in after["cells"]}
+    check((k, l) in moved and after["cells"] != s["cells"], f"the clicked move ({i}, {j}) -> ({k}, {l}) was played")
+    pause, undo = w.ask("locate Pause"), w.ask("locate Undo")
     board = [w.ask(f"locate tile {t[0]} {t[1]}") for t in after["tiles"]]
     right = max(b["x"] + b["w"] / 2 for b in board)
-    check(pause["x"] - pause["w"] / 2 > right and score["x"] - score["w"] / 2 > right,
+    check(pause["x"] - pause["w"] / 2 > right and undo["x"] - undo["w"] / 2 > right,
           f"the buttons stand beside the board (board's right edge {right}, pause at {pause['x']})")
 
     shot = os.path.join(work, "landscape.png")
@@ -130,17 +121,10 @@ def main():
         shutil.copy(shot, os.path.join(keep, "landscape.png"))
 
     # Back to a tall window: portrait again, the same game.
-    subprocess.run(["xdotool", "windowsize", "--sync", w.id, "540", "960"], check=True)
-    for _ in range(100):
-        w.send("frames 2")
-        s = w.ask("state")
-        if s["layout"] == "portrait":
-            break
-        time.sleep(0.05)
-    check(s["layout"] == "portrait", f"a tall window turns it back: {s['layout']}")
+    s = w.resize((540, 960), "portrait")
     check(s["cells"] == after["cells"], "the same board in portrait")
     w.send("quit")
-    code = w.p.wait(60)
+    code = w.proc.wait(60)
     check(code == 0, f"the game exited {code}")
     print("ok")
 
