@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "desktop/DrawList.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/DrawList.h"
 
 namespace hexmire {
 
