@@ -69,7 +69,8 @@ int DesktopRenderer::ScreenHeight() const {
 RgbImage DesktopRenderer::RenderOnce(const RenderView& view) {
     const int w = view.width > 0 ? view.width : ScreenWidth();
     const int h = view.height > 0 ? view.height : ScreenHeight();
-    Engine* engine = Engine::Current();
+    // A view of no tree shows the newest engine's whole scene; a tree runs on its own clock.
+    Engine* engine = view.root ? view.root->GetEngine() : Engine::Current();
     const ViewObject* root = view.root ? view.root : (engine ? engine->Root() : nullptr);
     if (!root || w <= 0 || h <= 0) return {};
     if (!off_ || off_->Width() != w || off_->Height() != h)

@@ -1,11 +1,18 @@
 #include "engine/Component.h"
 
+#include <stdexcept>
+
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 
 namespace hexmire {
 
 Component::~Component() = default;
+
+Engine& Component::Owner() const {
+    if (!engine_) throw std::logic_error("the component belongs to no engine");
+    return *engine_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -14,7 +21,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         Engine::Contain("OnEnable", [this] { OnEnable(); });
         if (!started_) {
-            if (auto* e = Engine::Current()) e->pendingStart_.push_back(this);
+            if (engine_) engine_->pendingStart_.push_back(this);
         }
     } else {
         Engine::Contain("OnDisable", [this] { OnDisable(); });
@@ -26,32 +33,32 @@ bool Component::ActiveAndEnabled() const {
 }
 
 SequenceId Component::StartSequence(Sequence sequence) {
-    return Engine::Get().StartSequence(this, std::move(sequence));
+    return Owner().StartSequence(this, std::move(sequence));
 }
 void Component::StopSequence(SequenceId id) {
-    if (id) Engine::Get().StopSequence(id);
+    if (id) Owner().StopSequence(id);
 }
 void Component::StopAllSequences() {
-    Engine::Get().StopAllSequences(this);
+    Owner().StopAllSequences(this);
 }
 bool Component::IsRunning(SequenceId id) const {
-    return id && Engine::Get().IsRunning(id);
+    return id && Owner().IsRunning(id);
 }
 int Component::RunningSequenceCount() const {
     return runningSequences_;
 }
 
 void Component::Invoke(const std::string& op, double delaySeconds, std::function<void()> fn) {
-    Engine::Get().AddDelayed(this, op, delaySeconds, std::move(fn));
+    Owner().AddDelayed(this, op, delaySeconds, std::move(fn));
 }
 void Component::CancelInvoke(const std::string& op) {
-    Engine::Get().CancelDelayed(this, &op);
+    Owner().CancelDelayed(this, &op);
 }
 void Component::CancelAllInvokes() {
-    Engine::Get().CancelDelayed(this, nullptr);
+    Owner().CancelDelayed(this, nullptr);
 }
 bool Component::IsInvoking(const std::string& op) const {
-    return Engine::Get().IsInvoking(this, op);
+    return Owner().IsInvoking(this, op);
 }
 
 }  // namespace hexmire

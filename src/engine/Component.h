@@ -24,6 +24,8 @@ class Component {
     virtual ~Component();
 
     ViewObject* Object() const { return object_; }
+    // The engine of the object this component was added to (null before it is added).
+    Engine* GetEngine() const { return engine_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool ActiveAndEnabled() const;
@@ -70,7 +72,11 @@ class Component {
   private:
     friend class Engine;
     friend class ViewObject;
+    // The engine that runs this component's calls, sequences and delayed calls; throws when
+    // the component belongs to none.
+    Engine& Owner() const;
     ViewObject* object_ = nullptr;
+    Engine* engine_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
     bool destroyed_ = false;

@@ -13,6 +13,7 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine() : root_(std::make_unique<ViewObject>("Scene")), previous_(g_current) {
+    root_->engine_ = this;
     g_current = this;
 }
 
@@ -32,7 +33,16 @@ Engine::~Engine() {
     sequences_.clear();
     delayed_.clear();
     root_.reset();
-    g_current = previous_;
+    // Engines may end in any order: take this one out of the chain of current ones.
+    if (g_current == this) {
+        g_current = previous_;
+    } else {
+        for (Engine* e = g_current; e; e = e->previous_)
+            if (e->previous_ == this) {
+                e->previous_ = previous_;
+                break;
+            }
+    }
 }
 
 Engine& Engine::Get() {

@@ -24,8 +24,10 @@ struct Clock {
     int targetFrameRate = -1;  // -1: the front end's own choice
 };
 
-// The scene, the clock and the frame loop. One engine is current at a time (tests make
-// their own). A frame runs, in this order:
+// The scene, the clock and the frame loop. Several may live in one process (a test beside a
+// game, a game built anew beside the old one): every object and component keeps the engine of
+// its tree (GetEngine). Get/Current name the newest engine still alive, for callers that belong
+// to no tree (the Time shorthands, script commands). A frame runs, in this order:
 //   1. pending Start calls
 //   2. fixed steps (FixedUpdate, then sequences waiting for a fixed step)
 //   3. input: queued taps on buttons, the back key

@@ -27,7 +27,7 @@ ViewObject::~ViewObject() {
     // Children first, then own components, so a component's OnDestroy still sees its object.
     children_.clear();
     for (auto& c : components_) {
-        if (auto* engine = Engine::Current()) engine->Unregister(c.get());
+        if (c->engine_) c->engine_->Unregister(c.get());
     }
     components_.clear();
 }
@@ -53,6 +53,7 @@ void ViewObject::SetSiblingIndex(int index) {
 ViewObject* ViewObject::CreateChild(const std::string& childName) {
     auto child = std::make_unique<ViewObject>(childName);
     child->parent_ = this;
+    child->engine_ = engine_;
     child->activeInScene_ = activeInScene_ && child->activeSelf_;
     children_.push_back(std::move(child));
     return children_.back().get();
@@ -67,13 +68,15 @@ bool ViewObject::IsDescendantOf(const ViewObject* ancestor) const {
 void ViewObject::SetParent(ViewObject* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this || !parent_) return;
     if (newParent && newParent->IsDescendantOf(this)) return;
+    ViewObject* target = newParent ? newParent : RootOfEngine();
+    // An object stays in the engine that runs its components.
+    if (target->engine_ != engine_) return;
     const bool wasActive = ActiveInScene();
     const Vec3 world = WorldPosition();
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<ViewObject> self = std::move(*it);
     sib.erase(it);
-    ViewObject* target = newParent ? newParent : Engine::Get().Root();
     parent_ = target;
     target->children_.push_back(std::move(self));
     RefreshActiveInScene();
@@ -109,6 +112,10 @@ ViewObject* ViewObject::FindDeep(const std::string& childName) const {
     return nullptr;
 }
 
+ViewObject* ViewObject::RootOfEngine() const {
+    return engine_ ? engine_->Root() : Engine::Get().Root();
+}
+
 bool ViewObject::ActiveInScene() const {
     return activeInScene_;
 }
@@ -131,7 +138,7 @@ void ViewObject::CollectComponents(std::vector<Component*>& out) {
 }
 
 void ViewObject::PropagateActivation(bool nowActive) {
-    Engine* engine = Engine::Current();
+    Engine* engine = engine_;
     std::vector<Component*> comps;
     CollectComponents(comps);
     for (Component* c : comps) {
@@ -263,8 +270,9 @@ float ViewObject::EffectiveAlpha() const {
 void ViewObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->engine_ = engine_;
     components_.push_back(std::move(c));
-    Engine* engine = Engine::Current();
+    Engine* engine = engine_;
     if (engine) engine->Register(raw);
     Engine::Contain("Awake", [raw] { raw->Awake(); });
     if (ActiveInScene()) {
@@ -309,7 +317,7 @@ std::unique_ptr<ViewObject> ViewObject::CloneTree(CloneMap& map) const {
 ViewObject* ViewObject::Clone(ViewObject* parent) const {
     CloneMap map;
     auto copy = CloneTree(map);
-    ViewObject* target = parent ? parent : Engine::Get().Root();
+    ViewObject* target = parent ? parent : RootOfEngine();
     copy->parent_ = target;
     ViewObject* raw = copy.get();
     target->children_.push_back(std::move(copy));
@@ -324,9 +332,14 @@ ViewObject* ViewObject::Clone(ViewObject* parent) const {
         order.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
-    for (ViewObject* o : order) o->CollectComponents(comps);
-    Engine* engine = Engine::Current();
+    // The copy belongs to the engine of the tree it joins.
+    Engine* engine = target->engine_;
+    for (ViewObject* o : order) {
+        o->engine_ = engine;
+        o->CollectComponents(comps);
+    }
     for (Component* c : comps) {
+        c->engine_ = engine;
         c->Remap(map);
         if (engine) engine->Register(c);
     }

@@ -67,6 +67,8 @@ class ViewObject {
     // Depth-first search by name among all descendants.
     ViewObject* FindDeep(const std::string& childName) const;
     bool IsDescendantOf(const ViewObject* ancestor) const;
+    // The engine whose tree holds this object (null for an object made outside any engine).
+    Engine* GetEngine() const { return engine_; }
 
     // --- activity
     bool ActiveSelf() const { return activeSelf_; }
@@ -155,8 +157,13 @@ class ViewObject {
     std::unique_ptr<ViewObject> CloneTree(CloneMap& map) const;
     void PropagateActivation(bool nowActive);
     void CollectComponents(std::vector<Component*>& out);
+    // The root of this object's engine: where an object without a parent goes.
+    ViewObject* RootOfEngine() const;
 
     ViewObject* parent_ = nullptr;
+    // Set from the parent when the object joins a tree, so that two engines in one process
+    // each keep their own objects and components.
+    Engine* engine_ = nullptr;
     std::vector<std::unique_ptr<ViewObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

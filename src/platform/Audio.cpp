@@ -76,6 +76,7 @@ struct HeadlessAudio::Core {
 
     double Now() const {
         if (clock) return clock();
+        // Given no clock, the mixer belongs to no engine: it follows the newest one.
         const Engine* e = Engine::Current();
         return e ? e->GetClock().unscaledTime : 0.0;
     }

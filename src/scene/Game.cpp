@@ -31,7 +31,10 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     prefs_ = std::make_unique<JsonPreferences>(*data_);
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
     mainThread_ = std::make_unique<MainThreadQueue>();
-    audio_ = audio ? std::move(audio) : std::make_unique<HeadlessAudio>();
+    // The headless mixer keeps this game's real time, whichever engine is the newest.
+    audio_ = audio ? std::move(audio) : std::make_unique<HeadlessAudio>([this] {
+        return engine_ ? engine_->GetClock().unscaledTime : 0.0;
+    });
     if (options.makeAds) {
         ads_ = options.makeAds(*mainThread_);
     } else {

@@ -51,7 +51,7 @@ void CommonLib::Awake() {
     if (_instance && _instance != this) {
         // One service per process: a second one removes itself and does nothing else.
         duplicate_ = true;
-        Engine::Get().Destroy(Object());
+        GetEngine()->Destroy(Object());
         return;
     }
     IPreferences& prefs = Platform::Prefs();
@@ -62,7 +62,7 @@ void CommonLib::Awake() {
 
 void CommonLib::Start() {
     if (duplicate_) return;
-    Engine::Get().GetClock().targetFrameRate = 60;
+    GetEngine()->GetClock().targetFrameRate = 60;
     RequestBanner();
     RequestInterstitial();
     RequestRewardBasedVideo();

@@ -26,7 +26,7 @@ void CellExplosionAnimation::OnTrembled() {
         life = static_cast<double>(p.duration) + static_cast<double>(p.startLifetime);
     }
     if (FX) FX->SetActive(false);
-    Engine::Get().Destroy(Object(), life > 0 ? life : 1e-3);
+    GetEngine()->Destroy(Object(), life > 0 ? life : 1e-3);
 }
 
 }  // namespace hexmire

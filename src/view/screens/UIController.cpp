@@ -121,7 +121,7 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Update() {
-    if (Engine::Get().BackKeyDown()) BackKey();
+    if (GetEngine()->BackKeyDown()) BackKey();
 }
 
 // ------------------------------------------------------------------ screens
