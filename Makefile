@@ -2,9 +2,9 @@
 DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
-	desktop-file-utils appstream dpkg-dev file python3 clang clang-format libclang-rt-14-dev
+	desktop-file-utils appstream dpkg-dev file python3 clang clang-format clang-tidy libclang-rt-14-dev
 
-.PHONY: play test deps format build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve test-web
+.PHONY: play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve test-web
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -62,6 +62,13 @@ bot: build-release
 # Lays every C++ source out as .clang-format says (CTest's script.format checks it).
 format: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# clang-tidy's checks of .clang-tidy over src/ and app/, on the ci preset's compile commands
+# (configuring is enough: no source is generated); fails on any finding.
+TIDY_JOBS ?= $(shell nproc)
+tidy: deps
+	cmake --preset ci
+	run-clang-tidy -p build/ci -quiet -j$(TIDY_JOBS) '$(CURDIR)/(src|app)/'
 
 clean:
 	rm -rf build

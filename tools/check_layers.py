@@ -39,8 +39,12 @@ APP_RANK = 13
 # Upward includes inside the game library that are still to be inverted: (file, part reached).
 KNOWN = {
     ("board/GameController.cpp", "game: flow"),
-    ("board/GameController.cpp", "game: services"),
     ("board/GameControllerBonuses.cpp", "game: services"),
+    ("board/GameControllerMerging.cpp", "game: flow"),
+    ("board/GameControllerMoves.cpp", "game: flow"),
+    ("board/GameControllerSession.cpp", "game: flow"),
+    ("board/GameControllerSession.cpp", "game: services"),
+    ("board/GameControllerSpawning.cpp", "game: flow"),
     ("board/GenerateField.cpp", "game: flow"),
     ("board/HexagonController.cpp", "game: flow"),
     ("board/HexagonController.cpp", "game: services"),

@@ -1,42 +1,15 @@
-// The board's operations outside the merge rules: the hammer, the second chance and the
-// checks on saved cells when a game is resumed.
+// The bonuses on the board: the hammer and the second chance.
 #include <algorithm>
 #include <limits>
 
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/ViewObject.h"
 #include "services/SoundManager.h"
 
 namespace hexmire {
-
-namespace {
-std::string Place(std::int32_t i, std::int32_t j) {
-    return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
-}
-}  // namespace
-
-bool GameController::RestorablePlace(const std::string& key, const CellProperties& saved) const {
-    const std::string where = "saved game \"" + key + "\": the cell at " + Place(saved.i, saved.j);
-    if (saved.i < 0 || saved.j < 0) {
-        Log::Warning(where + " lies outside the board; it is left out");
-        return false;
-    }
-    // Beyond the grid: left out without a word, as a smaller layout's save would be.
-    if (!cells.InRange(saved.i, saved.j)) return false;
-    if (!backField(saved.i, saved.j)) {
-        Log::Warning(where + " stands where the field has no tile; it is left out");
-        return false;
-    }
-    if (cells(saved.i, saved.j)) {
-        Log::Warning(where + " is saved twice; the second one is left out");
-        return false;
-    }
-    return true;
-}
 
 // ------------------------------------------------------------------ hammer
 

@@ -68,7 +68,7 @@ DemoAdNetwork::~DemoAdNetwork() = default;
 void DemoAdNetwork::Later(IAdNetworkListener* listener, std::function<void(IAdNetworkListener*)> call) {
     std::weak_ptr<int> alive = alive_;
     std::weak_ptr<const int> token = listener ? listener->LifeToken() : std::weak_ptr<const int>{};
-    queue_.Post([alive, token, listener, call] {
+    queue_.Post([alive, token, listener, call = std::move(call)] {
         if (alive.expired()) return;
         call(listener && !token.expired() ? listener : nullptr);
     });

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -164,7 +165,8 @@ static std::string ClipPath(const std::string& folder, const std::string& clip) 
         clip.find("..") != std::string::npos)
         return {};
     for (const char* ext : {".wav", ".ogg"}) {
-        const std::string p = folder + "/" + clip + ext;
+        std::string p = folder;
+        p.append("/").append(clip).append(ext);
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec)) return p;
     }
@@ -246,7 +248,7 @@ void DesktopAudio::ApplyVolume(int channel) {
     if (it == voices_.end() || !it->second.source) return;
     const SoundSource& s = *it->second.source;
     const float v = std::clamp(s.Volume() * it->second.scale * mixer_.Volume(s.Output(), Now()), 0.f, 1.f);
-    Mix().Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+    Mix().Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
 bool DesktopAudio::TransitionToSnapshot(const std::string& snapshot, double seconds) {

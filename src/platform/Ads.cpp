@@ -332,7 +332,7 @@ void HeadlessAdNetwork::Later(IAdNetworkListener* listener, std::function<void(I
     std::weak_ptr<int> alive = alive_;
     const bool hasListener = listener != nullptr;
     std::weak_ptr<const int> token = hasListener ? listener->LifeToken() : std::weak_ptr<const int>{};
-    queue_.Post([alive, token, hasListener, listener, call] {
+    queue_.Post([alive, token, hasListener, listener, call = std::move(call)] {
         if (alive.expired()) return;  // the network itself is gone
         call(hasListener && !token.expired() ? listener : nullptr);
     });
@@ -377,7 +377,7 @@ void HeadlessAdNetwork::Load(const std::string& placement, IAdNetworkListener* l
 
 void HeadlessAdNetwork::Show(const std::string& placement, IAdNetworkListener* listener) {
     shows.push_back(placement);
-    auto fail = [&](AdNetworkError error, std::string message) {
+    auto fail = [&](AdNetworkError error, const std::string& message) {
         Later(listener, [placement, error, message](IAdNetworkListener* l) {
             if (l) l->OnShowFailure(placement, error, message);
         });

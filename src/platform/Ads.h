@@ -135,7 +135,10 @@ class IAdNetworkListener {
   public:
     IAdNetworkListener() = default;
     IAdNetworkListener(const IAdNetworkListener&) : IAdNetworkListener() {}
-    IAdNetworkListener& operator=(const IAdNetworkListener&) { return *this; }
+    // Keeps its own token and copies nothing, so assigning to itself is harmless too.
+    IAdNetworkListener& operator=(const IAdNetworkListener&) {  // NOLINT(bugprone-unhandled-self-assignment)
+        return *this;
+    }
     virtual ~IAdNetworkListener() = default;
 
     virtual void OnInitializationComplete() {}

@@ -133,7 +133,7 @@ TEST_F(WidgetsTest, TheTextureTurnsAboutItsPivot) {
     auto* r = o->AddComponent<RotationMatrix>();
     r->time = 9;
     engine.Frame(0.016);
-    EXPECT_NEAR(RotationMatrix::Apply(r->_Rotation, {1, 0.5f}).y, 1, 1e-5);
+    EXPECT_NEAR(RotationMatrix::Apply(r->rotation, {1, 0.5f}).y, 1, 1e-5);
 }
 
 TEST_F(WidgetsTest, LayerOrderNeedsARendererAndLockPositionHoldsItsPlace) {

@@ -54,7 +54,7 @@ void RotationMatrix::Start() {
 }
 
 void RotationMatrix::Update() {
-    _Rotation = Build(time * rotationSpeed, texPivot);
+    rotation = Build(time * rotationSpeed, texPivot);
 }
 
 RotationMatrix::Matrix RotationMatrix::Build(float degrees, Vec2 pivot) {

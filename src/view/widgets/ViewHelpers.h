@@ -46,7 +46,7 @@ class RotationMatrix : public Component {
     ViewObject* _renderer = nullptr;
     float time = 0;
     // The material property "_Rotation".
-    Matrix _Rotation{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Matrix rotation{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     void Start() override;
     void Update() override;

@@ -1,0 +1,267 @@
+// Start, resume, save and leave a board, and the board an undo brings back.
+#include "board/ButtonController.h"
+#include "board/GameController.h"
+#include "board/HexagonController.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ViewObject.h"
+#include "flow/GameManager.h"
+#include "flow/UndoTurnCommand.h"
+#include "services/SoundManager.h"
+#include "view/cell/CellExplosionAnimation.h"
+#include "view/cell/Pool.h"
+#include "view/tween/UITweenScale.h"
+
+namespace hexmire {
+
+namespace {
+std::string Place(std::int32_t i, std::int32_t j) {
+    return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
+}
+}  // namespace
+
+bool GameController::RestorablePlace(const std::string& key, const CellProperties& saved) const {
+    const std::string where = "saved game \"" + key + "\": the cell at " + Place(saved.i, saved.j);
+    if (saved.i < 0 || saved.j < 0) {
+        Log::Warning(where + " lies outside the board; it is left out");
+        return false;
+    }
+    // Beyond the grid: left out without a word, as a smaller layout's save would be.
+    if (!cells.InRange(saved.i, saved.j)) return false;
+    if (!backField(saved.i, saved.j)) {
+        Log::Warning(where + " stands where the field has no tile; it is left out");
+        return false;
+    }
+    if (cells(saved.i, saved.j)) {
+        Log::Warning(where + " is saved twice; the second one is left out");
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ start, resume, leave
+
+void GameController::InNewGame() {
+    GameData::ResetOnStart();
+    fieldCells = 0;
+    SetUpField();
+    nextCells = GenerateNextField(availableValues, availableProbabilities);
+    ShowNextCells(false);
+    StartSequence(SpawningCells());
+}
+
+void GameController::ShowNextCells(bool shown) {
+    for (HexagonController* c : nextCells) c->Object()->SetActive(shown);
+}
+
+void GameController::InGameContinue(const std::string& key) {
+    fieldCells = 0;
+    cellsOnField = 0;
+    SetUpField();
+    SaveProgress& record = GameData::gameProperties.at(key);
+    if (!record.cells.empty() && !record.nextCells.empty()) {
+        // Resumed after a launch the range is still 0, which leaves nothing to draw next
+        // cells from: start from the range a new game has.
+        if (GameData::MaxCellValue() < 2) GameData::MaxCellValue(2);
+        for (const CellProperties& saved : record.cells) {
+            if (!RestorablePlace(key, saved)) continue;
+            HexagonController* cell = PasteFromPool();
+            cells(saved.i, saved.j) = cell;
+            cell->CellValue(saved.value);
+            ViewObject* obj = cell->Object();
+            obj->SetParent(cellHolder);
+            cell->SetTappable(true);
+            obj->SetActive(true);
+            obj->localPosition = generateField.CellPosition(saved.i, saved.j);
+            obj->localScale = {1, 1, 1};
+            cell->i = saved.i;
+            cell->j = saved.j;
+            ++cellsOnField;
+        }
+        for (std::size_t x = 0; x < record.nextCells.size(); ++x) {
+            HexagonController* next = SetUpNextCell(static_cast<std::int32_t>(x));
+            next->CellValue(record.nextCells[x]);
+            nextCells.push_back(next);
+        }
+    } else {
+        GameData::ResetOnStart();
+        nextCells = GenerateNextField(availableValues, availableProbabilities);
+        ShowNextCells(false);
+        StartSequence(SpawningCells());
+    }
+    GameData::topScore = record.topScore;
+    GameData::Score(record.score);
+    GameData::UndoBonusLevel(record.undoLevel);
+    GameData::HummerBonusLevel(record.hummerLevel);
+    if (cellsOnField == fieldCells) GameManager::instance->GameOver();
+}
+
+void GameController::Tutorial(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo) {
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            if (ButtonController* t = backField(i, j); t && !(i == iTo && j == jTo)) t->SetTappable(false);
+            if (HexagonController* c = cells(i, j); c && !(i == iFrom && j == jFrom)) c->SetTappable(false);
+        }
+    }
+    if (tutorialCell) {
+        if (ButtonController* t = TileAt(iTo, jTo))
+            tutorialCell->SetWorldPosition(t->Object()->WorldPosition());
+        tutorialCell->SetActive(true);
+    }
+}
+
+void GameController::PassedTutorial() {
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            if (ButtonController* t = backField(i, j)) t->SetTappable(true);
+            if (HexagonController* c = cells(i, j)) c->SetTappable(true);
+        }
+    }
+    if (tutorialCell) tutorialCell->SetActive(false);
+    GameManager::instance->Play();
+}
+
+void GameController::SaveGameProgress(const std::string& key) {
+    SaveProgress& record = GameData::gameProperties.at(key);
+    FinishMerges();
+    record.score = GameData::score;
+    record.topScore = GameData::topScore;
+    record.cells.clear();
+    record.nextCells.clear();
+    if (_moveStart) {
+        // Nothing of the move is paid or placed yet: the board before it is a whole game.
+        const Grid<std::int32_t>& before = _moveStart->currentCellsValues;
+        for (std::int32_t i = 0; i < before.Width(); ++i)
+            for (std::int32_t j = 0; j < before.Height(); ++j)
+                if (const std::int32_t v = before(i, j); v != 0) record.cells.emplace_back(i, j, v);
+        record.nextCells = _moveStart->nextCellsValues;
+    } else {
+        for (std::int32_t i = 0; i < width; ++i)
+            for (std::int32_t j = 0; j < height; ++j)
+                if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
+        record.nextCells = PendingNextValues();
+    }
+    record.undoLevel = GameData::UndoBonusLevel();
+    record.hummerLevel = GameData::HummerBonusLevel();
+}
+
+void GameController::Exit() {
+    // A board may be left half way through a move, merge or spawning (the pause menu is
+    // open during them): end those first, or their flags would stay set on the next board.
+    StopAllSequences();
+    // Coins are the player's whatever happens to the board: what a stopped count-up had
+    // still to add is added now.
+    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    _coinsPending = 0;
+    _coinCountUps.clear();
+    _scoreCountUps.clear();
+    _combineSeq = 0;
+    _moveStart = nullptr;
+    _spawnsLeft = 0;
+    _placedUntested = false;
+    _rowReserved = false;
+    _reservedRow.clear();
+    _travels = 0;
+    _movesRunning = 0;
+    isMoving = isCombining = isSpawning = false;
+    if (inGameButtons) inGameButtons->Group().interactable = true;
+    HideBoardMarks();
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            if (HexagonController* c = cells(i, j)) {
+                PasteToPool(c);
+                cells(i, j) = nullptr;
+            }
+            if (ButtonController* t = backField(i, j)) {
+                t->Object()->SetActive(false);
+                Pool::field.push_back(t);
+                backField(i, j) = nullptr;
+            }
+        }
+    }
+    for (HexagonController* c : nextCells) PasteToPool(c);
+    for (HexagonController* c : cellsToSpawn) PasteToPool(c);
+    cellsToSpawn.clear();
+    nextCells.clear();
+    sameCells.clear();
+    commands.clear();
+    cellsOnField = 0;
+}
+
+void GameController::HideBoardMarks() {
+    for (ViewObject* mark : {blockedCell, blockedLine, blockedImage, lockedImage, tutorialCell})
+        if (mark) mark->SetActive(false);
+    CancelInvoke("UnlockField");
+    // Cells shrinking away after a hammer or an explosion, effects and dust go with the board.
+    if (Pool::instance) {
+        for (HexagonController* c : Pool::instance->AllCells()) {
+            if (!c->isClear) continue;
+            c->isClear = false;
+            if (c->onSpawnTweenScale) {
+                c->onSpawnTweenScale->OnFinished.Remove(c, &HexagonController::OnStopAnim);
+                c->onSpawnTweenScale->Stop();
+            }
+            PasteToPool(c);
+        }
+        Pool::instance->HideDusts();
+    }
+    if (holder) {
+        std::vector<CellExplosionAnimation*> effects;
+        holder->GetComponentsInChildren<CellExplosionAnimation>(effects, true);
+        for (CellExplosionAnimation* e : effects) {
+            e->Object()->SetActive(false);
+            Engine::Get().Destroy(e->Object());
+        }
+    }
+}
+
+void GameController::ResetCells() {
+    GameData::ResetDataPropperties(GameManager::instance->key);
+    Exit();
+}
+
+// ------------------------------------------------------------------ undo
+
+void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
+    SoundManager::Sfx(undoTurn);
+    for (std::int32_t i = 0; i < width; ++i) {
+        for (std::int32_t j = 0; j < height; ++j) {
+            const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;
+            HexagonController* c = cells(i, j);
+            if (c && v != 0) {
+                c->CellValue(v);
+            } else if (c) {
+                PasteToPool(c);
+                cells(i, j) = nullptr;
+                --cellsOnField;
+            } else if (v != 0) {
+                HexagonController* cell = PasteFromPool();
+                cells(i, j) = cell;
+                cell->CellValue(v);
+                cell->SetTappable(true);
+                ViewObject* obj = cell->Object();
+                obj->SetParent(cellHolder);
+                cell->i = i;
+                cell->j = j;
+                obj->localPosition = generateField.CellPosition(i, j);
+                obj->localScale = {1, 1, 1};
+                ++cellsOnField;
+            }
+        }
+    }
+}
+
+void GameController::UndoNextField(const std::vector<std::int32_t>& cellValues) {
+    while (!nextCells.empty()) {
+        PasteToPool(nextCells.front());
+        nextCells.pop_front();
+    }
+    for (std::size_t x = 0; x < cellValues.size(); ++x) {
+        HexagonController* next = SetUpNextCell(static_cast<std::int32_t>(x));
+        next->CellValue(cellValues[x]);
+        nextCells.push_back(next);
+    }
+}
+
+}  // namespace hexmire
