@@ -32,6 +32,7 @@ class Probabilities {
     static std::vector<T> GetRandomValues(const std::vector<T>& values,
                                           const std::vector<float>& probabilities, int count) {
         std::vector<T> out;
+        if (count > 0) out.reserve(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) out.push_back(GetRandomValue(values, probabilities));
         return out;
     }

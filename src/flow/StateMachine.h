@@ -93,8 +93,8 @@ class StateMachine {
     // A copy would drop every registered action (notifications copy empty), so there is none.
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
-    StateMachine(StateMachine&&) = default;
-    StateMachine& operator=(StateMachine&&) = default;
+    StateMachine(StateMachine&&) noexcept = default;
+    StateMachine& operator=(StateMachine&&) noexcept = default;
 
     // Creates the state's configuration on first use; later calls return the same one.
     StateConfig& Configure(T state) {
