@@ -24,14 +24,7 @@ void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture) {
     });
 }
 
-ReachFn DrawListReach() {
-    return [](const std::vector<ViewObject*>& buttons) {
-        return ReachableByTap(*Engine::Get().Root(), buttons);
-    };
-}
-
 void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
-    SetReachTest(DrawListReach());
     runner.AddCommand("locate", [view = std::move(view)](const ScriptRunner::Args& a) {
         ScriptRunner::ExpectArgs(a, 1, 3, "locate cell|tile I J, or locate NAME");
         const ViewObject* target = nullptr;

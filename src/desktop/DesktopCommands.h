@@ -19,11 +19,8 @@ using ViewportFn = std::function<Viewport()>;
 
 // Adds `locate cell|tile I J` and `locate NAME`: prints where the cell or tile of place (I, J), or
 // the button of that name, is drawn, as one JSON line {"x", "y", "w", "h"} in pixels of the
-// picture `screenshot` writes (centre and size). Installs the window's hit test for `press`.
+// picture `screenshot` writes (centre and size).
 void AddLocateCommand(ScriptRunner& runner, ViewportFn view);
-
-// Which buttons a tap in their middle reaches, by the hit test of the window.
-ReachFn DrawListReach();
 
 // For --headless runs: `screenshot FILE` renders the whole scene off screen at the reference size
 // through the game's renderer; `locate` answers in pixels of that picture.

@@ -26,6 +26,7 @@
 #include "headless/BoardCommands.h"
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
+#include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
@@ -372,16 +373,18 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
-    // The bot's player agrees to the privacy notice of a first start, which covers the modes.
-    const auto agree = [] {
-        if (UIController* ui = UIController::instance; ui && ui->policy && ui->policy->ActiveSelf())
-            ui->AgreePolicy();
-    };
-    agree();
     ScriptRunner runner(
         *game, [&game] { game->Frame(ScriptRunner::kStep); }, std::cout);
     RegisterCommands(runner);
     const auto frame = [&game] { game->Frame(ScriptRunner::kStep); };
+    // The privacy notice of a first start covers the modes: the bot's player agrees to it.
+    const auto agree = [&frame] { ClosePolicyNotice(frame); };
+    try {
+        agree();
+    } catch (const std::runtime_error& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
     // Waits on game time alone are crossed in one frame; everything that animates runs frame by frame.
     const auto jump = [&game](double dt) { game->Frame(dt); };
 

@@ -61,7 +61,10 @@ void ChooseMode(Shape shape) {
     ViewObject* button = ModeButtonOf(shape);
     if (!button) throw std::runtime_error("the main screen has no button for " + ShapeName(shape));
     // As the player's tap: the same hit test, so a pop-up over the grid keeps it from the button.
-    if (Reachable({button}).empty() || !Engine::Get().Tap(button))
+    if (Reachable({button}).empty())
+        throw std::runtime_error("the button of " + ShapeName(shape) +
+                                 " cannot be tapped now: " + WhyNotReached(*button));
+    if (!Engine::Get().Tap(button))
         throw std::runtime_error("the button of " + ShapeName(shape) + " cannot be tapped now");
 }
 

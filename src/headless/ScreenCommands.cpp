@@ -1,5 +1,6 @@
 #include "headless/ScreenCommands.h"
 
+#include <cmath>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "headless/ScriptRunner.h"
+#include "render/DrawList.h"
 #include "scene/Game.h"
 #include "scene/ScreenLayout.h"
 #include "view/screens/UIController.h"
@@ -16,11 +18,6 @@
 namespace hexmire {
 
 namespace {
-
-ReachFn& Reach() {
-    static ReachFn reach;
-    return reach;
-}
 
 void CollectByName(ViewObject* o, const std::string& name, std::vector<ViewObject*>& out) {
     if (o->Destroyed()) return;
@@ -83,16 +80,29 @@ ViewObject* FindShown(ViewObject* o, const std::string& name) {
 
 }  // namespace
 
-void SetReachTest(ReachFn reach) {
-    Reach() = std::move(reach);
+std::vector<ViewObject*> Reachable(const std::vector<ViewObject*>& buttons) {
+    return ReachableByTap(*Engine::Get().Root(), buttons);
 }
 
-std::vector<ViewObject*> Reachable(const std::vector<ViewObject*>& buttons) {
-    if (Reach()) return Reach()(buttons);
-    std::vector<ViewObject*> out;
-    for (ViewObject* b : buttons)
-        if (b->Tappable()) out.push_back(b);
-    return out;
+std::string WhyNotReached(const ViewObject& button) {
+    if (!button.ActiveInScene()) return "it is hidden";
+    if (!button.Tappable()) return "it is not interactable";
+    const ViewObject& root = *Engine::Get().Root();
+    std::vector<DrawItem> items;
+    BuildDrawList(root, items);
+    const DrawItem* item = FindItemOf(items, &button);
+    if (!item) return "it is not drawn";
+    const Vec2 canvas = CanvasSizeOf(root);
+    if (std::abs(item->center.x) > canvas.x / 2 || std::abs(item->center.y) > canvas.y / 2)
+        return "it is off the screen (a pop-up still sliding in?)";
+    if (FindTapTarget(items, item->center) == &button) return {};
+    const ViewObject* catcher = TapCatcher(items, item->center);
+    if (!catcher) return "a tap in its middle meets nothing that catches it";
+    // The catcher with the two objects above it tells which screen it belongs to.
+    std::string path = catcher->name;
+    const ViewObject* up = catcher->Parent();
+    for (int k = 0; k < 2 && up && up != &root; ++k, up = up->Parent()) path = up->name + "/" + path;
+    return "it is covered by " + path;
 }
 
 ViewObject* FindButton(const std::string& name) {
@@ -103,14 +113,22 @@ ViewObject* FindButton(const std::string& name) {
     return found.empty() ? nullptr : found.front();
 }
 
-bool PressButton(const std::string& name) {
+bool PressButton(const std::string& name, std::string* why) {
     ViewObject* button = FindButton(name);
     if (!button) {
-        if (HasName(Engine::Get().Root(), name)) return false;  // an object that is no button
+        if (HasName(Engine::Get().Root(), name)) {
+            if (why) *why = "that object is no button";
+            return false;
+        }
         throw std::invalid_argument("no object is called '" + name + "'");
     }
-    if (Reachable({button}).empty()) return false;
-    return Engine::Get().Tap(button);
+    if (Reachable({button}).empty()) {
+        if (why) *why = WhyNotReached(*button);
+        return false;
+    }
+    if (Engine::Get().Tap(button)) return true;
+    if (why) *why = "the tap was refused";
+    return false;
 }
 
 std::vector<std::string> TappableButtons() {
@@ -121,18 +139,34 @@ std::vector<std::string> TappableButtons() {
     return names;
 }
 
+// As a player closes the privacy notice: once it has slid in, a tap on its agree button; then
+// the frames until it has slid away and uncovers the screen under it.
+void ClosePolicyNotice(const std::function<void()>& frame) {
+    const auto shown = [] {
+        const UIController* ui = UIController::instance;
+        return ui && ui->policy && ui->policy->ActiveInScene();
+    };
+    bool agreed = false;
+    for (int k = 0; k < 600 && shown(); ++k) {
+        if (!agreed) agreed = PressButton("PolicyAgree");
+        frame();
+    }
+    if (shown()) throw std::runtime_error("the privacy notice does not go away");
+}
+
 void RegisterScreenCommands(ScriptRunner& runner) {
     runner.AddCommand("press", [&runner](const ScriptRunner::Args& a) {
         ScriptRunner::ExpectArgs(a, 1, 1, "press NAME");
         bool pressed = false;
+        std::string why;
         try {
-            pressed = PressButton(a[0]);
+            pressed = PressButton(a[0], &why);
         } catch (const std::invalid_argument& e) {
             throw ScriptError(std::string("press: ") + e.what());
         }
         if (!pressed)
             std::cerr << "warning: line " << runner.LineNumber() << ": press " << a[0]
-                      << ": the button is hidden, not interactable or covered now\n";
+                      << ": refused, the tap does not reach the button: " << why << "\n";
     });
     runner.AddCommand("back", [&runner](const ScriptRunner::Args& a) {
         ScriptRunner::ExpectArgs(a, 0, 0, "back");

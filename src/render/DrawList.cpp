@@ -173,21 +173,24 @@ bool ItemContains(const DrawItem& item, Vec2 world) {
     return true;
 }
 
-ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world) {
+const ViewObject* TapCatcher(const std::vector<DrawItem>& items, Vec2 world) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const DrawItem& item = *it;
         if (!item.hittable) continue;
         // Pictures catch taps, as the parts of a button show where it is; a button's bare
         // rectangle does not (a hexagonal cell's corners lie over its neighbours).
         if (item.kind != DrawItem::Kind::Picture || !item.object->picture->raycastTarget) continue;
-        if (!ItemContains(item, world)) continue;
-        for (const ViewObject* o = item.object; o; o = o->Parent()) {
-            if (!o->button) continue;
-            return o->Tappable() ? const_cast<ViewObject*>(o) : nullptr;
-        }
-        return nullptr;  // caught by a picture without a button above it: a blocker
+        if (ItemContains(item, world)) return item.object;
     }
     return nullptr;
+}
+
+ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world) {
+    for (const ViewObject* o = TapCatcher(items, world); o; o = o->Parent()) {
+        if (!o->button) continue;
+        return o->Tappable() ? const_cast<ViewObject*>(o) : nullptr;
+    }
+    return nullptr;  // caught by a picture without a button above it (a blocker), or by nothing
 }
 
 const DrawItem* FindItemOf(const std::vector<DrawItem>& items, const ViewObject* target) {

@@ -59,6 +59,10 @@ bool ItemContains(const DrawItem& item, Vec2 world);
 // that button is tappable, otherwise the tap is blocked there.
 ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world);
 
+// The picture that catches a tap at `world` by that test (a button's face, or a blocker), or
+// null where nothing catches it.
+const ViewObject* TapCatcher(const std::vector<DrawItem>& items, Vec2 world);
+
 // The item where taps find `target`: its picture, or the hit area of a bare button; null when it
 // is not drawn.
 const DrawItem* FindItemOf(const std::vector<DrawItem>& items, const ViewObject* target);

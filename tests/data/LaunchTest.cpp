@@ -68,6 +68,7 @@ TEST_F(LaunchTest, AFirstRunAndALeftTutorialStillPlayTheTutorial) {
     Launch();
     Frames(2);
     EXPECT_EQ(GameData::tutorialProgress(), 0);
+    ClosePolicyNotice();
     Choose(Shape::Hexagon);
     EXPECT_EQ(Now(), State::TUTORIAL);
 }
@@ -82,6 +83,7 @@ TEST_F(LaunchTest, ADamagedSavedGameIsKeptAsideAndTheRestResumes) {
     Frames(2);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(ReadFile("jsonData.txt.bad"), text);
+    ClosePolicyNotice();
     Choose(Shape::Cross);
     EXPECT_EQ(GameData::TopScore(), 777);
     game->Quit();

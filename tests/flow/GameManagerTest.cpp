@@ -489,6 +489,7 @@ TEST_F(GameManagerTest, AnUnwritableDataFolderStillGetsItsTutorial) {
     o.dataDir = (dir.Path() / "plain" / "data").string();  // below a plain file: nothing can be written
     game = std::make_unique<Game>(o);
     EXPECT_EQ(GameData::gameProperties.size(), 11u);
+    ClosePolicyNotice();
     Choose(Shape::Hexagon);
     EXPECT_EQ(Now(), S::TUTORIAL);
     EXPECT_NE(Board().CellAt(1, 1), nullptr);

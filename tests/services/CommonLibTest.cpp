@@ -17,7 +17,7 @@ class CommonLibTest : public FlowTest {
     bool networkFailsInit = false;
 
     void Start() {
-        WritePrefs({{"tutorialProgress", 1}});
+        WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});  // agreed in an earlier run
         GameOptions o;
         o.dataDir = dir.Str();
         o.seed = 3;

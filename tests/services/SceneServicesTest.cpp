@@ -19,6 +19,7 @@ class SceneServicesTest : public FlowTest {
         o.dataDir = dir.Str();
         o.memoryData = inMemory;
         game = std::make_unique<Game>(o);
+        ClosePolicyNotice();  // a game in memory only has agreed to nothing yet
         Choose(Shape::Hexagon);
     }
     ScreenshotManager& Shot() { return *game->Scene()->screenshot; }

@@ -24,6 +24,7 @@
 #include "flow/GameManager.h"
 #include "headless/BoardCommands.h"
 #include "headless/FlowCommands.h"
+#include "headless/ScreenCommands.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
 
@@ -94,6 +95,10 @@ class FlowTest : public ::testing::Test {
     void Wait(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5)); }
     void Settle() {
         ASSERT_TRUE(SettleBoard([this] { game->Frame(kStep); }, 30)) << "the board does not come to rest";
+    }
+    // The privacy notice of a first start, closed as the player closes it.
+    void ClosePolicyNotice() {
+        hexmire::ClosePolicyNotice([this] { Frames(1); });
     }
     void Choose(Shape shape) {
         ChooseMode(shape);

@@ -20,13 +20,6 @@ namespace {
 
 class ScreensTest : public FlowTest {
   protected:
-    void SetUp() override {
-        SetReachTest([](const std::vector<ViewObject*>& buttons) {
-            return ReachableByTap(*Engine::Get().Root(), buttons);
-        });
-    }
-    void TearDown() override { SetReachTest(nullptr); }
-
     UIController& Ui() { return *UIController::instance; }
     // A press as the player's tap; the slide it starts is let finish.
     bool Press(const std::string& name) {
