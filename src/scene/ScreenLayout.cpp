@@ -27,6 +27,8 @@ constexpr const char* kMoved[] = {
     "GameCanvas/InGameUI/InGameButtons/Pause",
     "GameCanvas/InGameUI/InGameButtons/Hammer",
     "GameCanvas/InGameUI/InGameButtons/Undo",
+    "MainScreen/Settings",
+    "MainScreen/CoinsPlate",
 };
 
 // The layers that span the whole canvas (backdrops, tap blockers, the pop-ups' container).
@@ -42,6 +44,10 @@ constexpr float kAreaHeight = PlayArea::kTop - PlayArea::kBottom;
 // The heads-up column: as wide as its widest piece (the tutorial hints), this far from the board;
 // and the room kept free at the canvas's edges.
 constexpr float kHudWidth = 460, kHudGap = 40, kMargin = 40;
+// The main screen's grid of cards in landscape (the cards' size and spacing as the scene builds them).
+constexpr std::size_t kMenuColumns = 4;
+constexpr Vec2 kMenuCard{162, 148}, kMenuPitch{172, 156};
+constexpr float kMenuRaise = 30;  // three rows leave room: halfway between the title and the foot
 // The next row's size on the landscape canvas, relative to portrait.
 constexpr float kNextRowGrowth = 1.5f;
 
@@ -66,6 +72,8 @@ Vec2 LayoutRule::Canvas(Orientation orientation, float aspect) {
 
 ScreenLayout::ScreenLayout(GameScene& scene) : scene_(scene) {
     for (const char* path : kMoved) Remember(Find(path));
+    if (scene_.buttonsGrid)
+        for (const auto& card : scene_.buttonsGrid->Children()) Remember(card.get());
     for (const char* path : kFullCanvas)
         if (ViewObject* o = Find(path)) fullCanvas_.push_back(o);
 }
@@ -170,6 +178,22 @@ void ScreenLayout::Apply(Orientation orientation, Vec2 canvas) {
     Place("GameCanvas/InGameUI/BonusTip", {x, foot - 96});
     Place("GameCanvas/InGameUI/Tutorial1", {x, foot});
     Place("GameCanvas/InGameUI/Tutorial2", {x, foot});
+    // The main screen's cards in four columns of three rows instead of three of four, the
+    // settings and the coins over the grid's corners.
+    if (scene_.buttonsGrid) {
+        const auto& cards = scene_.buttonsGrid->Children();
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            const float col = static_cast<float>(k % kMenuColumns),
+                        row = static_cast<float>(k / kMenuColumns);
+            cards[k]->localPosition.x = (col - (kMenuColumns - 1) / 2.f) * kMenuPitch.x;
+            cards[k]->localPosition.y = kMenuRaise + kMenuPitch.y - row * kMenuPitch.y;
+        }
+        const float edge = (kMenuColumns - 1) / 2.f * kMenuPitch.x + kMenuCard.x / 2;
+        if (ViewObject* settings = Find("MainScreen/Settings"))
+            settings->localPosition.x = -edge + settings->Rect().size.x / 2;
+        if (ViewObject* coins = Find("MainScreen/CoinsPlate"))
+            coins->localPosition.x = edge - coins->Rect().size.x / 2;
+    }
     // The combo banner rises over the board's middle, as it does in portrait.
     Place("GameCanvas/InGameUI/ComboPlace", {board.x, board.y - kAreaCentreY});
 }

@@ -82,6 +82,28 @@ TEST_F(LandscapeTapTest, ClicksReachEveryPlaceAndButtonInEitherLayout) {
     EXPECT_EQ(Now(), State::PAUSED);
 }
 
+TEST_F(LandscapeTapTest, OnTheMainScreenEveryCardIsClickedInEitherLayout) {
+    WritePrefs({{"tutorialProgress", 1}});  // the shop opens after the tutorial
+    Launch(4);
+    Wait(0.5);
+    ASSERT_EQ(Now(), State::MAIN_MENU);
+    std::vector<ViewObject*> buttons(game->Scene()->modeButtons.begin(), game->Scene()->modeButtons.end());
+    buttons.push_back(game->Scene()->buttonsGrid->Find("Shop"));
+    buttons.push_back(game->Scene()->mainScreen->Find("Settings"));
+    for (const WindowSize& win : kWindows) {
+        SCOPED_TRACE(std::to_string(win.w) + " x " + std::to_string(win.h));
+        game->SetWindowSize(win.w, win.h);
+        Frames(1);
+        for (ViewObject* b : buttons) EXPECT_EQ(ClickOn(b, win), b) << b->name;
+    }
+    // A click on a card in landscape starts its game.
+    const WindowSize wide = kWindows[2];
+    game->SetWindowSize(wide.w, wide.h);
+    Tap(ClickOn(game->Scene()->modeButtons[static_cast<std::size_t>(Shape::Cross)], wide));
+    Settle();
+    EXPECT_EQ(Manager().key, "Cross");
+}
+
 TEST_F(LandscapeTapTest, SwitchingLayoutInTheMiddleOfAMoveKeepsTheGame) {
     // The same move twice from the same board and seed: once left alone, once while the window
     // flips between portrait and landscape every few frames of the travel, the spawn and after.
