@@ -205,7 +205,6 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
     constexpr float cw = 162, ch = 148, px = 172, py = 156;
     const auto& catalogue = data.catalogue.fields;
     for (int k = 0; k <= static_cast<int>(Shape::enumLength); ++k) {
-        // NOLINTNEXTLINE(bugprone-integer-division): k / 3 is the card's row, a whole number
         const float x = (static_cast<float>(k % 3) - 1) * px, y = 1.5f * py - static_cast<float>(k / 3) * py;
         if (k == static_cast<int>(Shape::enumLength)) {
             // The last place of the grid is the shop's.
