@@ -8,6 +8,8 @@
 
 // Values are kept as strings of one character per byte, so any bytes come back as they went in.
 // Every call catches what the browser throws (storage switched off, quota reached).
+// The bodies are JavaScript: the C++ layout would split its operators (=== into == =).
+// clang-format off
 EM_JS(int, hexmire_storage_get, (const char* key, char** out, int* size), {
     var v = null;
     try {
@@ -15,7 +17,7 @@ EM_JS(int, hexmire_storage_get, (const char* key, char** out, int* size), {
     } catch (e) {
         return 0;
     }
-    if (v == = null) return 0;
+    if (v === null) return 0;
     var n = v.length;
     var p = _malloc(n + 1);
     for (var i = 0; i < n; i++) HEAPU8[p + i] = v.charCodeAt(i) & 255;
@@ -41,7 +43,7 @@ EM_JS(int, hexmire_storage_set, (const char* key, const char* data, int size), {
 EM_JS(int, hexmire_storage_remove, (const char* key), {
     try {
         var k = UTF8ToString(key);
-        var had = window.localStorage.getItem(k) != = null;
+        var had = window.localStorage.getItem(k) !== null;
         window.localStorage.removeItem(k);
         return had ? 1 : 0;
     } catch (e) {
@@ -52,6 +54,7 @@ EM_JS(int, hexmire_storage_remove, (const char* key), {
 EM_JS(void, hexmire_notice, (const char* text), {
     if (Module["hexmireNotice"]) Module["hexmireNotice"](UTF8ToString(text));
 });
+// clang-format on
 
 namespace hexmire {
 

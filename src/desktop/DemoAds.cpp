@@ -99,7 +99,8 @@ void DemoAdNetwork::Show(const std::string& placement, IAdNetworkListener* liste
     listener_ = listener;
     // Over everything else, and catching every tap meant for what lies under it.
     card_ = engine.CreateObject("DemoAd");
-    ViewObject* shade = Box(card_, "Shade", {kWidth * 2, kHeight * 2}, Color::Rgb(10, 12, 24, 235));
+    // Wide enough for the widest landscape canvas too.
+    ViewObject* shade = Box(card_, "Shade", {kHeight * 3, kHeight * 2}, Color::Rgb(10, 12, 24, 235));
     shade->Button();
     ViewObject* panel = Box(card_, "Panel", {440, 560}, Color::Rgb(246, 241, 230));
     Box(panel, "Band", {440, 90}, Color::Rgb(92, 120, 200), 235);

@@ -136,14 +136,14 @@ class Window {
 
     void OutputSize(int& w, int& h) const { SDL_GetRendererOutputSize(renderer_, &w, &h); }
 
-    // Window coordinates of the pointer to world units of the canvas.
-    Vec2 PointerToWorld(int x, int y) const {
+    // Window coordinates of the pointer to world units of the canvas `canvas`.
+    Vec2 PointerToWorld(int x, int y, Vec2 canvas) const {
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         OutputSize(ow, oh);
         const Vec2 px{static_cast<float>(x) * static_cast<float>(ow) / static_cast<float>(std::max(1, ww)),
                       static_cast<float>(y) * static_cast<float>(oh) / static_cast<float>(std::max(1, wh))};
-        return Viewport::Fit(ow, oh).ToWorld(px);
+        return Viewport::Fit(ow, oh, canvas).ToWorld(px);
     }
 
     void Render(const ViewObject& root, double now, bool present) {
@@ -311,7 +311,7 @@ class Loop {
     ViewObject* Target(int x, int y) {
         std::vector<DrawItem> items;
         BuildDrawList(*engine_.Root(), items);
-        return FindTapTarget(items, window_.PointerToWorld(x, y));
+        return FindTapTarget(items, window_.PointerToWorld(x, y, CanvasSizeOf(*engine_.Root())));
     }
 
     void Pause(bool paused) {
@@ -326,6 +326,7 @@ class Loop {
     // One frame of dt seconds with the input taken since the last one, drawn when the picture
     // changed.
     void Step(double dt) {
+        FollowWindowShape();
         for (ViewObject* tap : heldTaps_) engine_.QueueTap(tap);
         heldTaps_.clear();
         if (heldBack_) engine_.QueueBackKey();
@@ -346,6 +347,21 @@ class Loop {
         }
         signature_ = sig;
         settle_ = changed ? 2 : std::max(0, settle_ - 1);
+    }
+
+    // The scene lays its screens out for the window's aspect (portrait or landscape); taps held
+    // for this frame were found on the picture drawn before, so they still stand.
+    void FollowWindowShape() {
+#ifndef __EMSCRIPTEN__  // the page keeps its picture at 9 : 16 for now
+        int w = 0, h = 0;
+        window_.OutputSize(w, h);
+        if (w == shownW_ && h == shownH_) return;
+        shownW_ = w;
+        shownH_ = h;
+        const Vec2 before = game_.CanvasSize();
+        game_.SetWindowSize(w, h);
+        if (!(game_.CanvasSize() == before)) redraw_ = true;
+#endif
     }
 
     bool Busy() const {
@@ -492,6 +508,7 @@ class Loop {
     bool sleeping_ = false;
 #endif
     int settle_ = 0;
+    int shownW_ = 0, shownH_ = 0;  // the output size the layout was last chosen for
     bool redraw_ = true;
     bool paused_ = false;
 };
@@ -629,10 +646,21 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
                 return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
             });
-            AddLocateCommand(runner, [&window] {
+            AddLocateCommand(runner, [&window, &game] {
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
-                return Viewport::Fit(w, h);
+                return Viewport::Fit(w, h, CanvasSizeOf(*game.GetEngine().Root()));
+            });
+            // The window itself takes the size; the layout follows at the next frame, as it does
+            // when the player drags the window's edge.
+            runner.AddCommand("window-size", [&window, &loop](const ScriptRunner::Args& a) {
+                ScriptRunner::ExpectArgs(a, 2, 2, "window-size W H");
+                const int w = ScriptRunner::ParseInt(a[0], "W"), h = ScriptRunner::ParseInt(a[1], "H");
+                if (w < 180 || h < 320 || w > 16384 || h > 16384)
+                    throw ScriptError("window-size: expected at least 180 x 320 and at most 16384 a side");
+                SDL_SetWindowFullscreen(window.Handle(), 0);
+                SDL_SetWindowSize(window.Handle(), w, h);
+                loop.ScriptFrame();
             });
             if (script == "-") {
                 code = runner.Run(std::cin);
@@ -657,10 +685,10 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             browserQueries = new ScriptRunner(
                 game, [] {}, std::cout);
             RegisterCommands(*browserQueries);
-            AddLocateCommand(*browserQueries, [&window] {
+            AddLocateCommand(*browserQueries, [&window, &game] {
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
-                return Viewport::Fit(w, h);
+                return Viewport::Fit(w, h, CanvasSizeOf(*game.GetEngine().Root()));
             });
             loop.RunInBrowser();
         }

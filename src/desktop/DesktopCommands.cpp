@@ -43,11 +43,11 @@ ReachFn DrawListReach() {
         if (buttons.empty()) return out;
         std::vector<DrawItem> items;
         BuildDrawList(*Engine::Get().Root(), items);
+        const Vec2 canvas = CanvasSizeOf(*Engine::Get().Root());
         for (ViewObject* b : buttons) {
             const DrawItem* item = ItemOf(items, b);
             // Off the canvas (a pop-up still sliding in) no finger can reach it.
-            if (!item || std::abs(item->center.x) > kCanvasWidth / 2 ||
-                std::abs(item->center.y) > kCanvasHeight / 2)
+            if (!item || std::abs(item->center.x) > canvas.x / 2 || std::abs(item->center.y) > canvas.y / 2)
                 continue;
             if (FindTapTarget(items, item->center) == b) out.push_back(b);
         }
@@ -98,14 +98,23 @@ void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
     });
 }
 
+namespace {
+
+// Without a window the picture is the canvas itself, a unit a pixel.
+Viewport CanvasPicture() {
+    const Vec2 canvas = CanvasSizeOf(*Engine::Get().Root());
+    return Viewport::Fit(static_cast<int>(std::lround(canvas.x)), static_cast<int>(std::lround(canvas.y)),
+                         canvas);
+}
+
+}  // namespace
+
 void RegisterOffscreenCommands(ScriptRunner& runner) {
-    AddLocateCommand(runner, [] {
-        return Viewport::Fit(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
-    });
+    AddLocateCommand(runner, [] { return CanvasPicture(); });
     Game* game = &runner.GetGame();
     AddScreenshotCommand(runner, [game](const std::string& path) -> std::string {
-        const RgbImage image = game->Renderer().RenderOnce(
-            {nullptr, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)});
+        const Viewport v = CanvasPicture();
+        const RgbImage image = game->Renderer().RenderOnce({nullptr, v.width, v.height});
         const auto png = EncodePng(image);
         if (png.empty()) return "cannot render the picture";
         std::string err;

@@ -11,30 +11,40 @@
 
 namespace hexmire {
 
-Viewport Viewport::Fit(int outputWidth, int outputHeight) {
+Viewport Viewport::Fit(int outputWidth, int outputHeight, Vec2 canvas) {
     Viewport v;
     v.width = std::max(1, outputWidth);
     v.height = std::max(1, outputHeight);
-    v.scale =
-        std::min(static_cast<float>(v.width) / kCanvasWidth, static_cast<float>(v.height) / kCanvasHeight);
-    v.offsetX = (static_cast<float>(v.width) - kCanvasWidth * v.scale) * 0.5f;
-    v.offsetY = (static_cast<float>(v.height) - kCanvasHeight * v.scale) * 0.5f;
+    if (!(canvas.x > 0) || !(canvas.y > 0)) canvas = {kCanvasWidth, kCanvasHeight};
+    v.canvas = canvas;
+    v.scale = std::min(static_cast<float>(v.width) / canvas.x, static_cast<float>(v.height) / canvas.y);
+    v.offsetX = (static_cast<float>(v.width) - canvas.x * v.scale) * 0.5f;
+    v.offsetY = (static_cast<float>(v.height) - canvas.y * v.scale) * 0.5f;
     return v;
 }
 
 Vec2 Viewport::ToPixel(Vec2 world) const {
-    return {offsetX + (world.x + kCanvasWidth * 0.5f) * scale,
-            offsetY + (kCanvasHeight * 0.5f - world.y) * scale};
+    return {offsetX + (world.x + canvas.x * 0.5f) * scale, offsetY + (canvas.y * 0.5f - world.y) * scale};
 }
 
 Vec2 Viewport::ToWorld(Vec2 pixel) const {
-    return {(pixel.x - offsetX) / scale - kCanvasWidth * 0.5f,
-            kCanvasHeight * 0.5f - (pixel.y - offsetY) / scale};
+    return {(pixel.x - offsetX) / scale - canvas.x * 0.5f, canvas.y * 0.5f - (pixel.y - offsetY) / scale};
 }
 
 bool Viewport::InsideCanvas(Vec2 pixel) const {
-    return pixel.x >= offsetX && pixel.y >= offsetY && pixel.x < offsetX + kCanvasWidth * scale &&
-           pixel.y < offsetY + kCanvasHeight * scale;
+    return pixel.x >= offsetX && pixel.y >= offsetY && pixel.x < offsetX + canvas.x * scale &&
+           pixel.y < offsetY + canvas.y * scale;
+}
+
+Vec2 CanvasSizeOf(const ViewObject& root) {
+    auto sized = [](const ViewObject& o) { return o.name == "Canvas" && o.rect; };
+    if (sized(root)) return root.rect->size;
+    for (const auto& child : root.Children()) {
+        if (sized(*child)) return child->rect->size;
+        for (const auto& grandchild : child->Children())
+            if (sized(*grandchild)) return grandchild->rect->size;
+    }
+    return {kCanvasWidth, kCanvasHeight};
 }
 
 namespace {

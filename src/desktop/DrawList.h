@@ -8,21 +8,27 @@ namespace hexmire {
 
 class ViewObject;
 
-// The reference canvas: world units are its pixels, origin at the centre, y up.
+// The portrait reference canvas: world units are its pixels, origin at the centre, y up. A
+// landscape layout widens it (the scene's `Canvas` object holds the size in use).
 inline constexpr float kCanvasWidth = 540;
 inline constexpr float kCanvasHeight = 960;
 
-// Maps the reference canvas onto an output of any size: scaled to fit, centred, the rest letterbox.
+// Maps a canvas onto an output of any size: scaled to fit, centred, the rest letterbox.
 struct Viewport {
     float scale = 1;
     float offsetX = 0, offsetY = 0;  // output pixel of the canvas's top-left corner
     int width = static_cast<int>(kCanvasWidth), height = static_cast<int>(kCanvasHeight);
+    Vec2 canvas{kCanvasWidth, kCanvasHeight};  // the canvas's size in world units
 
-    static Viewport Fit(int outputWidth, int outputHeight);
+    static Viewport Fit(int outputWidth, int outputHeight, Vec2 canvas = {kCanvasWidth, kCanvasHeight});
     Vec2 ToPixel(Vec2 world) const;
     Vec2 ToWorld(Vec2 pixel) const;
     bool InsideCanvas(Vec2 pixel) const;
 };
+
+// The size of the canvas a tree is drawn on: the rectangle of its object `Canvas` (the tree's
+// root, or a child or grandchild of it), else the portrait reference canvas.
+Vec2 CanvasSizeOf(const ViewObject& root);
 
 // One thing to draw, in world units.
 struct DrawItem {

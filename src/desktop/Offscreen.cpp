@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
+
 #include "desktop/DrawList.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Engine.h"
@@ -54,15 +56,29 @@ DesktopRenderer::DesktopRenderer(SizeFn screenSize)
 
 DesktopRenderer::~DesktopRenderer() = default;
 
+namespace {
+
+// The window's size, or without one the canvas as laid out now, a unit a pixel.
+void ScreenSize(const DesktopRenderer::SizeFn& screenSize, int& w, int& h) {
+    Vec2 canvas{kCanvasWidth, kCanvasHeight};
+    if (const Engine* engine = Engine::Current(); engine && engine->Root())
+        canvas = CanvasSizeOf(*engine->Root());
+    w = static_cast<int>(std::lround(canvas.x));
+    h = static_cast<int>(std::lround(canvas.y));
+    if (screenSize) screenSize(w, h);
+}
+
+}  // namespace
+
 int DesktopRenderer::ScreenWidth() const {
-    int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
-    if (screenSize_) screenSize_(w, h);
+    int w = 0, h = 0;
+    ScreenSize(screenSize_, w, h);
     return w;
 }
 
 int DesktopRenderer::ScreenHeight() const {
-    int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
-    if (screenSize_) screenSize_(w, h);
+    int w = 0, h = 0;
+    ScreenSize(screenSize_, w, h);
     return h;
 }
 

@@ -131,6 +131,7 @@ SDL_Texture* SceneRenderer::Upload(const Image& img) {
 void SceneRenderer::Prepare(const ViewObject& root, double now) {
     now_ = now;
     ++frame_;
+    canvas_ = CanvasSizeOf(root);
     BuildDrawList(root, items_);
     animating_ = false;
     for (const DrawItem& item : items_)
@@ -170,19 +171,24 @@ void SceneRenderer::UpdateEmitter(const DrawItem& item) {
 // ---------------------------------------------------------------- drawing
 
 void SceneRenderer::Draw(int outputWidth, int outputHeight) {
-    view_ = Viewport::Fit(outputWidth, outputHeight);
+    view_ = Viewport::Fit(outputWidth, outputHeight, canvas_);
     outputW_ = outputWidth;
     outputH_ = outputHeight;
     provisional_ = false;
     const Color lb = LetterboxColor();
     SDL_SetRenderDrawColor(renderer_, To8(lb.r), To8(lb.g), To8(lb.b), 255);
     SDL_RenderClear(renderer_);
-    if (!background_.tex) {
-        // Small and smooth: scaled up, the gradient stays a gradient.
-        background_.tex = Upload(GenerateBackground(90, 160));
+    if (background_.tex && backgroundFor_ != canvas_) {
+        SDL_DestroyTexture(background_.tex);
+        background_ = {};
     }
-    const SDL_FRect canvas{view_.offsetX, view_.offsetY, kCanvasWidth * view_.scale,
-                           kCanvasHeight * view_.scale};
+    if (!background_.tex) {
+        // Small and smooth: scaled up, the gradient stays a gradient; as wide as the canvas.
+        const int h = 160, w = std::max(1, static_cast<int>(std::lround(160.f * canvas_.x / canvas_.y)));
+        background_.tex = Upload(GenerateBackground(w, h));
+        backgroundFor_ = canvas_;
+    }
+    const SDL_FRect canvas{view_.offsetX, view_.offsetY, canvas_.x * view_.scale, canvas_.y * view_.scale};
     if (background_.tex) SDL_RenderCopyF(renderer_, background_.tex, nullptr, &canvas);
 
     for (const DrawItem& item : items_) {
@@ -263,8 +269,8 @@ void SceneRenderer::DrawPicture(const DrawItem& item) {
     const float light = 0.3f * pd.color.r + 0.59f * pd.color.g + 0.11f * pd.color.b;
     const bool darkening = image == images::kDim || (image == images::kWhite && light < 0.35f);
     const bool blocker = darkening && pd.color.a < 1.f && item.angle == 0.f &&
-                         std::abs(item.size.x) >= kCanvasWidth - 0.5f &&
-                         std::abs(item.size.y) >= kCanvasHeight - 0.5f;
+                         std::abs(item.size.x) >= canvas_.x - 0.5f &&
+                         std::abs(item.size.y) >= canvas_.y - 0.5f;
     if (blocker) image = images::kDim;
     // Pictures shaded from their colour get it baked in; the others are tinted by it.
     const bool baked = TakesTint(image);

@@ -55,6 +55,8 @@ class SceneRenderer {
     void Draw(int outputWidth, int outputHeight);
 
     const std::vector<DrawItem>& Items() const { return items_; }
+    // The canvas Prepare found in the tree (world units), which Draw fits to the output.
+    Vec2 Canvas() const { return canvas_; }
     // Particles are alive or still being emitted, or something last drawn at a stand-in size
     // while it changed size is to be drawn sharp now: the picture changes by itself.
     bool Animating() const { return animating_ || provisional_; }
@@ -117,11 +119,13 @@ class SceneRenderer {
     TTF_Font* bold_ = nullptr;
     bool syntheticBold_ = false;
     Viewport view_;
+    Vec2 canvas_{kCanvasWidth, kCanvasHeight};
     double now_ = 0;
     std::int64_t frame_ = 0;
     std::vector<DrawItem> items_;
     bool animating_ = false;
     Texture background_;
+    Vec2 backgroundFor_;  // the canvas the background was made for
     std::map<std::string, Texture> pictures_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::unordered_map<const ViewObject*, Emitter> emitters_;

@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "headless/ScriptRunner.h"
+#include "scene/Game.h"
+#include "scene/ScreenLayout.h"
 #include "view/screens/UIController.h"
 
 namespace hexmire {
@@ -136,6 +138,21 @@ void RegisterScreenCommands(ScriptRunner& runner) {
         ScriptRunner::ExpectArgs(a, 0, 0, "back");
         Engine::Get().QueueBackKey();
         runner.RunFrames(1);
+    });
+    // The window's size as the front end would hand it to the scene: the layout follows its aspect.
+    runner.AddCommand("window-size", [&runner](const ScriptRunner::Args& a) {
+        ScriptRunner::ExpectArgs(a, 2, 2, "window-size W H");
+        const int w = ScriptRunner::ParseInt(a[0], "W"), h = ScriptRunner::ParseInt(a[1], "H");
+        if (w < 1 || h < 1 || w > 16384 || h > 16384)
+            throw ScriptError("window-size: expected a size from 1 to 16384 on each side");
+        runner.GetGame().SetWindowSize(w, h);
+        runner.RunFrames(1);
+    });
+    runner.AddStateField([&runner](nlohmann::json& j) {
+        if (const ScreenLayout* layout = runner.GetGame().Layout()) {
+            j["layout"] = OrientationName(layout->Current());
+            j["canvas"] = {layout->CanvasSize().x, layout->CanvasSize().y};
+        }
     });
     runner.AddStateField([](nlohmann::json& j) {
         const UIController* ui = UIController::instance;

@@ -12,6 +12,7 @@
 #include "platform/System.h"
 #include "scene/GameScene.h"
 #include "scene/ProcessState.h"
+#include "scene/ScreenLayout.h"
 #include "services/CommonLib.h"
 
 namespace hexmire {
@@ -74,6 +75,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
             const SceneData data =
                 LoadSceneData(options.assetDir.empty() ? FindAssetDir() : options.assetDir);
             scene_ = std::make_unique<GameScene>(BuildGameScene(data));
+            layout_ = std::make_unique<ScreenLayout>(*scene_);
         } catch (...) {
             // No destructor runs for a game that did not start: leave no service behind.
             engine_.reset();
@@ -84,12 +86,21 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
 }
 
 Game::~Game() {
+    layout_.reset();
     engine_.reset();
     scene_.reset();
     ResetProcessState();
     if (prefs_) prefs_->Flush();
     Platform& p = Platform::Get();
     if (p.data == data_.get()) p = Platform{};
+}
+
+void Game::SetWindowSize(int width, int height) {
+    if (layout_) layout_->SetWindowSize(width, height);
+}
+
+Vec2 Game::CanvasSize() const {
+    return layout_ ? layout_->CanvasSize() : Vec2{LayoutRule::kPortraitWidth, LayoutRule::kHeight};
 }
 
 void Game::Frame(double dt) {

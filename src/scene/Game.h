@@ -39,6 +39,7 @@ struct GameOptions {
 };
 
 struct GameScene;
+class ScreenLayout;
 
 // One running game: the engine, the platform services and the scene built on them.
 // Front ends own one and drive it frame by frame. Building the scene reads the scene data;
@@ -66,6 +67,13 @@ class Game {
     // The game scene; null when the options asked for none.
     GameScene* Scene() { return scene_.get(); }
 
+    // The window's size (pixels): the scene chooses its layout from the aspect (ScreenLayout).
+    void SetWindowSize(int width, int height);
+    // The canvas in units as laid out now: 540 x 960 in portrait, wider in landscape.
+    Vec2 CanvasSize() const;
+    // The layout of the screens; null when the options asked for no scene.
+    ScreenLayout* Layout() { return layout_.get(); }
+
     // One frame of `dt` seconds.
     void Frame(double dt);
     // The application events of the platform.
@@ -90,6 +98,7 @@ class Game {
     std::unique_ptr<IRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GameScene> scene_;
+    std::unique_ptr<ScreenLayout> layout_;
     bool quit_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The screens of the game scene: the main screen, the in-game heads-up display, the game-over
 // screen and the pop-ups in their sliding container, with every button bound to the screens
-// controller. Laid out on the 540 x 960 portrait canvas, origin at the centre, y up.
+// controller. Laid out on the 540 x 960 portrait canvas, origin at the centre, y up; the landscape
+// layout (scene/ScreenLayout.cpp) moves the in-game pieces from these places.
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -259,7 +260,7 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
 
     // The highlight of the bonus buttons, behind them.
     ui->lockedButton =
-        Deco(inGameUI, "BonusHighlight", pic::kHud, {356, 104}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x70), 0, -414);
+        Deco(inGameUI, "BonusHighlight", pic::kHud, {356, 104}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x70), 0, -398);
     ui->lockedButton->SetActive(false);
 
     // The board's group of in-game buttons spans the canvas; its buttons stand where they show.
@@ -270,13 +271,13 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
     ui->inGameButtons = buttons;
     s.pauseButton = RoundBtn(buttons, "Pause", images::kIconPause, 64, -226, 426);
     On(s.pauseButton, ui, "Pause", &UIController::Pause);
-    s.hammerButton = Btn(buttons, "Hammer", pic::kSecondary, pal::kSecondary, {158, 80}, -86, -414);
+    s.hammerButton = Btn(buttons, "Hammer", pic::kSecondary, pal::kSecondary, {158, 80}, -86, -398);
     Deco(s.hammerButton, "Icon", images::kIconHammer, {46, 46}, pal::kTextLight, -42, 0);
     PriceTag(s.hammerButton, "HammerPriceOnButton", 34, 0, 22, pal::kTextLight)
         ->Find("HammerPriceOnButton")
         ->AddComponent<HummerPriceText>();
     On(s.hammerButton, ui, "ShowHammerBonus", &UIController::ShowHammerBonus);
-    s.undoButton = Btn(buttons, "Undo", pic::kSecondary, pal::kSecondary, {158, 80}, 86, -414);
+    s.undoButton = Btn(buttons, "Undo", pic::kSecondary, pal::kSecondary, {158, 80}, 86, -398);
     Deco(s.undoButton, "Icon", images::kIconUndo, {46, 46}, pal::kTextLight, -42, 0);
     PriceTag(s.undoButton, "UndoPriceOnButton", 34, 0, 22, pal::kTextLight)
         ->Find("UndoPriceOnButton")
@@ -292,7 +293,7 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
 
     // The tutorial hints, at the foot of the board where the bonus buttons are not yet shown.
     auto hint = [&](const char* name, const char* text) {
-        ViewObject* h = Deco(inGameUI, name, pic::kCard, {460, 78}, pal::kCard, 0, -414);
+        ViewObject* h = Deco(inGameUI, name, pic::kCard, {460, 78}, pal::kCard, 0, -398);
         Txt(h, "Text", text, {430, 70}, {22, pal::kTextDark, true});
         h->SetActive(false);
         return h;
@@ -300,8 +301,9 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
     ui->tutorial_1 = hint("Tutorial1", "Tap this cell");
     ui->tutorial_2 = hint("Tutorial2", "Now tap here: four equal cells merge");
 
-    // The combo banner: a word of praise rising over the board.
-    ViewObject* combo = At(inGameUI->CreateChild("ComboText"), 0, 140);
+    // The combo banner: a word of praise rising over the board (its place follows the board's
+    // in landscape).
+    ViewObject* combo = At(inGameUI->CreateChild("ComboPlace")->CreateChild("ComboText"), 0, 140);
     combo->Rect().size = {320, 110};
     ViewObject* word = Deco(combo, "Word", std::string(pic::kPraise) + "0", {320, 110}, pal::kTextLight);
     auto* banner = combo->AddComponent<ComboText>();

@@ -9,6 +9,7 @@
 #include "desktop/DrawList.h"
 #include "desktop/Keyboard.h"
 #include "desktop/KeyboardFocus.h"
+#include "scene/ScreenLayout.h"
 
 namespace hexmire::test {
 namespace {
@@ -282,6 +283,45 @@ TEST_F(KeyboardGame, ShortcutsPressTheScreensButtonsAndTheRingFollowsOrGoes) {
     EXPECT_TRUE(keys->Act(KeyAction::Quit));
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(keys->Act(KeyAction::None));
+}
+
+TEST_F(KeyboardGame, InLandscapeTheRingWalksTheBoardAndTheButtonsAndFollowsASwitch) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+    Start();
+    Choose(Shape::Hexagon);
+    Wait(1);
+    game->SetWindowSize(1600, 900);
+    Frames(1);
+    ASSERT_EQ(game->Layout()->Current(), Orientation::Landscape);
+    auto ringOn = [this](const ViewObject* o) {
+        keys->BeforeDraw();
+        const Vec3 ring = keys->Ring()->WorldPosition(), at = o->WorldPosition();
+        return std::abs(ring.x - at.x) < 0.5f && std::abs(ring.y - at.y) < 0.5f;
+    };
+    // The arrows walk the larger board; the ring stays on its place through a switch each way.
+    ASSERT_TRUE(keys->Act(KeyAction::Down));
+    keys->BeforeDraw();
+    const auto corner = Tiles().back();
+    WalkTo(corner.i, corner.j);
+    const ViewObject* tile = Board().TileAt(corner.i, corner.j)->Object();
+    EXPECT_TRUE(ringOn(tile));
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1920, 1080}}) {
+        game->SetWindowSize(w, h);
+        Frames(1);
+        EXPECT_TRUE(ringOn(tile)) << w << " x " << h;
+        EXPECT_EQ(RingPlace(), (std::pair{corner.i, corner.j}));
+    }
+    // Tab reaches the buttons beside the board; Enter on the pause button pauses.
+    TabTo(game->Scene()->undoButton);
+    TabTo(game->Scene()->pauseButton);
+    game->SetWindowSize(540, 960);
+    Frames(1);
+    EXPECT_TRUE(ringOn(game->Scene()->pauseButton)) << "the ring follows the button to its portrait place";
+    game->SetWindowSize(1600, 900);
+    Frames(1);
+    EXPECT_TRUE(ringOn(game->Scene()->pauseButton));
+    Press();
+    EXPECT_EQ(Now(), State::PAUSED);
 }
 
 TEST_F(KeyboardGame, WithoutABoardTheArrowsDoNothing) {

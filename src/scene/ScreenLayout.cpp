@@ -1,0 +1,201 @@
+#include "scene/ScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ViewObject.h"
+#include "scene/GameScene.h"
+
+namespace hexmire {
+
+namespace {
+
+// What the landscape layout moves, by path from the canvas; the portrait places are the scene's
+// own, remembered before the first change.
+constexpr const char* kMoved[] = {
+    "GameCanvas/InGame",
+    "GameCanvas/InGame/NextLabel",
+    "GameCanvas/InGame/NextCells",
+    "GameCanvas/InGameUI/ScorePlate",
+    "GameCanvas/InGameUI/BestPlate",
+    "GameCanvas/InGameUI/CoinsPlate",
+    "GameCanvas/InGameUI/BonusHighlight",
+    "GameCanvas/InGameUI/BonusTip",
+    "GameCanvas/InGameUI/Tutorial1",
+    "GameCanvas/InGameUI/Tutorial2",
+    "GameCanvas/InGameUI/ComboPlace",
+    "GameCanvas/InGameUI/InGameButtons/Pause",
+    "GameCanvas/InGameUI/InGameButtons/Hammer",
+    "GameCanvas/InGameUI/InGameButtons/Undo",
+    "MainScreen/Settings",
+    "MainScreen/CoinsPlate",
+};
+
+// The layers that span the whole canvas (backdrops, tap blockers, the pop-ups' container).
+constexpr const char* kFullCanvas[] = {
+    "",          "GameCanvas", "GameCanvas/Locked", "GameCanvas/InGameUI/InGameButtons",
+    "LockImage", "Popups",     "GameOverScreen",    "GameOverScreen/Backdrop",
+};
+
+// The board's area as the scene lays it out in portrait (see PlayArea): its centre and size.
+constexpr float kAreaCentreY = (PlayArea::kTop + PlayArea::kBottom) / 2;
+constexpr float kAreaWidth = PlayArea::kRight - PlayArea::kLeft;
+constexpr float kAreaHeight = PlayArea::kTop - PlayArea::kBottom;
+// The heads-up column: as wide as its widest piece (the tutorial hints), this far from the board;
+// and the room kept free at the canvas's edges.
+constexpr float kHudWidth = 460, kHudGap = 40, kMargin = 40;
+// The main screen's grid of cards in landscape (the cards' size and spacing as the scene builds them).
+constexpr std::size_t kMenuColumns = 4;
+constexpr Vec2 kMenuCard{162, 148}, kMenuPitch{172, 156};
+constexpr float kMenuRaise = 30;  // three rows leave room: halfway between the title and the foot
+// The next row's size on the landscape canvas, relative to portrait.
+constexpr float kNextRowGrowth = 1.5f;
+
+}  // namespace
+
+const char* OrientationName(Orientation o) {
+    return o == Orientation::Landscape ? "landscape" : "portrait";
+}
+
+Orientation LayoutRule::Choose(float aspect, Orientation now) {
+    if (!(aspect > 0)) return now;
+    if (aspect >= kEnterLandscape) return Orientation::Landscape;
+    if (aspect < kLeaveLandscape) return Orientation::Portrait;
+    return now;
+}
+
+Vec2 LayoutRule::Canvas(Orientation orientation, float aspect) {
+    if (orientation == Orientation::Portrait) return {kPortraitWidth, kHeight};
+    const float a = std::clamp(aspect > 0 ? aspect : kEnterLandscape, kLeaveLandscape, kMaxAspect);
+    return {std::round(kHeight * a), kHeight};
+}
+
+ScreenLayout::ScreenLayout(GameScene& scene) : scene_(scene) {
+    for (const char* path : kMoved) Remember(Find(path));
+    if (scene_.buttonsGrid)
+        for (const auto& card : scene_.buttonsGrid->Children()) Remember(card.get());
+    for (const char* path : kFullCanvas)
+        if (ViewObject* o = Find(path)) fullCanvas_.push_back(o);
+}
+
+ViewObject* ScreenLayout::Find(const std::string& path) const {
+    if (!scene_.canvas) return nullptr;
+    return path.empty() ? scene_.canvas : scene_.canvas->Find(path);
+}
+
+void ScreenLayout::Remember(ViewObject* o) {
+    if (!o) return;
+    Placement p;
+    p.object = o;
+    p.position = o->localPosition;
+    p.scale = o->localScale;
+    if (o->rect) {
+        p.hasRect = true;
+        p.size = o->rect->size;
+    }
+    portrait_.push_back(p);
+}
+
+void ScreenLayout::Restore() {
+    for (const Placement& p : portrait_) {
+        p.object->localPosition = p.position;
+        p.object->localScale = p.scale;
+        if (p.hasRect) p.object->Rect().size = p.size;
+    }
+}
+
+void ScreenLayout::SetWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Orientation next = LayoutRule::Choose(aspect, orientation_);
+    const Vec2 canvas = LayoutRule::Canvas(next, aspect);
+    if (next == orientation_ && canvas == canvas_) return;
+    Apply(next, canvas);
+}
+
+void ScreenLayout::Force(Orientation orientation, float aspect) {
+    Apply(orientation, LayoutRule::Canvas(orientation, aspect));
+}
+
+float ScreenLayout::BoardScale() const {
+    if (orientation_ == Orientation::Portrait) return 1;
+    // The board's area as large as the canvas allows beside the heads-up column.
+    const float wide = (canvas_.x - 2 * kMargin - kHudGap - kHudWidth) / kAreaWidth;
+    const float tall = (canvas_.y - 2 * kMargin) / kAreaHeight;
+    return std::max(1.f, std::min(wide, tall));
+}
+
+Vec2 ScreenLayout::BoardCentre() const {
+    if (orientation_ == Orientation::Portrait) return {0, kAreaCentreY};
+    // The board and the heads-up column side by side, the pair in the middle of the canvas.
+    const float board = kAreaWidth * BoardScale();
+    const float pair = board + kHudGap + kHudWidth;
+    return {-pair / 2 + board / 2, 0};
+}
+
+Vec2 ScreenLayout::HudCentre() const {
+    if (orientation_ == Orientation::Portrait) return {0, 0};
+    const float board = kAreaWidth * BoardScale();
+    return {BoardCentre().x + board / 2 + kHudGap + kHudWidth / 2, 0};
+}
+
+void ScreenLayout::Place(const std::string& path, Vec2 world) const {
+    if (ViewObject* o = Find(path)) o->SetWorldPosition({world.x, world.y, o->WorldPosition().z});
+}
+
+void ScreenLayout::Apply(Orientation orientation, Vec2 canvas) {
+    orientation_ = orientation;
+    canvas_ = canvas;
+    Restore();
+    for (ViewObject* o : fullCanvas_) o->Rect().size = canvas;
+    if (orientation == Orientation::Portrait) return;
+
+    // The board, larger, centred in its half; everything inside moves with it.
+    const float s = BoardScale();
+    const Vec2 board = BoardCentre();
+    if (ViewObject* inGame = Find("GameCanvas/InGame")) {
+        inGame->localPosition = {board.x, board.y - kAreaCentreY * s, inGame->localPosition.z};
+        inGame->localScale = {s, s, 1};
+    }
+    // The heads-up column beside it, one block level with the board's middle, top to bottom:
+    // pause and score, best score and coins, the next row (larger: there is room), the bonus
+    // buttons (in the tutorial, its hints in their place) and under them the bonus tip.
+    const float x = HudCentre().x, y = board.y;
+    Place("GameCanvas/InGameUI/InGameButtons/Pause", {x - 170, y + 160});
+    Place("GameCanvas/InGameUI/ScorePlate", {x + 10, y + 160});
+    Place("GameCanvas/InGameUI/BestPlate", {x - 82, y + 76});
+    Place("GameCanvas/InGameUI/CoinsPlate", {x + 82, y + 76});
+    Place("GameCanvas/InGame/NextLabel", {x, y + 18});
+    if (ViewObject* next = Find("GameCanvas/InGame/NextCells")) {
+        next->localScale = next->localScale * (kNextRowGrowth / s);
+        next->localScale.z = 1;
+        Place("GameCanvas/InGame/NextCells", {x, y - 36});
+    }
+    const float foot = y - 150;
+    Place("GameCanvas/InGameUI/InGameButtons/Hammer", {x - 86, foot});
+    Place("GameCanvas/InGameUI/InGameButtons/Undo", {x + 86, foot});
+    Place("GameCanvas/InGameUI/BonusHighlight", {x, foot});
+    Place("GameCanvas/InGameUI/BonusTip", {x, foot - 96});
+    Place("GameCanvas/InGameUI/Tutorial1", {x, foot});
+    Place("GameCanvas/InGameUI/Tutorial2", {x, foot});
+    // The main screen's cards in four columns of three rows instead of three of four, the
+    // settings and the coins over the grid's corners.
+    if (scene_.buttonsGrid) {
+        const auto& cards = scene_.buttonsGrid->Children();
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            const float col = static_cast<float>(k % kMenuColumns),
+                        row = static_cast<float>(k / kMenuColumns);
+            cards[k]->localPosition.x = (col - (kMenuColumns - 1) / 2.f) * kMenuPitch.x;
+            cards[k]->localPosition.y = kMenuRaise + kMenuPitch.y - row * kMenuPitch.y;
+        }
+        const float edge = (kMenuColumns - 1) / 2.f * kMenuPitch.x + kMenuCard.x / 2;
+        if (ViewObject* settings = Find("MainScreen/Settings"))
+            settings->localPosition.x = -edge + settings->Rect().size.x / 2;
+        if (ViewObject* coins = Find("MainScreen/CoinsPlate"))
+            coins->localPosition.x = edge - coins->Rect().size.x / 2;
+    }
+    // The combo banner rises over the board's middle, as it does in portrait.
+    Place("GameCanvas/InGameUI/ComboPlace", {board.x, board.y - kAreaCentreY});
+}
+
+}  // namespace hexmire

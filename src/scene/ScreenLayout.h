@@ -1,0 +1,74 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace hexmire {
+
+struct GameScene;
+class ViewObject;
+
+// How the canvas stands: the portrait column of the phone, or a wide canvas with the heads-up
+// display beside the board.
+enum class Orientation { Portrait, Landscape };
+
+const char* OrientationName(Orientation o);
+
+// The rule. A window at least 4 : 3 wide turns the canvas to landscape; it turns back to
+// portrait only below 5 : 4, so that a window dragged about the threshold does not flicker
+// between the two. The landscape canvas is 960 units tall, like the portrait one, and as wide as
+// the window's aspect asks (never narrower than 5 : 4, never wider than 21 : 9: beyond, bars).
+struct LayoutRule {
+    static constexpr float kEnterLandscape = 4.f / 3.f;
+    static constexpr float kLeaveLandscape = 5.f / 4.f;
+    static constexpr float kMaxAspect = 21.f / 9.f;
+    static constexpr float kPortraitWidth = 540, kHeight = 960;
+
+    static Orientation Choose(float aspect, Orientation now);
+    // The canvas size, in units, for a window of `aspect` in `orientation`.
+    static Vec2 Canvas(Orientation orientation, float aspect);
+};
+
+// Lays the scene's screens out for the window: on a layout change it moves the board and the
+// heads-up display and stretches the full-canvas layers; nothing of the game's state is touched,
+// so a switch in the middle of a move only moves the picture. Portrait is the scene as built.
+class ScreenLayout {
+  public:
+    explicit ScreenLayout(GameScene& scene);
+
+    // The window's size in any unit (pixels); a size of nothing changes nothing.
+    void SetWindowSize(int width, int height);
+    // Lays out as asked, whatever the window (scripts and tests).
+    void Force(Orientation orientation, float aspect);
+
+    Orientation Current() const { return orientation_; }
+    Vec2 CanvasSize() const { return canvas_; }
+    // The board's size relative to portrait: in landscape as large as the canvas's height (or, on
+    // the narrowest landscape canvas, its width beside the heads-up column) allows.
+    float BoardScale() const;
+    // The centres of the board's area and of the heads-up column, in canvas units.
+    Vec2 BoardCentre() const;
+    Vec2 HudCentre() const;
+
+  private:
+    struct Placement {
+        ViewObject* object = nullptr;
+        Vec3 position, scale;
+        Vec2 size;
+        bool hasRect = false;
+    };
+    void Apply(Orientation orientation, Vec2 canvas);
+    ViewObject* Find(const std::string& path) const;
+    void Remember(ViewObject* o);
+    void Restore();
+    void Place(const std::string& path, Vec2 world) const;
+
+    GameScene& scene_;
+    std::vector<Placement> portrait_;
+    std::vector<ViewObject*> fullCanvas_;
+    Orientation orientation_ = Orientation::Portrait;
+    Vec2 canvas_{LayoutRule::kPortraitWidth, LayoutRule::kHeight};
+};
+
+}  // namespace hexmire
