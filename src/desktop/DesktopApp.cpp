@@ -352,7 +352,7 @@ class Loop {
     // The scene lays its screens out for the window's aspect (portrait or landscape); taps held
     // for this frame were found on the picture drawn before, so they still stand.
     void FollowWindowShape() {
-#ifndef __EMSCRIPTEN__  // the page keeps its picture at 9 : 16 for now
+        if (!followShape_) return;
         int w = 0, h = 0;
         window_.OutputSize(w, h);
         if (w == shownW_ && h == shownH_) return;
@@ -361,7 +361,6 @@ class Loop {
         const Vec2 before = game_.CanvasSize();
         game_.SetWindowSize(w, h);
         if (!(game_.CanvasSize() == before)) redraw_ = true;
-#endif
     }
 
     bool Busy() const {
@@ -509,6 +508,11 @@ class Loop {
 #endif
     int settle_ = 0;
     int shownW_ = 0, shownH_ = 0;  // the output size the layout was last chosen for
+#ifdef __EMSCRIPTEN__
+    bool followShape_ = false;  // the page keeps its picture at 9 : 16 for now
+#else
+    bool followShape_ = true;
+#endif
     bool redraw_ = true;
     bool paused_ = false;
 };

@@ -14,6 +14,7 @@
 #include "scene/ProcessState.h"
 #include "scene/ScreenLayout.h"
 #include "services/CommonLib.h"
+#include "services/ScreenshotManager.h"
 
 namespace hexmire {
 
@@ -76,6 +77,11 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
                 LoadSceneData(options.assetDir.empty() ? FindAssetDir() : options.assetDir);
             scene_ = std::make_unique<GameScene>(BuildGameScene(data));
             layout_ = std::make_unique<ScreenLayout>(*scene_);
+            if (ScreenshotManager* shot = scene_->screenshot) {
+                ScreenLayout* layout = layout_.get();
+                shot->layoutForPicture = [layout](int& w, int& h) { layout->BeginPortraitPicture(w, h); };
+                shot->layoutAfterPicture = [layout] { layout->EndPortraitPicture(); };
+            }
         } catch (...) {
             // No destructor runs for a game that did not start: leave no service behind.
             engine_.reset();

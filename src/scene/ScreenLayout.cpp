@@ -105,7 +105,7 @@ void ScreenLayout::Restore() {
 }
 
 void ScreenLayout::SetWindowSize(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 || inPicture_) return;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Orientation next = LayoutRule::Choose(aspect, orientation_);
     const Vec2 canvas = LayoutRule::Canvas(next, aspect);
@@ -123,6 +123,22 @@ float ScreenLayout::BoardScale() const {
     const float wide = (canvas_.x - 2 * kMargin - kHudGap - kHudWidth) / kAreaWidth;
     const float tall = (canvas_.y - 2 * kMargin) / kAreaHeight;
     return std::max(1.f, std::min(wide, tall));
+}
+
+void ScreenLayout::BeginPortraitPicture(int& width, int& height) {
+    if (inPicture_ || orientation_ == Orientation::Portrait) return;
+    inPicture_ = true;
+    shown_ = orientation_;
+    shownCanvas_ = canvas_;
+    Apply(Orientation::Portrait, LayoutRule::Canvas(Orientation::Portrait, 0));
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * LayoutRule::kPortraitWidth /
+                                                     LayoutRule::kHeight)));
+}
+
+void ScreenLayout::EndPortraitPicture() {
+    if (!inPicture_) return;
+    inPicture_ = false;
+    Apply(shown_, shownCanvas_);
 }
 
 Vec2 ScreenLayout::BoardCentre() const {

@@ -42,6 +42,11 @@ class ScreenLayout {
     // Lays out as asked, whatever the window (scripts and tests).
     void Force(Orientation orientation, float aspect);
 
+    // The share picture shows the portrait screen: laid out so for the capture (the picture's
+    // width follows: as tall as asked, 9 : 16), then back as it was.
+    void BeginPortraitPicture(int& width, int& height);
+    void EndPortraitPicture();
+
     Orientation Current() const { return orientation_; }
     Vec2 CanvasSize() const { return canvas_; }
     // The board's size relative to portrait: in landscape as large as the canvas's height (or, on
@@ -68,6 +73,9 @@ class ScreenLayout {
     std::vector<Placement> portrait_;
     std::vector<ViewObject*> fullCanvas_;
     Orientation orientation_ = Orientation::Portrait;
+    Orientation shown_ = Orientation::Portrait;  // the layout on screen during a portrait picture
+    Vec2 shownCanvas_;
+    bool inPicture_ = false;
     Vec2 canvas_{LayoutRule::kPortraitWidth, LayoutRule::kHeight};
 };
 

@@ -43,8 +43,11 @@ Sequence ScreenshotManager::Capture() {
     ScreenshotManager* const self = this;
     co_await EndOfFrame{};
     IRenderer& renderer = Platform::Renderer();
-    const int w = renderer.ScreenWidth(), h = renderer.ScreenHeight();
+    int w = renderer.ScreenWidth(), h = renderer.ScreenHeight();
+    // Laid out for the picture and back within this end of frame: no frame shows it.
+    if (self->layoutForPicture) self->layoutForPicture(w, h);
     self->mainTexture = renderer.RenderOnce({self->mainCam, w, h});
+    if (self->layoutAfterPicture) self->layoutAfterPicture();
     renderer.SetPicture(kMainTexture, self->mainTexture);
     if (self->fieldTexture) {
         self->fieldTexture->Picture().image = kMainTexture;

@@ -33,6 +33,10 @@ class ScreenshotManager : public Component {
     Vec2 fieldRoom{600, 600};
     RgbImage mainTexture;
     std::string text = "I've got\na new record!";
+    // Lays the game view out for the picture (the width and height may change) and back; the
+    // scene's: the portrait screen, whatever the window's shape. Null: the view as shown.
+    std::function<void(int& width, int& height)> layoutForPicture;
+    std::function<void()> layoutAfterPicture;
     static constexpr const char* kMainTexture = "share.mainTexture";
 
     void Awake() override;

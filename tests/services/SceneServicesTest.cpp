@@ -2,6 +2,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Render.h"
 #include "platform/Share.h"
+#include "scene/ScreenLayout.h"
 #include "services/ScreenshotManager.h"
 #include "services/ServiceButtons.h"
 #include "services/ShareManager.h"
@@ -87,6 +88,48 @@ TEST_F(SceneServicesTest, ThePictureHasTheCardsSizeWhateverTheScreenAndASecondSh
     EXPECT_EQ(Shot().screenshotPath(), path);
     EXPECT_EQ(std::get<0>(PngHeader(ReadFile("Screenshot.png"))), 1080);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Screenshot.png.tmp"));
+}
+
+// Records the canvas each picture of the game view was drawn from.
+class CanvasRecorder : public HeadlessRenderer {
+  public:
+    using HeadlessRenderer::HeadlessRenderer;
+    std::vector<Vec2> canvases;
+    RgbImage RenderOnce(const RenderView& view) override {
+        if (view.root && view.root->name == "Canvas") canvases.push_back(view.root->rect->size);
+        return HeadlessRenderer::RenderOnce(view);
+    }
+};
+
+TEST_F(SceneServicesTest, InAWideWindowThePictureShowsThePortraitScreenAndTheWindowStaysWide) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+    GameOptions o;
+    o.dataDir = dir.Str();
+    auto recorder = std::make_unique<CanvasRecorder>(1600, 900);
+    CanvasRecorder* shots = recorder.get();
+    game = std::make_unique<Game>(o, nullptr, std::move(recorder));
+    Choose(Shape::Hexagon);
+    game->SetWindowSize(1600, 900);
+    ViewObject* pause = game->Scene()->pauseButton;
+    const Vec3 widePause = pause->WorldPosition();
+    Share();
+    ASSERT_EQ(shots->renders.size(), 2u);
+    EXPECT_EQ(shots->renders[0].width, 506);  // as tall as the screen, 9 : 16
+    EXPECT_EQ(shots->renders[0].height, 900);
+    ASSERT_EQ(shots->canvases.size(), 1u);
+    EXPECT_EQ(shots->canvases[0], (Vec2{540, 960})) << "the game view drawn in its portrait layout";
+    // And straight back: the window never showed it.
+    EXPECT_EQ(game->Layout()->Current(), Orientation::Landscape);
+    EXPECT_EQ(game->CanvasSize(), (Vec2{1707, 960}));
+    EXPECT_EQ(pause->WorldPosition(), widePause);
+    // A portrait window's picture is the screen as shown.
+    game->SetWindowSize(540, 960);
+    shots->SetScreenSize(540, 960);
+    shots->renders.clear();
+    Share();
+    ASSERT_FALSE(shots->renders.empty());
+    EXPECT_EQ(shots->renders[0].width, 540);
+    EXPECT_EQ(game->Layout()->Current(), Orientation::Portrait);
 }
 
 TEST_F(SceneServicesTest, OnScreenshotRunsForTheNextPictureOnly) {
