@@ -28,11 +28,13 @@ PARTS = [
     ("view/widgets/", 6, "game: widgets"),
     ("services/", 7, "game: services"),
     ("view/screens/", 8, "game: screens"),
-    ("scene/", 9, "scene"),
-    ("headless/", 10, "headless"),
-    ("desktop/", 11, "desktop"),
+    # What is drawn, read from the view tree without a window (pictures, draw list, hit test).
+    ("render/", 9, "render"),
+    ("scene/", 10, "scene"),
+    ("headless/", 11, "headless"),
+    ("desktop/", 12, "desktop"),
 ]
-APP_RANK = 12
+APP_RANK = 13
 
 # Upward includes inside the game library that are still to be inverted: (file, part reached).
 # None are left: the board and the flow raise notifications to what is above them.
@@ -76,10 +78,7 @@ def main():
             where = f"{top}/{rel}:{number}"
             if kind == "<":
                 if target.startswith("SDL") and not (top == "src" and rel.startswith("desktop/") and rel.endswith(".cpp")):
-                    if (rel, "SDL") in KNOWN_SDL:
-                        seen_known.add((rel, "SDL"))
-                    else:
-                        failures.append(f"{where}: <{target}> outside a desktop .cpp file")
+                    failures.append(f"{where}: <{target}> outside a desktop .cpp file")
                 continue
             reached = part_of(target)
             if reached is None or reached[1] <= own_rank:
@@ -88,7 +87,7 @@ def main():
                 seen_known.add((rel, reached[2]))
                 continue
             failures.append(f'{where}: {own_name} includes "{target}" ({reached[2]}, a layer above)')
-    for rel, name in sorted((KNOWN | KNOWN_SDL) - seen_known):
+    for rel, name in sorted(KNOWN - seen_known):
         if not (root / "src" / rel).exists():
             continue
         failures.append(f"src/{rel} no longer reaches {name}: take it off the KNOWN lists of tools/check_layers.py")
@@ -100,11 +99,6 @@ def main():
     print(f"check_layers: {len(files)} files, every include goes down")
     return 0
 
-
-# Desktop headers that still show SDL to their includers (kept out of .cpp files only later).
-KNOWN_SDL = {
-    ("desktop/SceneRenderer.h", "SDL"),
-}
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "desktop/AppIcon.h"
+#include "render/AppIcon.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "desktop/DrawList.h"
 #include "engine/Engine.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 #include "platform/AtomicFile.h"
 #include "platform/Render.h"
+#include "render/DrawList.h"
 #include "scene/Game.h"
 
 namespace hexmire {
@@ -24,34 +24,9 @@ void AddScreenshotCommand(ScriptRunner& runner, CaptureFn capture) {
     });
 }
 
-namespace {
-
-// The drawn rectangle of `target` (its picture, or the hit area of a bare button), or null.
-const DrawItem* ItemOf(const std::vector<DrawItem>& items, const ViewObject* target) {
-    const DrawItem* item = nullptr;
-    for (const DrawItem& it : items)
-        if (it.object == target && (it.kind == DrawItem::Kind::Picture || it.kind == DrawItem::Kind::HitArea))
-            item = &it;
-    return item;
-}
-
-}  // namespace
-
 ReachFn DrawListReach() {
     return [](const std::vector<ViewObject*>& buttons) {
-        std::vector<ViewObject*> out;
-        if (buttons.empty()) return out;
-        std::vector<DrawItem> items;
-        BuildDrawList(*Engine::Get().Root(), items);
-        const Vec2 canvas = CanvasSizeOf(*Engine::Get().Root());
-        for (ViewObject* b : buttons) {
-            const DrawItem* item = ItemOf(items, b);
-            // Off the canvas (a pop-up still sliding in) no finger can reach it.
-            if (!item || std::abs(item->center.x) > canvas.x / 2 || std::abs(item->center.y) > canvas.y / 2)
-                continue;
-            if (FindTapTarget(items, item->center) == b) out.push_back(b);
-        }
-        return out;
+        return ReachableByTap(*Engine::Get().Root(), buttons);
     };
 }
 
@@ -84,7 +59,7 @@ void AddLocateCommand(ScriptRunner& runner, ViewportFn view) {
             what = "the " + a[0];
             BuildDrawList(*target, items);
         }
-        const DrawItem* item = ItemOf(items, target);
+        const DrawItem* item = FindItemOf(items, target);
         if (!item) throw ScriptError("locate: " + what + " is not drawn");
         const Viewport v = view();
         const Vec2 c = v.ToPixel(item->center);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "desktop/DrawList.h"
+#include "render/DrawList.h"
 
 // SDL stays in the desktop's .cpp files: the event is only named here.
 struct SDL_KeyboardEvent;

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "desktop/DrawList.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/DrawList.h"
 
 namespace hexmire {
 

@@ -1,14 +1,18 @@
 #include "desktop/SceneRenderer.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
-#include "desktop/PictureArtMask.h"
-#include "desktop/RichText.h"
+#include "desktop/FontGlyphs.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
+#include "render/PictureArtMask.h"
+#include "render/RichText.h"
 #include "view/Images.h"
 #include "view/Motion.h"
 
@@ -51,23 +55,10 @@ int SceneRenderer::TextBucket(float pixels) {
     return Bucket(pixels, std::pow(2.0, 0.125));
 }
 
-void PictureRegistry::Set(const std::string& id, Image image) {
-    pictures_[id] = {std::move(image), ++next_};
-}
-
-const Image* PictureRegistry::Find(const std::string& id) const {
-    auto it = pictures_.find(id);
-    return it == pictures_.end() ? nullptr : &it->second.first;
-}
-
-int PictureRegistry::Version(const std::string& id) const {
-    auto it = pictures_.find(id);
-    return it == pictures_.end() ? 0 : it->second.second;
-}
-
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts,
                              std::shared_ptr<const PictureRegistry> registry)
     : renderer_(renderer), registry_(std::move(registry)) {
+    UseFontGlyphs();
     regular_ = TTF_OpenFont(fonts.regular.c_str(), 24);
     if (!regular_) {
         Log::Error("cannot open the font " + fonts.regular + " (" + TTF_GetError() +

@@ -1,7 +1,4 @@
 #pragma once
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -10,8 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "desktop/DrawList.h"
-#include "desktop/PictureArt.h"
+#include "render/DrawList.h"
+#include "render/PictureArt.h"
+#include "render/PictureRegistry.h"
+
+// SDL stays in the desktop's .cpp files: its types are only named here, as SDL declares them.
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 namespace hexmire {
 
@@ -23,19 +26,6 @@ struct FontPaths {
     std::string regular;
     std::string bold;
     static FontPaths FromEnvironment();
-};
-
-// Pictures the game makes at run time (a captured screen, say), drawable by id like the generated ones.
-class PictureRegistry {
-  public:
-    void Set(const std::string& id, Image image);
-    const Image* Find(const std::string& id) const;
-    // Changes whenever a picture is set, so renderers know to upload it again.
-    int Version(const std::string& id) const;
-
-  private:
-    std::map<std::string, std::pair<Image, int>> pictures_;
-    int next_ = 0;
 };
 
 // Draws a view tree with an SDL renderer: pictures made on first use at about the size they are

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "../support/FlowFixture.h"
-#include "desktop/DrawList.h"
 #include "desktop/Keyboard.h"
 #include "desktop/KeyboardFocus.h"
+#include "render/DrawList.h"
 #include "scene/ScreenLayout.h"
 
 namespace hexmire::test {

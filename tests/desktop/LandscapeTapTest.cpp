@@ -9,8 +9,8 @@
 
 #include "../support/FlowFixture.h"
 #include "desktop/DemoAds.h"
-#include "desktop/DrawList.h"
 #include "engine/ViewObject.h"
+#include "render/DrawList.h"
 #include "scene/ScreenLayout.h"
 
 namespace hexmire::test {

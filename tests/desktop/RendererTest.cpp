@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoScene.h"
+#include "../support/DemoScene.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"

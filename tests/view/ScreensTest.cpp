@@ -1,5 +1,5 @@
 // The screens on the real scene, driven the way a player drives them: presses that go through the
-// window's hit test, and the back key.
+// hit test the window uses (what is drawn over a button covers it), and the back key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,13 +9,11 @@
 #include "headless/ScreenCommands.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
+#include "render/DrawList.h"
 #include "view/screens/GameOverUI.h"
 #include "view/screens/Hud.h"
 #include "view/screens/UIController.h"
 #include "view/tween/UITweenRectPosition.h"
-#ifdef HEXMIRE_HAS_DESKTOP
-#include "desktop/DesktopCommands.h"
-#endif
 
 namespace hexmire::test {
 namespace {
@@ -23,17 +21,13 @@ namespace {
 class ScreensTest : public FlowTest {
   protected:
     void SetUp() override {
-#ifdef HEXMIRE_HAS_DESKTOP
-        SetReachTest(DrawListReach());
-#endif
+        SetReachTest([](const std::vector<ViewObject*>& buttons) {
+            return ReachableByTap(*Engine::Get().Root(), buttons);
+        });
     }
-    void TearDown() override {
-        SetReachTest(nullptr);
-    }
+    void TearDown() override { SetReachTest(nullptr); }
 
-    UIController& Ui() {
-        return *UIController::instance;
-    }
+    UIController& Ui() { return *UIController::instance; }
     // A press as the player's tap; the slide it starts is let finish.
     bool Press(const std::string& name) {
         const bool pressed = PressButton(name);
@@ -68,16 +62,12 @@ class ScreensTest : public FlowTest {
             if (o && o->ActiveInScene()) out.insert(name);
         return out;
     }
-    bool Shown(const char* panel) {
-        return Screens().count(panel) > 0;
-    }
+    bool Shown(const char* panel) { return Screens().count(panel) > 0; }
     bool CanTap(const std::string& name) {
         const auto all = TappableButtons();
         return std::find(all.begin(), all.end(), name) != all.end();
     }
-    std::string TextOf(const std::string& path) {
-        return game->Scene()->canvas->Find(path)->Text().text;
-    }
+    std::string TextOf(const std::string& path) { return game->Scene()->canvas->Find(path)->Text().text; }
     void StartGame(Shape shape = Shape::Hexagon) {
         ASSERT_TRUE(Press("Mode_" + ShapeName(shape)));
         Settle();
@@ -107,9 +97,6 @@ class LaterRun : public ScreensTest {
 // ------------------------------------------------------------------ the privacy notice
 
 TEST_F(ScreensTest, ThePolicyNoticeShowsOncePerRunUntilAgreed) {
-#ifndef HEXMIRE_HAS_DESKTOP
-    GTEST_SKIP() << "what covers a button is told by the window's hit test, which this build lacks";
-#endif
     agreedToPolicy = false;
     Launch();
     Wait(0.5);
@@ -319,9 +306,6 @@ TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
 }
 
 TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
-#ifndef HEXMIRE_HAS_DESKTOP
-    GTEST_SKIP() << "what covers a button is told by the window's hit test, which this build lacks";
-#endif
     EXPECT_THROW(PressButton("NoSuchButton"), std::invalid_argument);
     struct Case {
         const char* what;

@@ -143,6 +143,19 @@ async function processFigures(page) {
   return { cpu, rss };
 }
 
+// CPU of the idle page over 10 s (after 2 s to calm down), and the renderer's memory then.
+async function idleFigures(page) {
+  await new Promise((r) => setTimeout(r, 2000));
+  const a = await processFigures(page);
+  const framesBefore = (await query(page, "state")).frame;
+  const idleSeconds = 10;
+  await new Promise((r) => setTimeout(r, idleSeconds * 1000));
+  const b = await processFigures(page);
+  const frames = (await query(page, "state")).frame - framesBefore;
+  return { cpuPercent: Math.round(((b.cpu - a.cpu) / idleSeconds) * 1000) / 10, rendererMB: Math.round(b.rss * 10) / 10,
+           frames };
+}
+
 // Waits until the button can be tapped and stands still (screens slide in); where it is then.
 async function ready(page, name) {
   const end = Date.now() + 20000;
@@ -236,13 +249,10 @@ try {
 
   // 3. Idle: no frames while nothing moves.
   if (perfFile) {
-    await new Promise((r) => setTimeout(r, 2000));
-    const a = await processFigures(page);
-    const idleSeconds = 10;
-    await new Promise((r) => setTimeout(r, idleSeconds * 1000));
-    const b = await processFigures(page);
-    figures.idleCpuPercent = Math.round(((b.cpu - a.cpu) / idleSeconds) * 1000) / 10;
-    figures.rendererMB = Math.round(b.rss * 10) / 10;
+    const idle = await idleFigures(page);
+    figures.idleCpuPercent = idle.cpuPercent;
+    figures.idleFrames = idle.frames;
+    figures.rendererMB = idle.rendererMB;
     figures.wasmHeapMB = await page.evaluate(() => Math.round(HEAP8.length / 1048576 * 10) / 10);
   }
   const framesBefore = (await query(page, "state")).frame;
@@ -263,6 +273,22 @@ try {
   check(same("cells") && same("score") && same("next") && same("coins"),
         `the resumed game is the one left: cells, score ${s.score}, next, coins ${s.coins}`);
   await shot(page, "web-resumed.png");
+
+  // The music switched off in the settings, as a player does: the idle page once more.
+  if (perfFile) {
+    await tapButton(page, "Pause");
+    await tapButton(page, "PauseSettings");
+    await tapButton(page, "Music");
+    s = await settled(page, "after the music switch", (x) => x.prefs.MusicOn === 0);
+    check(s.prefs.MusicOn === 0, "the settings switch the music off");
+    await tapButton(page, "SettingsClose");
+    s = await settled(page, "back from the settings", (x) => x.state === "IN_GAME");
+    const quiet = await idleFigures(page);
+    figures.idleCpuPercentMusicOff = quiet.cpuPercent;
+    check(quiet.frames < 5, `the idle page sleeps with the music off too (${quiet.frames} frames in 10 s)`);
+    s = await query(page, "state");
+    check(s.audio.music === 0, `the music is silent while the page idles (volume ${s.audio.music})`);
+  }
   check(page.errors.length === 0, `no page errors (${page.errors.join(" | ")})`);
   const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("hexmire/")).sort());
   check(stored.length > 0, `saved in the browser's storage: ${stored.join(", ")}`);

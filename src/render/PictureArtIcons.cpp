@@ -2,7 +2,7 @@
 // shadow, tinted by the picture's colour; coin, crown, lock and the hand carry their own colours.
 #include <functional>
 
-#include "desktop/PictureArtCanvas.h"
+#include "render/PictureArtCanvas.h"
 #include "view/Images.h"
 
 namespace hexmire::art {

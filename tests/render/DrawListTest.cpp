@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "DemoScene.h"
-#include "desktop/DrawList.h"
+#include "../support/DemoScene.h"
 #include "engine/Engine.h"
+#include "render/DrawList.h"
 
 using namespace hexmire;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/PictureArt.h"
+#include "render/PictureArt.h"
 
 namespace hexmire {
 
@@ -16,14 +16,5 @@ std::vector<std::uint8_t> EncodePngRgba(const Image& image);
 
 // A scalable icon: an SVG document that shows `image` (embedded as PNG) over its whole area.
 std::string WrapInSvg(const Image& image);
-
-}  // namespace hexmire
-
-struct SDL_Window;
-
-namespace hexmire {
-
-// Gives the window the application's icon (for window lists and task bars).
-void SetWindowIcon(SDL_Window* window);
 
 }  // namespace hexmire

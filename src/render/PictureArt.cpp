@@ -1,9 +1,9 @@
-#include "desktop/PictureArt.h"
+#include "render/PictureArt.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "desktop/PictureArtCanvas.h"
+#include "render/PictureArtCanvas.h"
 #include "view/FieldPreview.h"
 #include "view/Images.h"
 #include "view/Palette.h"

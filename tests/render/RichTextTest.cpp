@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "desktop/RichText.h"
+#include "render/RichText.h"
 
 using namespace hexmire;
 

@@ -1,4 +1,4 @@
-#include "desktop/PictureArtMask.h"
+#include "render/PictureArtMask.h"
 
 #include <algorithm>
 #include <cmath>

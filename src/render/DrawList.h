@@ -59,6 +59,14 @@ bool ItemContains(const DrawItem& item, Vec2 world);
 // that button is tappable, otherwise the tap is blocked there.
 ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world);
 
+// The item where taps find `target`: its picture, or the hit area of a bare button; null when it
+// is not drawn.
+const DrawItem* FindItemOf(const std::vector<DrawItem>& items, const ViewObject* target);
+
+// Which of `buttons` a tap in their middle reaches by the hit test above, in the tree under
+// `root`. One off the canvas (a pop-up still sliding in) is reached by no finger.
+std::vector<ViewObject*> ReachableByTap(const ViewObject& root, const std::vector<ViewObject*>& buttons);
+
 // A cheap fingerprint of everything the items show, to tell whether a frame looks like the last one.
 std::uint64_t DrawSignature(const std::vector<DrawItem>& items);
 

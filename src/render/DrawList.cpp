@@ -1,4 +1,4 @@
-#include "desktop/DrawList.h"
+#include "render/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string_view>
 
-#include "desktop/PictureArt.h"
 #include "engine/ViewObject.h"
+#include "render/PictureArt.h"
 
 namespace hexmire {
 
@@ -188,6 +188,29 @@ ViewObject* FindTapTarget(const std::vector<DrawItem>& items, Vec2 world) {
         return nullptr;  // caught by a picture without a button above it: a blocker
     }
     return nullptr;
+}
+
+const DrawItem* FindItemOf(const std::vector<DrawItem>& items, const ViewObject* target) {
+    const DrawItem* item = nullptr;
+    for (const DrawItem& it : items)
+        if (it.object == target && (it.kind == DrawItem::Kind::Picture || it.kind == DrawItem::Kind::HitArea))
+            item = &it;
+    return item;
+}
+
+std::vector<ViewObject*> ReachableByTap(const ViewObject& root, const std::vector<ViewObject*>& buttons) {
+    std::vector<ViewObject*> out;
+    if (buttons.empty()) return out;
+    std::vector<DrawItem> items;
+    BuildDrawList(root, items);
+    const Vec2 canvas = CanvasSizeOf(root);
+    for (ViewObject* b : buttons) {
+        const DrawItem* item = FindItemOf(items, b);
+        if (!item || std::abs(item->center.x) > canvas.x / 2 || std::abs(item->center.y) > canvas.y / 2)
+            continue;
+        if (FindTapTarget(items, item->center) == b) out.push_back(b);
+    }
+    return out;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // Panels, buttons, switches and the light effects behind pop-ups and titles.
-#include "desktop/PictureArtCanvas.h"
+#include "render/PictureArtCanvas.h"
 #include "view/Images.h"
 
 namespace hexmire::art {

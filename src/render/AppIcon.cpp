@@ -1,4 +1,4 @@
-#include "desktop/AppIcon.h"
+#include "render/AppIcon.h"
 
 // The platform layer keeps its writer private (RGB only); the icons need alpha.
 #define STB_IMAGE_WRITE_STATIC
@@ -50,21 +50,6 @@ std::string WrapInSvg(const Image& image) {
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
            w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n  <image width=\"" + w +
            "\" height=\"" + h + "\" href=\"data:image/png;base64," + b64 + "\"/>\n</svg>\n";
-}
-
-}  // namespace hexmire
-
-#include <SDL.h>
-
-namespace hexmire {
-
-void SetWindowIcon(SDL_Window* window) {
-    Image icon = AppIcon(64);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
-                                                        icon.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return;
-    SDL_SetWindowIcon(window, s);
-    SDL_FreeSurface(s);
 }
 
 }  // namespace hexmire

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../support/FlowFixture.h"
-#include "desktop/DrawList.h"
 #include "engine/ViewObject.h"
+#include "render/DrawList.h"
 
 namespace hexmire::test {
 namespace {

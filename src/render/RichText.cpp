@@ -1,4 +1,4 @@
-#include "desktop/RichText.h"
+#include "render/RichText.h"
 
 namespace hexmire {
 

@@ -1,47 +1,56 @@
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "desktop/PictureArt.h"
-#include "desktop/SceneRenderer.h"
-#include "platform/AtomicFile.h"
-#include "platform/Render.h"
+#include "PictureSizes.h"
+#include "render/PictureArt.h"
+#include "render/WordGlyphs.h"
 #include "view/FieldPreview.h"
 #include "view/Images.h"
+#if defined(HEXMIRE_HAS_DESKTOP) && !defined(__EMSCRIPTEN__)
+#include "desktop/FontGlyphs.h"
+#endif
 
 using namespace hexmire;
+using hexmire::test::StartsWith;
+using hexmire::test::TypicalSize;
+using Size = hexmire::test::PictureSize;
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
+// A face of plain letters for the words: each character a ring in a box of about 0.6 by 0.7 of
+// the size over a line of the size's height, hinted nothing, so the words' layout and dress are
+// checked the same in every build.
+art::Mask StandInGlyphs(const std::string& text, int px) {
+    const float size = static_cast<float>(px);
+    const int advance = std::max(1, static_cast<int>(size * 0.62f));
+    art::Mask m(advance * static_cast<int>(text.size()) + 2, std::max(1, static_cast<int>(size * 1.17f)));
+    const float top = size * 0.2f, bottom = size * 0.92f, stroke = std::max(1.f, size * 0.14f);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const float x0 = static_cast<float>(k) * static_cast<float>(advance) + 1, x1 = x0 + size * 0.52f;
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                const bool box = fx >= x0 && fx < x1 && fy >= top && fy < bottom;
+                const bool hole =
+                    fx >= x0 + stroke && fx < x1 - stroke && fy >= top + stroke && fy < bottom - stroke;
+                if (box && !hole) m.a[static_cast<std::size_t>(y * m.w + x)] = 1.f;
+            }
+    }
+    return m;
 }
 
-// The size a picture is seen at in the game, roughly, for the sheet and the checks.
-struct Size {
-    int w, h;
+// The picture checks draw words with the stand-in face; the window's build checks its font too.
+class PictureArt : public ::testing::Test {
+  protected:
+    void SetUp() override { before_ = art::SetWordGlyphs(StandInGlyphs); }
+    void TearDown() override { art::SetWordGlyphs(std::move(before_)); }
+
+  private:
+    art::GlyphFn before_;
 };
-Size TypicalSize(const std::string& id) {
-    if (StartsWith(id, "cell.") || id == images::kTile || id == images::kSelect) return {54, 62};
-    if (id == images::kPanelCard) return {260, 200};
-    if (id == images::kPanel || id == images::kPanelMode) return {200, 150};
-    if (id == images::kPanelHeader) return {260, 64};
-    if (id == images::kPanelHud) return {150, 44};
-    if (id == images::kDim) return {90, 160};
-    if (StartsWith(id, "button.") || id == images::kButton)
-        return id == images::kButtonRound ? Size{72, 72} : Size{180, 64};
-    if (StartsWith(id, "switch.")) return {92, 48};
-    if (StartsWith(id, images::kPraisePrefix)) return {260, 90};
-    if (id == images::kLogo) return {120, 120};
-    if (id == images::kBurst) return {200, 200};
-    if (id == images::kLine) return {6, 60};
-    return {64, 64};
-}
 
 float AlphaAt(const Image& img, float u, float v) {
     const int x = std::clamp(static_cast<int>(u * static_cast<float>(img.width)), 0, img.width - 1);
@@ -51,7 +60,7 @@ float AlphaAt(const Image& img, float u, float v) {
 
 }  // namespace
 
-TEST(PictureArt, EveryKnownPictureIsDrawnTheSameEachTimeAtAnySize) {
+TEST_F(PictureArt, EveryKnownPictureIsDrawnTheSameEachTimeAtAnySize) {
     const std::vector<std::string> ids = AllPictureIds();
     for (const std::string& id : ids) {
         ASSERT_TRUE(KnownPicture(id)) << id;
@@ -83,7 +92,7 @@ TEST(PictureArt, EveryKnownPictureIsDrawnTheSameEachTimeAtAnySize) {
     EXPECT_FALSE(KnownPicture("cell.10"));
 }
 
-TEST(PictureArt, WhatShowsMatchesWhereTapsCount) {
+TEST_F(PictureArt, WhatShowsMatchesWhereTapsCount) {
     // Taps count inside a picture's outline (DrawList's hit test): a round button must not show
     // a body in its corners, a hexagon nothing past its slanted sides, and a rectangular button's
     // body must fill most of its rectangle so a tap beside the face does not miss.
@@ -135,7 +144,7 @@ TEST(PictureArt, WhatShowsMatchesWhereTapsCount) {
     }
 }
 
-TEST(PictureArt, PlainIconsAreWhiteSoTheirColourTintsThem) {
+TEST_F(PictureArt, PlainIconsAreWhiteSoTheirColourTintsThem) {
     for (const std::string& id : AllPictureIds()) {
         if (!StartsWith(id, "icon.") || id == images::kIconCoin || id == images::kIconCrown ||
             id == images::kIconApp)
@@ -153,31 +162,46 @@ TEST(PictureArt, PlainIconsAreWhiteSoTheirColourTintsThem) {
     }
 }
 
-TEST(PictureArt, WordsFillTheirBoxAndNothingIsCutAtTheEdges) {
+TEST_F(PictureArt, WordsFillTheirBoxAndNothingIsCutAtTheEdges) {
     // The words are fitted to their box with their rim, depth and shadow: they use most of it and
     // none of their dress is cut off at its edges, in a wide box and in a tall one.
-    for (int k = 0; k < images::kPraiseCount; ++k)
-        for (const Size s : {Size{320, 110}, Size{200, 140}, Size{60, 24}}) {
-            const std::string id = images::kPraisePrefix + std::to_string(k);
-            const Image img = GeneratePicture(id, s.w, s.h);
-            int x0 = s.w, x1 = -1, y0 = s.h, y1 = -1;
-            float border = 0;
-            for (int y = 0; y < s.h; ++y)
-                for (int x = 0; x < s.w; ++x) {
-                    const float a = img.At(x, y).a;
-                    if (x == 0 || y == 0 || x == s.w - 1 || y == s.h - 1) border = std::max(border, a);
-                    if (a > 0.5f) {
-                        x0 = std::min(x0, x);
-                        x1 = std::max(x1, x);
-                        y0 = std::min(y0, y);
-                        y1 = std::max(y1, y);
+    std::vector<std::pair<const char*, art::GlyphFn>> faces{{"the stand-in face", StandInGlyphs}};
+#if defined(HEXMIRE_HAS_DESKTOP) && !defined(__EMSCRIPTEN__)
+    UseFontGlyphs();
+    faces.emplace_back("the game's font", art::SetWordGlyphs(StandInGlyphs));
+#endif
+    for (const auto& [face, glyphs] : faces) {
+        SCOPED_TRACE(face);
+        art::SetWordGlyphs(glyphs);
+        for (int k = 0; k < images::kPraiseCount; ++k)
+            for (const Size s : {Size{320, 110}, Size{200, 140}, Size{60, 24}}) {
+                const std::string id = images::kPraisePrefix + std::to_string(k);
+                const Image img = GeneratePicture(id, s.w, s.h);
+                int x0 = s.w, x1 = -1, y0 = s.h, y1 = -1;
+                float border = 0;
+                for (int y = 0; y < s.h; ++y)
+                    for (int x = 0; x < s.w; ++x) {
+                        const float a = img.At(x, y).a;
+                        if (x == 0 || y == 0 || x == s.w - 1 || y == s.h - 1) border = std::max(border, a);
+                        if (a > 0.5f) {
+                            x0 = std::min(x0, x);
+                            x1 = std::max(x1, x);
+                            y0 = std::min(y0, y);
+                            y1 = std::max(y1, y);
+                        }
                     }
-                }
-            EXPECT_LT(border, 0.15f) << id << " " << s.w << "x" << s.h;
-            const bool fillsWidth = x1 - x0 >= s.w * 7 / 10, fillsHeight = y1 - y0 >= s.h * 6 / 10;
-            EXPECT_TRUE(fillsWidth || fillsHeight)
-                << id << " " << s.w << "x" << s.h << ": ink " << x1 - x0 << "x" << y1 - y0;
-        }
+                EXPECT_LT(border, 0.15f) << id << " " << s.w << "x" << s.h;
+                const bool fillsWidth = x1 - x0 >= s.w * 7 / 10, fillsHeight = y1 - y0 >= s.h * 6 / 10;
+                EXPECT_TRUE(fillsWidth || fillsHeight)
+                    << id << " " << s.w << "x" << s.h << ": ink " << x1 - x0 << "x" << y1 - y0;
+            }
+    }
+    art::SetWordGlyphs(StandInGlyphs);
+    // Without a font the words show nothing (and nothing breaks): the window's build gives one.
+    art::SetWordGlyphs(nullptr);
+    const Image bare = GeneratePicture("praise.0", 320, 110);
+    EXPECT_TRUE(std::all_of(bare.rgba.begin(), bare.rgba.end(), [](std::uint8_t b) { return b == 0; }));
+    art::SetWordGlyphs(StandInGlyphs);
     // Icons, the logo and the rays keep clear of their edges too (a cut shadow shows as a hard line).
     for (const std::string& id : AllPictureIds()) {
         if (!(StartsWith(id, "icon.") || id == images::kLogo || id == images::kBurst || id == images::kLock ||
@@ -196,7 +220,7 @@ TEST(PictureArt, WordsFillTheirBoxAndNothingIsCutAtTheEdges) {
     EXPECT_NE(GeneratePicture("praise.0", 320, 110).rgba, GeneratePicture("praise.4", 320, 110).rgba);
 }
 
-TEST(PictureArt, SwitchesShowTheirStateByTheKnob) {
+TEST_F(PictureArt, SwitchesShowTheirStateByTheKnob) {
     // The knob (white) sits at the right when on and at the left when off.
     const Image on = GeneratePicture(images::kSwitchOn, 92, 48),
                 off = GeneratePicture(images::kSwitchOff, 92, 48);
@@ -211,7 +235,7 @@ TEST(PictureArt, SwitchesShowTheirStateByTheKnob) {
     EXPECT_NE(on.At(46, 24), off.At(46, 24));  // the track's colour differs too
 }
 
-TEST(PictureArt, AFieldPreviewIsOnePictureOfItsPlaces) {
+TEST_F(PictureArt, AFieldPreviewIsOnePictureOfItsPlaces) {
     // The id carries the layout: columns of '0' and '1' whatever the field text marks a place with,
     // blank lines and line ends of either kind left out.
     const struct {
@@ -259,124 +283,4 @@ TEST(PictureArt, AFieldPreviewIsOnePictureOfItsPlaces) {
     EXPECT_NEAR(seen.r, own.r, 0.05f);
     EXPECT_NEAR(seen.b, own.b, 0.05f);
     EXPECT_EQ(img.rgba, GeneratePicture(id, w, h, tint).rgba) << "the same every time";
-}
-
-namespace {
-
-// Paints `img` over the sheet at (x0, y0), alpha-blended.
-void Blend(RgbImage& sheet, const Image& img, int x0, int y0) {
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const int sx = x0 + x, sy = y0 + y;
-            if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
-            const Color c = img.At(x, y);
-            const std::uint8_t* d = sheet.At(sx, sy);
-            auto mix = [&](float s, std::uint8_t dv) {
-                return static_cast<std::uint8_t>(
-                    std::lround(s * 255.f * c.a + static_cast<float>(dv) * (1 - c.a)));
-            };
-            sheet.Set(sx, sy, mix(c.r, d[0]), mix(c.g, d[1]), mix(c.b, d[2]));
-        }
-}
-
-void Rect(RgbImage& sheet, int x0, int y0, int w, int h, Color c) {
-    for (int y = std::max(0, y0); y < std::min(sheet.height, y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(sheet.width, x0 + w); ++x)
-            sheet.Set(x, y, static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
-                      static_cast<std::uint8_t>(c.b * 255));
-}
-
-// A label under a picture, in the test font (grey on any background).
-Image Caption(TTF_Font* font, const std::string& text) {
-    if (!font) return {};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{200, 205, 220, 255});
-    if (!s) return {};
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return {};
-    Image img(conv->w, conv->h);
-    for (int y = 0; y < conv->h; ++y)
-        std::copy_n(static_cast<const std::uint8_t*>(conv->pixels) + y * conv->pitch, conv->w * 4,
-                    img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * conv->w * 4);
-    SDL_FreeSurface(conv);
-    return img;
-}
-
-}  // namespace
-
-namespace {
-
-// Plain icons, lines and rays are white: on the light card the game tints them dark.
-bool Tinted(const std::string& id) {
-    return (StartsWith(id, "icon.") && id != images::kIconCoin && id != images::kIconCrown &&
-            id != images::kIconApp) ||
-           id == images::kLine || id == images::kDot || id == images::kDust || id == images::kBurst ||
-           id == images::kSelect || id == images::kWhite || id == images::kCellGlow;
-}
-
-RgbImage Sheet(const std::vector<std::string>& ids, TTF_Font* font, float scale) {
-    const int cellW = static_cast<int>(290 * scale), cols = 6, pad = 8;
-    struct Slot {
-        std::string id;
-        int x, y;
-        Size s;
-    };
-    std::vector<Slot> slots;
-    int col = 0, y = 0, rowH = 0;
-    for (const std::string& id : ids) {
-        Size s = TypicalSize(id);
-        const float fit = std::min(
-            {scale, 260.f * scale / static_cast<float>(s.w), 220.f * scale / static_cast<float>(s.h)});
-        s = {std::max(1, static_cast<int>(static_cast<float>(s.w) * fit)),
-             std::max(1, static_cast<int>(static_cast<float>(s.h) * fit))};
-        if (col == cols) {
-            col = 0;
-            y += rowH;
-            rowH = 0;
-        }
-        slots.push_back({id, col * cellW, y, s});
-        rowH = std::max(rowH, s.h + 22 + pad);
-        ++col;
-    }
-    const int sheetH = y + rowH, halfW = cols * cellW;
-    RgbImage sheet(halfW * 2, sheetH);
-    Rect(sheet, 0, 0, halfW, sheetH, BackgroundTop());
-    Rect(sheet, halfW, 0, halfW, sheetH, Color::Rgb(0xF1, 0xF3, 0xFA));
-    for (const Slot& slot : slots) {
-        const Image img = GeneratePicture(slot.id, slot.s.w, slot.s.h);
-        Image dark = img;
-        if (Tinted(slot.id))
-            for (std::size_t k = 0; k < dark.rgba.size(); k += 4) {
-                dark.rgba[k] = static_cast<std::uint8_t>(dark.rgba[k] * 0x2A / 255);
-                dark.rgba[k + 1] = static_cast<std::uint8_t>(dark.rgba[k + 1] * 0x33 / 255);
-                dark.rgba[k + 2] = static_cast<std::uint8_t>(dark.rgba[k + 2] * 0x66 / 255);
-            }
-        const Image cap = Caption(font, slot.id);
-        for (int half = 0; half < 2; ++half) {
-            const int ox = half * halfW + slot.x + pad;
-            Blend(sheet, half == 0 ? img : dark, ox, slot.y + pad);
-            Blend(sheet, cap, ox, slot.y + pad + slot.s.h + 2);
-        }
-    }
-    return sheet;
-}
-
-}  // namespace
-
-TEST(PictureArt, ContactSheet) {
-    // Every picture at about the size it is used, on the game's dark background and on a pop-up's
-    // light card, at the reference size and at twice it (a 1080-pixel-wide screen): written as
-    // picture-sheet.png and picture-sheet-2x.png, to look at.
-    const std::vector<std::string> ids = AllPictureIds();
-    ASSERT_EQ(TTF_Init(), 0);
-    TTF_Font* font = TTF_OpenFont(FontPaths::FromEnvironment().regular.c_str(), 11);
-    // Beside the test program (in the build tree) unless a folder is asked for.
-    const char* dir = std::getenv("HEXMIRE_TEST_SHOTS");
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string folder = dir && *dir ? dir : (ec ? std::string(".") : self.parent_path().string());
-    EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet.png", EncodePng(Sheet(ids, font, 1))));
-    EXPECT_TRUE(WriteFileAtomic(folder + "/picture-sheet-2x.png", EncodePng(Sheet(ids, font, 2))));
-    if (font) TTF_CloseFont(font);
-    TTF_Quit();
 }

@@ -1,14 +1,12 @@
 // Pictures made of words and emblems: the words of praise, the logo and the application's icon.
-// The glyphs come from the game's bold font through SDL_ttf; the dress (gradient fill, outline,
-// depth and a soft drop shadow) is painted here.
-#include <SDL_ttf.h>
-
+// The glyphs come from the game's bold font (the source set by SetWordGlyphs); the dress (gradient
+// fill, outline, depth and a soft drop shadow) is painted here.
 #include <string>
+#include <utility>
 
-#include "desktop/PictureArtCanvas.h"
-#include "desktop/PictureArtMask.h"
-#include "desktop/SceneRenderer.h"
-#include "engine/Log.h"
+#include "render/PictureArtCanvas.h"
+#include "render/PictureArtMask.h"
+#include "render/WordGlyphs.h"
 #include "view/Images.h"
 
 namespace hexmire::art {
@@ -42,45 +40,14 @@ int PraiseIndex(std::string_view id) {
     return c >= '0' && c < '0' + images::kPraiseCount ? c - '0' : -1;
 }
 
-// The bold font's file, looked up once.
-const FontPaths& Fonts() {
-    static const FontPaths paths = FontPaths::FromEnvironment();
-    return paths;
+GlyphFn& Glyphs() {
+    static GlyphFn glyphs;
+    return glyphs;
 }
 
-// The glyphs of `text` in the bold face at `px` pixels, white coverage; empty when there is no font.
 Mask RenderGlyphs(const std::string& text, int px) {
-    if (TTF_Init() != 0) return {};
-    const FontPaths& f = Fonts();
-    const bool synthetic = f.bold.empty();
-    TTF_Font* font = TTF_OpenFont((synthetic ? f.regular : f.bold).c_str(), std::max(1, px));
-    Mask m;
-    if (!font) {
-        static bool told = false;
-        if (!told)
-            Log::Warning(std::string("cannot open the font for the words of praise and the logo: ") +
-                         TTF_GetError());
-        told = true;
-    } else {
-        if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-            if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
-                m = Mask(rgba->w, rgba->h);
-                for (int y = 0; y < rgba->h; ++y) {
-                    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-                                      static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-                    for (int x = 0; x < rgba->w; ++x)
-                        m.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w) +
-                            static_cast<std::size_t>(x)] = static_cast<float>(row[x * 4 + 3]) / 255.f;
-                }
-                SDL_FreeSurface(rgba);
-            }
-            SDL_FreeSurface(s);
-        }
-        TTF_CloseFont(font);
-    }
-    TTF_Quit();
-    return m;
+    const GlyphFn& glyphs = Glyphs();
+    return glyphs ? glyphs(text, std::max(1, px)) : Mask{};
 }
 
 struct Ink {
@@ -229,6 +196,10 @@ void PaintAppIcon(Canvas& cv) {
 }
 
 }  // namespace
+
+GlyphFn SetWordGlyphs(GlyphFn glyphs) {
+    return std::exchange(Glyphs(), std::move(glyphs));
+}
 
 const std::vector<std::string_view>& WordPictureIds() {
     static const std::vector<std::string_view> ids{"praise.0", "praise.1",    "praise.2",      "praise.3",

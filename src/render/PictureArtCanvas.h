@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/PictureArt.h"
+#include "render/PictureArt.h"
 #include "view/Palette.h"
 
 namespace hexmire::art {
