@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,167 @@ TEST(Taps, HexagonalPicturesCatchOnlyInsideTheirOutline) {
     BuildDrawList(*engine.Root(), items);
     EXPECT_EQ(FindTapTarget(items, betweenCorners), upper);
     EXPECT_EQ(FindTapTarget(items, {26, -20}), lower);
+}
+
+TEST(Taps, WhatLiesOverAButtonDecidesWhetherTheTapReachesIt) {
+    // One scene per case: a large button "floor" at the bottom, the case's objects over it, a tap
+    // at `at`. `want` is the button the tap reaches: "floor", another one, or "" when it is held back.
+    struct Case {
+        const char* what;
+        std::function<void(ViewObject* root)> arrange;
+        Vec2 at;
+        const char* want;
+    };
+    auto button = [](ViewObject* parent, const std::string& name, const std::string& image, Vec2 pos,
+                     Vec2 size) {
+        ViewObject* b = demo::Picture(parent, name, image, pos, size);
+        b->Button();
+        return b;
+    };
+    const Case cases[] = {
+        {"a plain panel covers the button",
+         [](ViewObject* r) {
+             Box(r, "panel", {0, 0}, {100, 100});
+         },
+         {0, 0},
+         ""},
+        {"a picture that catches no taps lets it through",
+         [](ViewObject* r) {
+             Box(r, "hand", {0, 0}, {100, 100})->Picture().raycastTarget = false;
+         },
+         {0, 0},
+         "floor"},
+        {"soft light lets it through",
+         [](ViewObject* r) {
+             demo::Picture(r, "glow", images::kCellGlow, {0, 0}, {100, 100});
+         },
+         {0, 0},
+         "floor"},
+        {"words alone let it through",
+         [](ViewObject* r) {
+             demo::Label(r, "label", "12", {0, 0}, 40, {100, 100});
+         },
+         {0, 0},
+         "floor"},
+        {"a hidden picture lets it through",
+         [](ViewObject* r) {
+             Box(r, "panel", {0, 0}, {100, 100})->Picture().shown = false;
+         },
+         {0, 0},
+         "floor"},
+        {"a pop-up whose group lets taps pass: neither it nor its button catches",
+         [&](ViewObject* r) {
+             ViewObject* pop = r->CreateChild("pop");
+             pop->Group().blocksInput = false;
+             button(pop, "ok", images::kWhite, {0, 0}, {100, 100});
+         },
+         {0, 0},
+         "floor"},
+        {"a round button catches inside its disc",
+         [&](ViewObject* r) {
+             button(r, "round", images::kButtonRound, {0, 0}, {100, 100});
+         },
+         {30, 30},
+         "round"},
+        {"a round button's corner reaches what is under it",
+         [&](ViewObject* r) {
+             button(r, "round", images::kButtonRound, {0, 0}, {100, 100});
+         },
+         {45, 45},
+         "floor"},
+        {"a cell's corner reaches what is under it",
+         [&](ViewObject* r) {
+             button(r, "cell", "cell.0", {0, 0}, {54, 62});
+         },
+         {-25, 28},
+         "floor"},
+        {"a turned button catches on its turned rectangle",
+         [&](ViewObject* r) {
+             button(r, "turned", images::kWhite, {0, 0}, {100, 20})->localEuler = {0, 0, 90};
+         },
+         {0, 40},
+         "turned"},
+        {"and not where it lay before it turned",
+         [&](ViewObject* r) {
+             button(r, "turned", images::kWhite, {0, 0}, {100, 20})->localEuler = {0, 0, 90};
+         },
+         {40, 0},
+         "floor"},
+        {"a mirrored button still catches",
+         [&](ViewObject* r) {
+             button(r, "mirrored", images::kWhite, {0, 0}, {60, 60})->localScale = {-1, 1, 1};
+         },
+         {20, 0},
+         "mirrored"},
+        {"of two buttons the later in the tree is on top",
+         [&](ViewObject* r) {
+             button(r, "first", images::kWhite, {0, 0}, {60, 60});
+             button(r, "second", images::kWhite, {0, 0}, {60, 60});
+         },
+         {0, 0},
+         "second"},
+        {"a raised drawing order puts the earlier one on top, its children with it",
+         [&](ViewObject* r) {
+             ViewObject* holder = r->CreateChild("holder");
+             holder->drawOrder = DrawOrderData{0, 3};
+             button(holder, "raised", images::kWhite, {0, 0}, {60, 60});
+             button(r, "second", images::kWhite, {0, 0}, {60, 60});
+         },
+         {0, 0},
+         "raised"},
+        {"a lowered one draws under the floor and is covered by it",
+         [&](ViewObject* r) {
+             button(r, "lowered", images::kWhite, {0, 0}, {60, 60})->drawOrder = DrawOrderData{-1, 0};
+         },
+         {0, 0},
+         "floor"},
+        {"a button's own face catches for it over a button beneath",
+         [&](ViewObject* r) {
+             ViewObject* bare = r->CreateChild("bare");
+             bare->Rect().size = {60, 60};
+             bare->Button();
+             Box(bare, "face", {0, 0}, {60, 60});
+         },
+         {0, 0},
+         "bare"},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        ViewObject* root = engine.Root();
+        button(root, "floor", images::kWhite, {0, 0}, {300, 300});
+        c.arrange(root);
+        std::vector<DrawItem> items;
+        BuildDrawList(*root, items);
+        const ViewObject* got = FindTapTarget(items, c.at);
+        EXPECT_EQ(got ? got->name : std::string(), c.want) << c.what;
+    }
+}
+
+TEST(Taps, ReachableButtonsAreThoseATapInTheirMiddleReachesOnTheCanvas) {
+    Engine engine;
+    ViewObject* root = engine.Root();
+    ViewObject* open = Box(root, "open", {0, 0}, {60, 60});
+    open->Button();
+    ViewObject* covered = Box(root, "covered", {0, 100}, {60, 60});
+    covered->Button();
+    Box(root, "panel", {0, 100}, {80, 80});
+    ViewObject* aside = Box(root, "aside", {400, 0}, {60, 60});  // past the portrait canvas's edge
+    aside->Button();
+    ViewObject* bare = root->CreateChild("bare");  // no picture of its own: reached through its face
+    bare->localPosition = {0, -100, 0};
+    bare->Rect().size = {60, 60};
+    bare->Button();
+    Box(bare, "face", {0, 0}, {60, 60});
+    ViewObject* hidden = Box(root, "hidden", {0, -200}, {60, 60});
+    hidden->Button();
+    hidden->SetActive(false);
+    const std::vector<ViewObject*> all{open, covered, aside, bare, hidden};
+    EXPECT_EQ(ReachableByTap(*root, all), (std::vector<ViewObject*>{open, bare}));
+    EXPECT_TRUE(ReachableByTap(*root, {}).empty());
+    // A wider canvas (the landscape layout's) holds the one aside.
+    ViewObject* canvas = root->CreateChild("Canvas");
+    canvas->Rect().size = {960, 540};
+    EXPECT_EQ(ReachableByTap(*root, all), (std::vector<ViewObject*>{open, aside, bare}));
 }
 
 TEST(DrawList, SignatureChangesWithWhatIsShown) {

@@ -123,6 +123,15 @@ def main():
     # Back to a tall window: portrait again, the same game.
     s = w.resize((540, 960), "portrait")
     check(s["cells"] == after["cells"], "the same board in portrait")
+    # The script's own command resizes the window the same way.
+    w.send("window-size 1280 960")
+    for _ in range(100):
+        s = w.ask("state")
+        if s["layout"] == "landscape":
+            break
+        w.send("frames 2")
+        time.sleep(0.05)
+    check(s["layout"] == "landscape" and s["canvas"] == [1280, 960], f"window-size 1280 960: {s['layout']} {s['canvas']}")
     w.send("quit")
     code = w.proc.wait(60)
     check(code == 0, f"the game exited {code}")
