@@ -92,6 +92,10 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
 }
 
 Game::~Game() {
+    if (scene_ && scene_->screenshot) {  // the share no longer asks the layout that goes now
+        scene_->screenshot->layoutForPicture = nullptr;
+        scene_->screenshot->layoutAfterPicture = nullptr;
+    }
     layout_.reset();
     engine_.reset();
     scene_.reset();

@@ -39,7 +39,7 @@ class ScreenLayout {
 
     // The window's size in any unit (pixels); a size of nothing changes nothing.
     void SetWindowSize(int width, int height);
-    // Lays out as asked, whatever the window (scripts and tests).
+    // Lays out as asked, whatever the window (tests).
     void Force(Orientation orientation, float aspect);
 
     // The share picture shows the portrait screen: laid out so for the capture (the picture's
