@@ -37,21 +37,8 @@ PARTS = [
 APP_RANK = 13
 
 # Upward includes inside the game library that are still to be inverted: (file, part reached).
-KNOWN = {
-    ("board/GameController.cpp", "game: flow"),
-    ("board/GameControllerBonuses.cpp", "game: services"),
-    ("board/GameControllerMerging.cpp", "game: flow"),
-    ("board/GameControllerMoves.cpp", "game: flow"),
-    ("board/GameControllerSession.cpp", "game: flow"),
-    ("board/GameControllerSession.cpp", "game: services"),
-    ("board/GameControllerSpawning.cpp", "game: flow"),
-    ("board/GenerateField.cpp", "game: flow"),
-    ("board/HexagonController.cpp", "game: flow"),
-    ("board/HexagonController.cpp", "game: services"),
-    ("board/ModeController.cpp", "game: flow"),
-    ("flow/GameManager.cpp", "game: services"),
-    ("view/cell/Pool.cpp", "game: board"),
-}
+# None are left: the board and the flow raise notifications to what is above them.
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -6,12 +6,13 @@
 #include "board/HexagonController.h"
 #include "data/GameData.h"
 #include "engine/ViewObject.h"
-#include "flow/GameManager.h"
 #include "view/cell/Pool.h"
 
 namespace hexmire {
 
 GameController* GameController::instance = nullptr;
+Notification<> GameController::onBoardFull;
+Notification<> GameController::onTutorialPassed;
 
 void GameController::Awake() {
     instance = this;
@@ -47,7 +48,7 @@ void GameController::SetUpField() {
     backField = generateField.SetUpField();
     width = backField.Width();
     height = backField.Height();
-    currentCellCount = GameManager::instance->countToSpawn;
+    currentCellCount = countToSpawn;
     cells = Grid<HexagonController*>(width, height, nullptr);
 }
 

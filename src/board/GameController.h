@@ -13,6 +13,7 @@
 #include "data/SaveProgress.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Notification.h"
 #include "engine/Sequence.h"
 
 namespace hexmire {
@@ -28,6 +29,11 @@ class GameController : public Component {
     using Coords = hexmire::Coords;
 
     static GameController* instance;
+
+    // What the board tells the flow above it (the game manager listens): the board is full,
+    // and the tutorial's guided merge is done.
+    static Notification<> onBoardFull;
+    static Notification<> onTutorialPassed;
 
     // --- settings (scene data may give others)
     std::vector<std::int32_t> values;
@@ -52,6 +58,11 @@ class GameController : public Component {
     ViewObject* explosion_simple = nullptr;
     ViewObject* holder = nullptr;
     std::string clearCells, undoTurn;  // sound clips
+
+    // --- handed down by the flow (the game manager owns the choice): the layout is
+    // generateField.currentField; the cells each spawning places; whether the tutorial runs.
+    std::int32_t countToSpawn = 0;
+    bool tutorial = false;
 
     // --- board state
     std::int32_t width = 0;
@@ -139,7 +150,8 @@ class GameController : public Component {
     // has still to place are next cells, ahead of the row it will show.
     void SaveGameProgress(const std::string& key);
     void Exit();
-    void ResetCells();
+    // Ends the board and wipes the saved game of the mode `key`.
+    void ResetCells(const std::string& key);
 
     // --- undo
     void UndoField(const Grid<std::int32_t>& cellsValues);

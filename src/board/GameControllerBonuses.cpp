@@ -7,7 +7,7 @@
 #include "board/HexagonController.h"
 #include "engine/Random.h"
 #include "engine/ViewObject.h"
-#include "services/SoundManager.h"
+#include "view/SoundCues.h"
 
 namespace hexmire {
 
@@ -16,7 +16,7 @@ namespace hexmire {
 void GameController::ClearCell(std::int32_t count) {
     if (lockedImage) lockedImage->SetActive(true);
     std::int32_t threshold = values.empty() ? std::numeric_limits<std::int32_t>::max() : values.back();
-    SoundManager::Sfx(clearCells);
+    SoundCues::Sfx(clearCells);
     Invoke("UnlockField", 0.2, [this] { UnlockField(); });
     // The cells really on the grid, so that a miscount can never keep the draw going.
     std::int32_t onGrid = 0;
@@ -54,7 +54,7 @@ void GameController::UnlockField() {
 // ------------------------------------------------------------------ second chance
 
 void GameController::SecondChance() {
-    SoundManager::Sfx(clearCells);
+    SoundCues::Sfx(clearCells);
     // The centre is chosen among the places that qualify (a cell, away from the outer rows
     // and columns, tiles on all six sides), each as likely as the others; drawing places
     // until one qualifies would never end on a field that has none.

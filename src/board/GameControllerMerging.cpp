@@ -9,7 +9,6 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
-#include "flow/GameManager.h"
 #include "view/cell/CellMergeAnimation.h"
 
 namespace hexmire {
@@ -125,8 +124,7 @@ void GameController::OnMergeAnimationFinished() {
         isCombining = false;
     } else {
         centre->CellValue(v + 1);
-        if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL)
-            PassedTutorial();
+        if (tutorial) PassedTutorial();
         CombineCells(centre->i, centre->j);
         if (isCombining) GameData::ComboCounter(GameData::ComboCounter() + 1);
     }
@@ -195,8 +193,7 @@ void GameController::FinishMerges() {
                 break;
             }
             centre->CellValue(v + 1);
-            if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL)
-                PassedTutorial();
+            if (tutorial) PassedTutorial();
             AddScore(v);
             std::vector<HexagonController*> used;
             sameCells = IdenticCells(centre->i, centre->j, centre->CellValue(), used);

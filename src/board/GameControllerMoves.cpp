@@ -7,9 +7,9 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
+#include "board/UndoTurnCommand.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
-#include "flow/UndoTurnCommand.h"
 #include "view/Motion.h"
 
 namespace hexmire {

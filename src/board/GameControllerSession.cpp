@@ -2,13 +2,12 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
+#include "board/UndoTurnCommand.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
-#include "flow/GameManager.h"
-#include "flow/UndoTurnCommand.h"
-#include "services/SoundManager.h"
+#include "view/SoundCues.h"
 #include "view/cell/CellExplosionAnimation.h"
 #include "view/cell/Pool.h"
 #include "view/tween/UITweenScale.h"
@@ -94,7 +93,7 @@ void GameController::InGameContinue(const std::string& key) {
     GameData::Score(record.score);
     GameData::UndoBonusLevel(record.undoLevel);
     GameData::HummerBonusLevel(record.hummerLevel);
-    if (cellsOnField == fieldCells) GameManager::instance->GameOver();
+    if (cellsOnField == fieldCells) onBoardFull.Raise();
 }
 
 void GameController::Tutorial(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo) {
@@ -119,7 +118,7 @@ void GameController::PassedTutorial() {
         }
     }
     if (tutorialCell) tutorialCell->SetActive(false);
-    GameManager::instance->Play();
+    onTutorialPassed.Raise();
 }
 
 void GameController::SaveGameProgress(const std::string& key) {
@@ -216,15 +215,15 @@ void GameController::HideBoardMarks() {
     }
 }
 
-void GameController::ResetCells() {
-    GameData::ResetDataPropperties(GameManager::instance->key);
+void GameController::ResetCells(const std::string& key) {
+    GameData::ResetDataPropperties(key);
     Exit();
 }
 
 // ------------------------------------------------------------------ undo
 
 void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
-    SoundManager::Sfx(undoTurn);
+    SoundCues::Sfx(undoTurn);
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
             const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;

@@ -7,7 +7,6 @@
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "engine/ViewObject.h"
-#include "flow/GameManager.h"
 #include "view/tween/UITweenScale.h"
 
 namespace hexmire {
@@ -118,7 +117,7 @@ Sequence GameController::SpawningCells() {
             // The cells left over are never placed: a save from here on does not count them.
             count = 0;
             _spawnsLeft = 0;
-            GameManager::instance->GameOver();
+            onBoardFull.Raise();
         }
     }
     // A crowded board: time to point at the bonuses.

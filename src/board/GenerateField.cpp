@@ -6,7 +6,6 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "engine/ViewObject.h"
-#include "flow/GameManager.h"
 #include "view/cell/Pool.h"
 
 namespace hexmire {
@@ -42,12 +41,7 @@ Grid<std::int32_t> GenerateField::Parse(const std::string& text) {
     return grid;
 }
 
-const FieldType& GenerateField::Current() const {
-    return GameManager::instance ? GameManager::instance->currentField : currentField;
-}
-
 Grid<ButtonController*> GenerateField::SetUpField() {
-    currentField = GameManager::instance->currentField;
     const Grid<std::int32_t> entries = Parse();
     width = entries.Width();
     height = entries.Height();
@@ -73,13 +67,13 @@ Grid<ButtonController*> GenerateField::SetUpField() {
 }
 
 Vec3 GenerateField::CellPosition(std::int32_t i, std::int32_t j) const {
-    const Vec3 s = Current().startPosition;
+    const Vec3 s = currentField.startPosition;
     const std::int32_t shift = j % 2 == 0 ? sizeW / 2 : 0;
     return {s.x + static_cast<float>(sizeW * i + shift), s.y + static_cast<float>(sizeH * j), s.z};
 }
 
 Vec3 GenerateField::NextCellPosition(std::int32_t i, std::int32_t j) const {
-    const Vec3 n = Current().nextCellStartPosition;
+    const Vec3 n = currentField.nextCellStartPosition;
     return {n.x + static_cast<float>(sizeW * i) / 1.3f, n.y + static_cast<float>(sizeH * j) / 1.3f, n.z};
 }
 

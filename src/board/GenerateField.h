@@ -25,16 +25,13 @@ class GenerateField {
     static Grid<std::int32_t> Parse(const std::string& text);
     Grid<std::int32_t> Parse() const { return Parse(currentField.field); }
 
-    // Takes the game manager's current layout, places a pool tile on every nonzero entry
-    // and counts it into the board's fieldCells.
+    // Places a pool tile on every nonzero entry of currentField (the layout the flow handed
+    // down) and counts it into the board's fieldCells.
     Grid<ButtonController*> SetUpField();
 
     // Even rows are shifted right by half a place (sizeW / 2 in whole units).
     Vec3 CellPosition(std::int32_t i, std::int32_t j) const;
     Vec3 NextCellPosition(std::int32_t i, std::int32_t j) const;
-
-  private:
-    const FieldType& Current() const;
 };
 
 }  // namespace hexmire

@@ -4,10 +4,9 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
-#include "flow/GameManager.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
-#include "services/SoundManager.h"
+#include "view/SoundCues.h"
 #include "view/cell/CellMergeAnimation.h"
 #include "view/tween/UITweenScale.h"
 
@@ -15,6 +14,7 @@ namespace hexmire {
 
 std::int32_t HexagonController::currentI = -1;
 std::int32_t HexagonController::currentJ = -1;
+Notification<> HexagonController::onTappedInTutorial;
 
 HexagonController::HexagonController(const HexagonController& other) = default;
 
@@ -64,9 +64,8 @@ void HexagonController::MovingCell() {
 
 void HexagonController::OnClickCell() {
     PlaySfx(onClickSfx);
-    if (GameManager::instance && GameManager::instance->CurrentState() == State::TUTORIAL &&
-        !GameManager::InTutorial.Empty())
-        GameManager::InTutorial.Raise();
+    if (GameController::instance && GameController::instance->tutorial && !onTappedInTutorial.Empty())
+        onTappedInTutorial.Raise();
     if (!onClickTweenScale) return;
     onClickTweenScale->PlayForward(false);
     onClickTweenScale->autoClearCallbacks = false;
@@ -138,7 +137,7 @@ void HexagonController::SetSkinEnabled(bool enabled) {
 }
 
 void HexagonController::PlaySfx(const std::string& clip) {
-    SoundManager::Sfx(clip);
+    SoundCues::Sfx(clip);
 }
 
 // The merge sound rises with the value: a clip of its own for each value where the scene has one.

@@ -1,10 +1,9 @@
 #include "board/ModeController.h"
 
-#include "flow/GameManager.h"
-
 namespace hexmire {
 
 std::vector<FieldType> ModeController::currentModefields;
+Notification<const FieldType&> ModeController::onLayoutChosen;
 
 void ModeController::Start() {
     for (const FieldType& f : fields.fields) currentModefields.push_back(f);
@@ -18,10 +17,7 @@ void ModeController::OnDestroy() {
 bool ModeController::GetCurrentShape(Shape shape) {
     for (const FieldType& f : currentModefields) {
         if (f.shape != shape) continue;
-        GameManager* gm = GameManager::instance;
-        gm->countToClear = f.cellsToSpawn;
-        gm->countToSpawn = f.cellsToSpawn;
-        gm->SetUpField(f);
+        onLayoutChosen.Raise(f);
         return true;
     }
     return false;

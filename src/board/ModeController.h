@@ -3,6 +3,7 @@
 
 #include "board/Field.h"
 #include "engine/Component.h"
+#include "engine/Notification.h"
 
 namespace hexmire {
 
@@ -17,9 +18,11 @@ class ModeController : public Component {
     void Start() override;
     void OnDestroy() override;
 
-    // The first layout of the shape becomes the game manager's field; nothing happens when
-    // the catalogue has none. Returns whether a layout was found.
+    // The first layout of the shape is chosen: onLayoutChosen tells the flow (the game manager
+    // makes it its field); nothing happens when the catalogue has none. Returns whether a
+    // layout was found.
     static bool GetCurrentShape(Shape shape);
+    static Notification<const FieldType&> onLayoutChosen;
 };
 
 }  // namespace hexmire

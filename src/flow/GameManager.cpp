@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "board/GameController.h"
+#include "board/HexagonController.h"
+#include "board/ModeController.h"
 #include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
@@ -11,12 +13,12 @@
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
-#include "services/SoundManager.h"
+#include "view/SoundCues.h"
 
 namespace hexmire {
 
 GameManager* GameManager::instance = nullptr;
-Notification<> GameManager::InTutorial;
+Notification<>& GameManager::InTutorial = HexagonController::onTappedInTutorial;
 Notification<>& GameManager::focusAtBonus = GameData::focusAtBonus;
 Notification<> GameManager::InContinueForAds;
 
@@ -43,15 +45,41 @@ std::string ToString(Trigger trigger) {
     return k < names.size() ? names[k] : std::to_string(k);
 }
 
-namespace {
-GameController& Board() {
-    if (!GameController::instance) throw std::runtime_error("the game has no board");
-    return *GameController::instance;
-}
-}  // namespace
-
 GameManager::GameManager() {
     BuildTransitionTable();
+    stateMachine.onChange.Add(this, &GameManager::OnStateChanged);
+}
+
+GameController& GameManager::Board() {
+    if (!GameController::instance) throw std::runtime_error("the game has no board");
+    HandDown(*GameController::instance);
+    return *GameController::instance;
+}
+
+void GameManager::HandDown(GameController& board) const {
+    board.generateField.currentField = currentField;
+    board.countToSpawn = countToSpawn;
+    board.tutorial = CurrentState() == State::TUTORIAL;
+}
+
+void GameManager::OnStateChanged(State state) {
+    if (instance == this && GameController::instance)
+        GameController::instance->tutorial = state == State::TUTORIAL;
+}
+
+void GameManager::OnBoardFull() {
+    if (instance == this) GameOver();
+}
+
+void GameManager::OnTutorialPassed() {
+    if (instance == this) Play();
+}
+
+void GameManager::OnLayoutChosen(const FieldType& field) {
+    if (instance != this) return;
+    countToClear = field.cellsToSpawn;
+    countToSpawn = field.cellsToSpawn;
+    SetUpField(field);
 }
 
 void GameManager::BuildTransitionTable() {
@@ -89,6 +117,10 @@ void GameManager::BuildTransitionTable() {
 
 void GameManager::Awake() {
     instance = this;
+    GameController::onBoardFull.Add(this, &GameManager::OnBoardFull);
+    GameController::onTutorialPassed.Add(this, &GameManager::OnTutorialPassed);
+    ModeController::onLayoutChosen.Add(this, &GameManager::OnLayoutChosen);
+    if (GameController::instance) HandDown(*GameController::instance);
 }
 
 void GameManager::Start() {
@@ -96,7 +128,13 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    GameController::onBoardFull.RemoveAll(this);
+    GameController::onTutorialPassed.RemoveAll(this);
+    ModeController::onLayoutChosen.RemoveAll(this);
+    if (instance != this) return;
+    instance = nullptr;
+    // No manager, no tutorial running.
+    if (GameController::instance) GameController::instance->tutorial = false;
 }
 
 void GameManager::Launch() {
@@ -217,6 +255,7 @@ void GameManager::SetUpField(const FieldType& field) {
     currentField = field;
     if (OnFieldHolders) OnFieldHolders->localScale = field.scale;
     key = ShapeName(field.shape);
+    if (GameController::instance) HandDown(*GameController::instance);
     if (GameData::tutorialProgress() != 0) {
         Play();
         return;
@@ -254,9 +293,9 @@ void GameManager::StartGame() {
 // ------------------------------------------------------------------ game over and leaving
 
 void GameManager::GameOver() {
-    if (SoundManager::instance) SoundManager::instance->StopMusic();
+    SoundCues::musicStop.Raise();
     Board().SaveGameProgress(key);
-    SoundManager::Sfx(gameOver);
+    SoundCues::Sfx(gameOver);
     Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });
 }
 
@@ -268,7 +307,7 @@ void GameManager::GoHome() {
     SaveGameProgress();
     if (CurrentState() == State::GAME_OVER) {
         GameData::ResetOnStart();
-        board.ResetCells();
+        board.ResetCells(key);
     }
     board.Exit();
     Fire(Trigger::GoHome);
@@ -278,7 +317,7 @@ void GameManager::Restart() {
     RequireTrigger(Trigger::Restart);
     CancelLose();
     GameData::ResetOnStart();
-    Board().ResetCells();
+    Board().ResetCells(key);
     Fire(Trigger::Restart);
 }
 
@@ -310,11 +349,11 @@ void GameManager::SecondChance() {
 }
 
 void GameManager::ButtonsSfx() {
-    SoundManager::Sfx(buttonSfx);
+    SoundCues::Sfx(buttonSfx);
 }
 
 void GameManager::MusicPlay() {
-    if (SoundManager::instance) SoundManager::PlayMusic(SoundManager::instance->music, 1);
+    SoundCues::musicStart.Raise();
 }
 
 void GameManager::OnEnter() {

@@ -11,6 +11,7 @@
 
 namespace hexmire {
 
+class GameController;
 class ViewObject;
 
 enum class State : std::int32_t {
@@ -57,7 +58,7 @@ class GameManager : public Component {
     ViewObject* OnFieldHolders = nullptr;
     std::string tutorial;  // the tutorial game, in the saved-game format
 
-    static Notification<> InTutorial;
+    static Notification<>& InTutorial;    // HexagonController::onTappedInTutorial
     static Notification<>& focusAtBonus;  // GameData::focusAtBonus
     static Notification<> InContinueForAds;
 
@@ -113,6 +114,16 @@ class GameManager : public Component {
 
   private:
     void BuildTransitionTable();
+    // The board, told first what the flow has chosen for it (HandDown).
+    GameController& Board();
+    // The layout, the cells each spawning places and whether the tutorial runs, copied to the
+    // board, which reads them from there.
+    void HandDown(GameController& board) const;
+    void OnStateChanged(State state);
+    // What the board and the mode catalogue raise (only the live manager answers them).
+    void OnBoardFull();
+    void OnTutorialPassed();
+    void OnLayoutChosen(const FieldType& field);
     void Launch();
     bool SaveGameProgress();  // true when the file was written
     // Throws the machine's own error when the current state does not define `trigger`, so

@@ -113,13 +113,21 @@ class StateMachine {
         if (target == currentState_) return;
         current.Exit();
         currentState_ = target;
+        onChange.Raise(target);
         Lookup(target).Enter();
     }
 
     T CurrentState() const { return currentState_; }
     // Puts the machine into a state without running any action or looking at transitions:
-    // for tests and tools that lay out a board directly.
-    void ForceState(T state) { currentState_ = state; }
+    // for tests and tools that lay out a board directly (onChange is told).
+    void ForceState(T state) {
+        currentState_ = state;
+        onChange.Raise(state);
+    }
+
+    // Raised with the new state as soon as it is current: after the old state's exit actions,
+    // before the new one's enter actions. For those that keep a copy of it, not for actions.
+    Notification<T> onChange;
 
     // Never shrinks: configurations live as long as the machine, so references stay valid.
     std::map<T, StateConfig> statesConfig;

@@ -210,6 +210,8 @@ GameScene BuildGameScene(const SceneData& data) {
     t.fielHolder = s.tiles;
     t.cellsHolder = s.cells;
     t.dustHolder = s.effects;
+    t.tileOf = [](ViewObject* o) { return o->GetComponent<ButtonController>(); };
+    t.cellOf = [](ViewObject* o) { return o->GetComponent<HexagonController>(); };
     s.pool = managers->AddComponent<Pool>(t);
     s.manager = managers->AddComponent<GameManager>();
     s.manager->OnFieldHolders = s.fieldHolders;

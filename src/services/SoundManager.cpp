@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "view/SoundCues.h"
 
 namespace hexmire {
 
@@ -25,6 +26,9 @@ void SoundManager::SetUpMixer(IAudio& audio) {
 
 void SoundManager::Awake() {
     instance = this;
+    SoundCues::effect.Add(this, &SoundManager::OnEffectCue);
+    SoundCues::musicStop.Add(this, &SoundManager::OnMusicStopCue);
+    SoundCues::musicStart.Add(this, &SoundManager::OnMusicStartCue);
     if (!musicSource) {
         musicOwned_ = Platform::Audio().CreateSource();
         musicSource = musicOwned_.get();
@@ -41,6 +45,9 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
+    SoundCues::effect.RemoveAll(this);
+    SoundCues::musicStop.RemoveAll(this);
+    SoundCues::musicStart.RemoveAll(this);
     if (instance == this) instance = nullptr;
     sources.clear();
     musicSource = nullptr;
@@ -130,6 +137,17 @@ std::vector<std::string> SoundManager::Playing() const {
 
 void SoundManager::Sfx(const std::string& clip) {
     if (instance && !clip.empty()) instance->PlaySfx(clip, 1);
+}
+
+// The cues reach every manager that woke; only the live one answers, as a direct call would.
+void SoundManager::OnEffectCue(const std::string& clip) {
+    if (instance == this) Sfx(clip);
+}
+void SoundManager::OnMusicStopCue() {
+    if (instance == this) StopMusic();
+}
+void SoundManager::OnMusicStartCue() {
+    if (instance == this) PlayMusic(music, 1);
 }
 
 // ---------------------------------------------------------------- SoundController

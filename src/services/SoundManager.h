@@ -66,6 +66,10 @@ class SoundManager : public Component {
     static void Sfx(const std::string& clip);
 
   private:
+    // The board's and the flow's sound cues (view/SoundCues.h).
+    void OnEffectCue(const std::string& clip);
+    void OnMusicStopCue();
+    void OnMusicStartCue();
     SoundSource* GetFreeSource();
     void CreateSources(int count);
     void Fade(const std::string& snapshot);

@@ -90,6 +90,9 @@ class BoardTest : public ::testing::Test {
         manager->currentField = field;
         manager->countToSpawn = manager->countToClear = field.cellsToSpawn;
         manager->key = "Hexagon";
+        // What the manager hands the board when it starts one (the tests start it directly).
+        board->generateField.currentField = field;
+        board->countToSpawn = field.cellsToSpawn;
         manager->ForceState(State::IN_GAME);
         // The screens of a running game: the board and its buttons shown.
         if (scene.ui) scene.ui->InGame();

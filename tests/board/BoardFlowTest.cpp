@@ -159,7 +159,7 @@ TEST_F(BoardFlowTest, AfterResettingTheRecordIsEmptyAndTheNextGameStartsFresh) {
     r.topScore = 80;
     r.undoLevel = 3;
     Resume(Shape::Hexagon, r);
-    Board().ResetCells();
+    Board().ResetCells(Manager().key);
     const SaveProgress& cleared = GameData::gameProperties.at("Hexagon");
     EXPECT_TRUE(cleared.cells.empty());
     EXPECT_TRUE(cleared.nextCells.empty());

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "BoardFixture.h"
-#include "flow/UndoTurnCommand.h"
+#include "board/UndoTurnCommand.h"
 
 using namespace hexmire;
 using hexmire::test::BoardTest;

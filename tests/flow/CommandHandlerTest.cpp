@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/FlowFixture.h"
-#include "flow/UndoTurnCommand.h"
+#include "board/UndoTurnCommand.h"
 
 namespace hexmire::test {
 namespace {

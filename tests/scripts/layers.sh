@@ -29,7 +29,6 @@ cases=(
   'src/view/A.cpp|#include <SDL_ttf.h>|1|outside a desktop .cpp'
   'src/oddments/A.cpp|#include "engine/Engine.h"|1|in no layer'
   'app/main.cpp|#include "desktop/DesktopApp.h"|0|'
-  'src/board/ModeController.cpp|#include "engine/Engine.h"|1|no longer reaches'
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r file line want word <<<"$entry"

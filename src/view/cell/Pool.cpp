@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "board/ButtonController.h"
-#include "board/HexagonController.h"
 #include "data/GameConfig.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
@@ -25,7 +23,9 @@ Pool::Pool(const Templates& t)
       glowdust(t.glowdust),
       fielHolder(t.fielHolder),
       cellsHolder(t.cellsHolder),
-      dustHolder(t.dustHolder) {}
+      dustHolder(t.dustHolder),
+      _tileOf(t.tileOf),
+      _cellOf(t.cellOf) {}
 
 void Pool::Awake() {
     instance = this;
@@ -36,13 +36,13 @@ void Pool::Awake() {
     _allTiles.clear();
     _allCells.clear();
     for (ViewObject* o : Generate(ground, fielHolder, poolCount())) {
-        auto* tile = o->GetComponent<ButtonController>();
+        ButtonController* tile = _tileOf ? _tileOf(o) : nullptr;
         if (!tile) throw std::logic_error("the tile template has no tile component");
         field.push_back(tile);
         _allTiles.push_back(tile);
     }
     for (ViewObject* o : Generate(cell, cellsHolder, poolCount())) {
-        auto* c = o->GetComponent<HexagonController>();
+        HexagonController* c = _cellOf ? _cellOf(o) : nullptr;
         if (!c) throw std::logic_error("the cell template has no cell component");
         cells.push_back(c);
         _allCells.push_back(c);

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -21,6 +22,10 @@ class Pool : public Component {
         ViewObject* fielHolder = nullptr;
         ViewObject* cellsHolder = nullptr;
         ViewObject* dustHolder = nullptr;  // parent of dust effects
+        // The board's components on a made tile and a made cell: the pool lends them without
+        // knowing them, so the one that builds it (the scene) says where they are.
+        std::function<ButtonController*(ViewObject*)> tileOf;
+        std::function<HexagonController*(ViewObject*)> cellOf;
     };
 
     static Pool* instance;
@@ -53,6 +58,8 @@ class Pool : public Component {
   private:
     std::vector<ViewObject*> Generate(ViewObject* obj, ViewObject* parent, int count);
 
+    std::function<ButtonController*(ViewObject*)> _tileOf;
+    std::function<HexagonController*(ViewObject*)> _cellOf;
     std::vector<HexagonController*> _allCells;
     std::vector<ButtonController*> _allTiles;
     std::vector<ViewObject*> _shownDusts;

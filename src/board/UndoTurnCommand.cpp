@@ -1,4 +1,4 @@
-#include "flow/UndoTurnCommand.h"
+#include "board/UndoTurnCommand.h"
 
 #include "board/GameController.h"
 #include "board/HexagonController.h"
