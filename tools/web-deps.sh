@@ -68,7 +68,10 @@ if ! sources_ok; then
   fi
   rm -rf "$sources.part"
   mkdir -p "$sources.part"
-  (cd "$sources.part" && apt-get source -q libsdl2 libsdl2-ttf libsdl2-mixer freetype)
+  # The source lists may be older than the entry (a machine whose lists were cleared): once more
+  # after an update.
+  (cd "$sources.part" && apt-get source -q libsdl2 libsdl2-ttf libsdl2-mixer freetype) ||
+    { as_root apt-get update -q && (cd "$sources.part" && apt-get source -q libsdl2 libsdl2-ttf libsdl2-mixer freetype); }
   rm -rf "$sources"
   mv "$sources.part" "$sources"
 fi

@@ -14,7 +14,7 @@
 // SDL stays in the desktop's .cpp files: its types are only named here, as SDL declares them.
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace hexmire {
 

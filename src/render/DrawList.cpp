@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <string_view>
@@ -240,7 +241,7 @@ struct Hasher {
 std::uint64_t DrawSignature(const std::vector<DrawItem>& items) {
     Hasher h;
     for (const DrawItem& it : items) {
-        h.Add(it.object);
+        h.Add(reinterpret_cast<std::uintptr_t>(it.object));  // the object itself, by its address
         h.Add(static_cast<int>(it.kind));
         h.Add(it.center.x);
         h.Add(it.center.y);

@@ -60,7 +60,8 @@ std::vector<P> Star(P c, int points, float R, float r) {
 
 namespace {
 std::uint8_t To8(float v) {
-    return static_cast<std::uint8_t>(Clampf(v, 0, 1) * 255.f + 0.5f);
+    // Clamped, so adding a half and truncating rounds; lround would cost a call per channel.
+    return static_cast<std::uint8_t>(Clampf(v, 0, 1) * 255.f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 }  // namespace
 
@@ -287,12 +288,12 @@ Image PaintPreview(const preview::Places& places, int width, int height, Color t
                     &out.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) +
                                static_cast<std::size_t>(x0 + x)) *
                               4];
-                const float sa = src[3] / 255.f, da = dst[3] / 255.f,
+                const float sa = static_cast<float>(src[3]) / 255.f, da = static_cast<float>(dst[3]) / 255.f,
                             a = sa + da * (1 - sa);  // straight-alpha "over"
                 if (a <= 0) continue;
                 for (int k = 0; k < 3; ++k)
-                    dst[k] =
-                        static_cast<std::uint8_t>(std::lround((src[k] * sa + dst[k] * da * (1 - sa)) / a));
+                    dst[k] = static_cast<std::uint8_t>(std::lround(
+                        (static_cast<float>(src[k]) * sa + static_cast<float>(dst[k]) * da * (1 - sa)) / a));
                 dst[3] = static_cast<std::uint8_t>(std::lround(a * 255));
             }
     }
@@ -329,9 +330,13 @@ Color LetterboxColor() {
 }
 
 std::vector<std::string> AllPictureIds() {
+    const auto families = {&BoardPictureIds(), &PanelPictureIds(), &IconPictureIds(), &WordPictureIds()};
+    std::size_t count = static_cast<std::size_t>(kCellColorCount);
+    for (const auto* family : families) count += family->size();
     std::vector<std::string> ids;
+    ids.reserve(count);
     for (int k = 0; k < kCellColorCount; ++k) ids.push_back(images::kCellPrefix + std::to_string(k));
-    for (const auto* family : {&BoardPictureIds(), &PanelPictureIds(), &IconPictureIds(), &WordPictureIds()})
+    for (const auto* family : families)
         for (std::string_view id : *family) ids.emplace_back(id);
     return ids;
 }

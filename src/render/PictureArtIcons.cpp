@@ -29,7 +29,7 @@ Dist IconShape(std::string_view id, const Square& q) {
         };
     };
     // A slash through an icon, with a gap cut around it so it reads on any colour.
-    auto slashed = [q, seg](Dist base) {
+    auto slashed = [q, seg](const Dist& base) {
         return [q, seg, base](P p) {
             const float slash = seg(p, 0.14f, 0.14f, 0.86f, 0.86f, 0.05f);
             return Union(Subtract(base(p), slash - q.L(0.055f)), slash);
