@@ -210,7 +210,7 @@ void GameController::HideBoardMarks() {
         holder->GetComponentsInChildren<CellExplosionAnimation>(effects, true);
         for (CellExplosionAnimation* e : effects) {
             e->Object()->SetActive(false);
-            Engine::Get().Destroy(e->Object());
+            GetEngine()->Destroy(e->Object());
         }
     }
 }
