@@ -165,6 +165,14 @@ class Lane:
             key = s.get("key", shape)
             self.last = f"played {key} from {s.get('state')}"
             seen = [s["coins"]]
+
+            def in_flight(spends):
+                # What is sent next may pay (a merge, a count-up) or spend before its state is read,
+                # and the kill can land in between.
+                low, high = min(seen), max(seen)
+                price = max(s.get("hammerPrice", 0), s.get("undoPrice", 0)) if spends else 0
+                self.coins = (low - price, high + MOST_ONE_MOVE_PAYS)
+
             while True:
                 # Whatever is sent next may pay or spend before its answer comes (a move settles,
                 # and the preferences are written meanwhile): a kill then finds the balance beyond
@@ -174,12 +182,15 @@ class Lane:
                 state = s.get("state")
                 r = rng.random()
                 if state == "GAME_OVER":
+                    in_flight(True)
                     game.send(rng.choice(["call GameManager.SecondChance", "call GameManager.Restart"]))
                     game.send("settle")
                 elif state != "IN_GAME" or r < 0.1:
+                    in_flight(False)
                     game.send("frames " + str(rng.randrange(1, 30)))
                 elif r < 0.3:
                     # A save point: the board at rest, then the focus leaves or the app is paused.
+                    in_flight(False)
                     game.send("settle")
                     s = game.state()
                     if key not in self.may_hold:
@@ -199,6 +210,7 @@ class Lane:
                     self.coins = (s["coins"], s["coins"])
                     continue
                 elif r < 0.36:
+                    in_flight(True)
                     game.send(rng.choice(["call CommandHandler.Clear", "call CommandHandler.UndoTurn"]))
                     game.send("settle")
                 elif s.get("screens", ["inGameUI"]) != ["inGameUI"]:
@@ -207,6 +219,7 @@ class Lane:
                     game.send("frames 10")
                 else:
                     # Cells can be tapped only at rest.
+                    in_flight(False)
                     game.send("settle")
                     s = game.state()
                     m = any_move(s, rng)
