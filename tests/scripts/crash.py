@@ -174,11 +174,6 @@ class Lane:
                 self.coins = (low - price, high + MOST_ONE_MOVE_PAYS)
 
             while True:
-                # Whatever is sent next may pay or spend before its answer comes (a move settles,
-                # and the preferences are written meanwhile): a kill then finds the balance beyond
-                # what was seen, by a price or by what one move pays.
-                low, high = min(seen), max(seen)
-                self.coins = (low - max(s.get("hammerPrice", 0), s.get("undoPrice", 0)), high + MOST_ONE_MOVE_PAYS)
                 state = s.get("state")
                 r = rng.random()
                 if state == "GAME_OVER":
@@ -231,6 +226,10 @@ class Lane:
                         moves[0] += 1
                 s = game.state()
                 seen.append(s["coins"])
+                low, high = min(seen), max(seen)
+                # A purchase or a merge in flight when the kill lands moves the balance beyond what
+                # was seen, by a price or by what one move pays.
+                self.coins = (low - max(s.get("hammerPrice", 0), s.get("undoPrice", 0)), high + MOST_ONE_MOVE_PAYS)
         except (EOFError, BrokenPipeError, ValueError, OSError):
             pass
         killer.cancel()
