@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/System.h"
 #include "render/DrawList.h"
+#include "services/ShareManager.h"
 #include "view/screens/GameOverUI.h"
 #include "view/screens/Hud.h"
 #include "view/screens/UIController.h"
@@ -469,6 +470,54 @@ TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
         EXPECT_EQ(TextOf("GameOverScreen/Card/CoinsRow/GameOverCoins"), "42");
         EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(GameData::TopScore()));
     }
+}
+
+// A share hides the screens while it makes its picture; when the game-over screen comes back it
+// shows its numbers as they ended, whether the share came after the count-up or in its middle,
+// and the next game over counts up again.
+TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
+    const auto loseWith = [this](int score) {
+        SaveProgress r = CrowdedRecord(Shape::Square, 0);
+        r.score = score;
+        r.topScore = score;
+        GameData::gameProperties["Square"] = r;
+        ASSERT_TRUE(PressButton("Mode_Square"));
+        GameData::IsBestScore(1);
+        UntilGameOver();
+    };
+    const auto shown = [this] {
+        return TextOf("GameOverScreen/Card/GameOverScore") + " " +
+               TextOf("GameOverScreen/Card/CoinsRow/GameOverCoins") + " " +
+               TextOf("GameOverScreen/Card/Best/GameOverBest");
+    };
+    for (double shareAt : {3.0, 0.8}) {
+        SCOPED_TRACE("a share " + std::to_string(shareAt) + " s into the game over");
+        Relaunch();
+        GameData::coins(42);
+        loseWith(77);
+        const std::string end =
+            std::to_string(GameData::Score()) + " 42 " + std::to_string(GameData::TopScore());
+        Wait(shareAt);
+        ASSERT_TRUE(PressButton("Share"));
+        Frames(1);
+        ASSERT_FALSE(Shown("gameOverScreen")) << "the share hides the screens";
+        int framesBack = 0;
+        for (int k = 0; k < 180; ++k) {
+            Frames(1);
+            if (!Shown("gameOverScreen")) continue;
+            ++framesBack;
+            ASSERT_EQ(shown(), end) << framesBack << " frames after the screen came back";
+        }
+        EXPECT_GT(framesBack, 150) << "the screen does not come back";
+        EXPECT_TRUE(ShareManager::last.file.has_value()) << "the picture is shared";
+    }
+    // Left and lost again: the new game over counts up from 0 as ever.
+    ASSERT_TRUE(Press("HomeGameOver"));
+    loseWith(200);
+    Wait(0.6);
+    EXPECT_LT(std::stoi(TextOf("GameOverScreen/Card/GameOverScore")), 77) << "no count-up from 0";
+    Wait(1.5);
+    EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
 }
 
 TEST_F(LaterRun, RestartAndHomeLeaveTheGameOverScreen) {

@@ -21,6 +21,16 @@ void Show(ViewObject* o, bool on) {
 }  // namespace
 
 void GameOverUI::OnEnable() {
+    if (shown_) {
+        // Shown again within the same game over (a share hides the screens while it makes its
+        // picture): the numbers stand at their end, and nothing counts up or bursts again.
+        score = GameData::Score();
+        coins = GameData::coins();
+        topScore = GameData::TopScore();
+        Update();
+        return;
+    }
+    shown_ = true;
     const bool best = GameData::IsBestScore() != 0;
     if (best) {
         SetText(topText, "NEW BEST!");

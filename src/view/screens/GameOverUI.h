@@ -33,8 +33,13 @@ class GameOverUI : public Component {
     void OnEnable() override;
     void Update() override;
     void Hide();
+    // Called as the game over begins, before the screen is shown: the next showing counts up.
+    void NewGameOver() { shown_ = false; }
 
   private:
+    // Set when the screen is shown; a showing while it is set (the screen hidden and shown again
+    // within one game over) counts nothing up again.
+    bool shown_ = false;
     Sequence After(double seconds, std::int32_t target, std::int32_t GameOverUI::*field);
 };
 

@@ -182,6 +182,10 @@ void UIController::TutorialOff() {
 }
 
 void UIController::GameOver() {
+    // A new game over: the screen counts up afresh even where it was shown before (the scene
+    // shows it once while it is built).
+    if (gameOverScreen)
+        if (auto* ui = gameOverScreen->GetComponentInChildren<GameOverUI>(true)) ui->NewGameOver();
     SetActive(gameOverScreen, true);
     SetActive(lockedButton, false);
     SetActive(bonusTip, false);
