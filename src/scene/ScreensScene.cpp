@@ -211,7 +211,8 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             ViewObject* shop = Btn(s.buttonsGrid, "Shop", pic::kMode, pal::kModeCard, {cw, ch}, x, y);
             Deco(shop, "Icon", pic::kShop, {64, 64}, pal::kAccent, 0, 20);
             Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
-            Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kTextMuted}, 0, -58);
+            // Its second line in the same gold as the modes' best scores: a muted one read as disabled.
+            Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -58);
             ui->lockedInTutorial.push_back(shop);
             On(shop, ui, "ShowShop", &UIController::ShowShop);
             continue;

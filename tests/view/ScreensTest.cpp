@@ -193,6 +193,28 @@ TEST_F(LaterRun, AModeButtonTellsItsBestScoreAndAGameInProgress) {
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_CustomField_3/Name"), "Twin Isles");
 }
 
+// Once the tutorial is passed the shop's card looks as enabled as a mode's: the same card, no
+// fading, and its two lines in the colours and weights of a mode's name and best score.
+TEST_F(LaterRun, TheShopCardLooksAsEnabledAsAModeCard) {
+    ViewObject* grid = game->Scene()->canvas->Find("MainScreen/ButtonsGrid");
+    const ViewObject* shop = grid->Find("Shop");
+    const ViewObject* mode = grid->Find("Mode_Square");
+    const auto alpha = [](const ViewObject* o) { return o->group ? o->group->alpha : 1.f; };
+    EXPECT_TRUE(CanTap("Shop"));
+    EXPECT_EQ(alpha(shop), alpha(mode));
+    EXPECT_EQ(shop->picture->image, mode->picture->image);
+    EXPECT_EQ(shop->picture->color, mode->picture->color);
+    const std::pair<const char*, const char*> lines[] = {{"Name", "Name"}, {"What", "Best"}};
+    for (const auto& [own, modes] : lines) {
+        SCOPED_TRACE(own);
+        const TextData& a = *shop->Find(own)->text;
+        const TextData& b = *mode->Find(modes)->text;
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.bold, b.bold);
+        EXPECT_EQ(a.size, b.size);
+    }
+}
+
 TEST_F(LaterRun, BackOnTheMainScreenAsksToQuitAndBackAgainStays) {
     Back();
     EXPECT_TRUE(Shown("quitRequest"));
