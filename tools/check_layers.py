@@ -3,9 +3,8 @@
 
 The layers, lowest first, are written down in docs/architecture.md. The build already refuses an
 include that goes up a library (each library sees only its own folders and those below); this
-check also keeps the order of the parts inside the game library, which share one library because
-some of them still call each other (the KNOWN list below: each entry is a file and the part it
-still reaches up to; an inverted include is taken off the list, a new one is a failure).
+check says the same from the sources alone, without a build (the KNOWN list below would hold a
+file still reaching up while it is being inverted: each entry a file and the part it reaches).
 
 Usage: check_layers.py [SOURCE_ROOT]   (default: the folder above this script)
 """
@@ -19,9 +18,9 @@ PARTS = [
     ("engine/", 0, "engine"),
     ("platform/", 1, "platform"),
     ("data/", 2, "data"),
-    # The game library, in its intended order: what the board shows and plays (tweens, cell
-    # animations, pool, motion, pictures' ids, colours), the board, the flow, the buttons, the
-    # services, the screens.
+    # The game's libraries, lowest first: what the board shows and plays (tweens, cell
+    # animations, pool, motion, pictures' ids, colours, sound cues), the board, the flow, the
+    # buttons, the services, the screens.
     ("view/", 3, "game: looks"),
     ("board/", 4, "game: board"),
     ("flow/", 5, "game: flow"),
@@ -36,7 +35,7 @@ PARTS = [
 ]
 APP_RANK = 13
 
-# Upward includes inside the game library that are still to be inverted: (file, part reached).
+# Upward includes that are still to be inverted: (file, part reached).
 # None are left: the board and the flow raise notifications to what is above them.
 KNOWN = set()
 
