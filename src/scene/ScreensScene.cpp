@@ -367,7 +367,7 @@ void BuildGameOver(GameScene& s, UIController* ui) {
 
     // The continue offers, then the group of buttons that moves up when there are none.
     ViewObject* ads = WideBtn(go, "ContinueForAds", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
-                              "Continue: watch a video", pic::kVideo);
+                              "Watch a video", pic::kVideo);
     On(ads, ui, "ContinueForAds", &UIController::ContinueForAds);
     ViewObject* forCoins = WideBtn(go, "ContinueForCoins", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
                                    "Continue", pic::kPlay);

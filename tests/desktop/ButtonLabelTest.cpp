@@ -1,0 +1,80 @@
+// Every text on a button of the scene fits its box as the window wraps it: a label whose box holds
+// one line (less than three times its size tall) stands on one line, since a wrapped one runs over
+// the button's rim; a taller box holds all its lines. Measured with the fonts the window draws with,
+// over the whole tree (the screens and pop-ups not shown yet included).
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/FlowFixture.h"
+#include "desktop/SceneRenderer.h"
+#include "engine/ViewObject.h"
+#include "render/RichText.h"
+
+namespace hexmire::test {
+namespace {
+
+constexpr int kMeasureSize = 100;  // pixels; widths scale to each label's own size
+
+class ButtonLabelTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        const FontPaths f = FontPaths::FromEnvironment();
+        regular_ = TTF_OpenFont(f.regular.c_str(), kMeasureSize);
+        bold_ = TTF_OpenFont((f.bold.empty() ? f.regular : f.bold).c_str(), kMeasureSize);
+        if (!regular_ || !bold_) GTEST_SKIP() << "no font: " << TTF_GetError();
+        if (f.bold.empty()) TTF_SetFontStyle(bold_, TTF_STYLE_BOLD);
+    }
+    void TearDown() override {
+        if (regular_) TTF_CloseFont(regular_);
+        if (bold_) TTF_CloseFont(bold_);
+        TTF_Quit();
+    }
+
+    // The lines the window breaks the text into at the box's width.
+    std::size_t Lines(const TextData& t, float boxWidth) const {
+        TTF_Font* font = t.bold ? bold_ : regular_;
+        auto measure = [&](const std::string& str, bool) {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, str.c_str(), &w, &h);
+            return static_cast<float>(w);
+        };
+        return LayoutLines(ParseRichText(t.text), boxWidth * kMeasureSize / t.size, measure).size();
+    }
+    float LineHeight(const TextData& t) const {
+        return static_cast<float>(TTF_FontLineSkip(t.bold ? bold_ : regular_)) * t.size / kMeasureSize;
+    }
+
+    // Labels under `o`, once a button above them has been met.
+    void Collect(const ViewObject& o, bool onButton, const std::string& path,
+                 std::vector<std::string>& bad) const {
+        const bool button = onButton || o.button.has_value();
+        const std::string here = path.empty() ? o.name : path + "/" + o.name;
+        if (button && o.text && !o.text->text.empty() && o.Size().x > 0 && o.text->size > 0) {
+            const TextData& t = *o.text;
+            const std::size_t lines = Lines(t, o.Size().x);
+            const bool oneLineBox = o.Size().y < 3 * t.size;
+            if (oneLineBox ? lines > 1 : static_cast<float>(lines) * LineHeight(t) > o.Size().y)
+                bad.push_back(here + ": \"" + t.text + "\" takes " + std::to_string(lines) +
+                              " lines in a box of " + std::to_string(o.Size().x) + " x " +
+                              std::to_string(o.Size().y));
+        }
+        for (const auto& c : o.Children()) Collect(*c, button, here, bad);
+    }
+
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+};
+
+TEST_F(ButtonLabelTest, EveryButtonLabelFitsOnOneLine) {
+    Launch();
+    std::vector<std::string> bad;
+    Collect(*Engine::Get().Root(), false, "", bad);
+    for (const std::string& b : bad) ADD_FAILURE() << b;
+}
+
+}  // namespace
+}  // namespace hexmire::test
