@@ -327,20 +327,24 @@ TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
         const char* what;
         std::function<void()> arrange;
         const char* button;
+        const char* why;
     };
     const Case cases[] = {
-        {"hidden", [] {}, "Resume"},
+        {"hidden", [] {}, "Resume", "it is hidden"},
         {"not interactable",
          [this] { game->Scene()->mainScreen->Find("ButtonsGrid/Shop")->Button().interactable = false; },
-         "Shop"},
-        {"covered", [this] { Ui().ShowQuitDialog(); }, "Mode_Square"},
+         "Shop", "it is not interactable"},
+        {"covered", [this] { Ui().ShowQuitDialog(); }, "Mode_Square", "it is covered by Popups/QuitRequest/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.arrange();
         Wait(0.5);
         const State before = Now();
-        EXPECT_FALSE(Press(c.button));
+        std::string why;
+        EXPECT_FALSE(PressButton(c.button, &why));
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+        Wait(0.5);
         EXPECT_EQ(Now(), before);
         EXPECT_FALSE(CanTap(c.button));
     }
