@@ -497,8 +497,7 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopUndoPrice")
         ->AddComponent<UndoPriceText>();
-    ViewObject* chance =
-        offer("ChanceOffer", pic::kPlay, "Second chance", "Frees the board when it is full", -54);
+    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees a full board", -54);
     PriceTag(chance, "ShopChancePrice", 150, 0, 24, pal::kTextDark)->Find("ShopChancePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
     Body(shop, "Earn",
