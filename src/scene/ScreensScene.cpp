@@ -299,7 +299,7 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
         return h;
     };
     ui->tutorial_1 = hint("Tutorial1", "Tap this cell");
-    ui->tutorial_2 = hint("Tutorial2", "Now tap here: four equal cells merge");
+    ui->tutorial_2 = hint("Tutorial2", "Tap here: four equal cells merge");
 
     // The combo banner: a word of praise rising over the board (its place follows the board's
     // in landscape).
