@@ -300,7 +300,7 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
         return h;
     };
     ui->tutorial_1 = hint("Tutorial1", "Tap this cell");
-    ui->tutorial_2 = hint("Tutorial2", "Now tap here: four equal cells merge");
+    ui->tutorial_2 = hint("Tutorial2", "Tap here: four equal cells merge");
 
     // The combo banner: a word of praise rising over the board (its place follows the board's
     // in landscape).
@@ -498,8 +498,7 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopUndoPrice")
         ->AddComponent<UndoPriceText>();
-    ViewObject* chance =
-        offer("ChanceOffer", pic::kPlay, "Second chance", "Frees the board when it is full", -54);
+    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees a full board", -54);
     PriceTag(chance, "ShopChancePrice", 150, 0, 24, pal::kTextDark)->Find("ShopChancePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
     Body(shop, "Earn",

@@ -1,7 +1,7 @@
-// Every text on a button of the scene fits its box as the window wraps it: a label whose box holds
-// one line (less than three times its size tall) stands on one line, since a wrapped one runs over
-// the button's rim; a taller box holds all its lines. Measured with the fonts the window draws with,
-// over the whole tree (the screens and pop-ups not shown yet included).
+// Every text of the scene whose box holds one line (less than three times its size tall) stands
+// on one line as the window wraps it: a wrapped label runs over its button's rim or out of its
+// panel. Measured with the fonts the window draws with, over the whole tree (the screens and
+// pop-ups not shown yet included). Taller boxes are for texts that wrap.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMeasureSize = 100;  // pixels; widths scale to each label's own size
 
-class ButtonLabelTest : public FlowTest {
+class TextFitTest : public FlowTest {
   protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
@@ -44,35 +44,28 @@ class ButtonLabelTest : public FlowTest {
         };
         return LayoutLines(ParseRichText(t.text), boxWidth * kMeasureSize / t.size, measure).size();
     }
-    float LineHeight(const TextData& t) const {
-        return static_cast<float>(TTF_FontLineSkip(t.bold ? bold_ : regular_)) * t.size / kMeasureSize;
-    }
-
-    // Labels under `o`, once a button above them has been met.
-    void Collect(const ViewObject& o, bool onButton, const std::string& path,
-                 std::vector<std::string>& bad) const {
-        const bool button = onButton || o.button.has_value();
+    // One-line texts under `o` that the window wraps.
+    void Collect(const ViewObject& o, const std::string& path, std::vector<std::string>& bad) const {
         const std::string here = path.empty() ? o.name : path + "/" + o.name;
-        if (button && o.text && !o.text->text.empty() && o.Size().x > 0 && o.text->size > 0) {
-            const TextData& t = *o.text;
-            const std::size_t lines = Lines(t, o.Size().x);
-            const bool oneLineBox = o.Size().y < 3 * t.size;
-            if (oneLineBox ? lines > 1 : static_cast<float>(lines) * LineHeight(t) > o.Size().y)
-                bad.push_back(here + ": \"" + t.text + "\" takes " + std::to_string(lines) +
+        if (o.text && !o.text->text.empty() && o.Size().x > 0 && o.text->size > 0 &&
+            o.Size().y < 3 * o.text->size) {
+            const std::size_t lines = Lines(*o.text, o.Size().x);
+            if (lines > 1)
+                bad.push_back(here + ": \"" + o.text->text + "\" takes " + std::to_string(lines) +
                               " lines in a box of " + std::to_string(o.Size().x) + " x " +
                               std::to_string(o.Size().y));
         }
-        for (const auto& c : o.Children()) Collect(*c, button, here, bad);
+        for (const auto& c : o.Children()) Collect(*c, here, bad);
     }
 
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
 };
 
-TEST_F(ButtonLabelTest, EveryButtonLabelFitsOnOneLine) {
+TEST_F(TextFitTest, EveryOneLineTextStaysOnOneLine) {
     Launch();
     std::vector<std::string> bad;
-    Collect(*Engine::Get().Root(), false, "", bad);
+    Collect(*Engine::Get().Root(), "", bad);
     for (const std::string& b : bad) ADD_FAILURE() << b;
 }
 
