@@ -101,7 +101,7 @@ std::string WhyNotReached(const ViewObject& button) {
     // The catcher with the two objects above it tells which screen it belongs to.
     std::string path = catcher->name;
     const ViewObject* up = catcher->Parent();
-    for (int k = 0; k < 2 && up && up != &root; ++k, up = up->Parent()) path = up->name + "/" + path;
+    for (int k = 0; k < 2 && up && up != &root; ++k, up = up->Parent()) path.insert(0, up->name + "/");
     return "it is covered by " + path;
 }
 

@@ -210,9 +210,9 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             // The last place of the grid is the shop's.
             ViewObject* shop = Btn(s.buttonsGrid, "Shop", pic::kMode, pal::kModeCard, {cw, ch}, x, y);
             Deco(shop, "Icon", pic::kShop, {64, 64}, pal::kAccent, 0, 20);
-            Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
+            Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -31);
             // Its second line in the same gold as the modes' best scores: a muted one read as disabled.
-            Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -58);
+            Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
             ui->lockedInTutorial.push_back(shop);
             On(shop, ui, "ShowShop", &UIController::ShowShop);
             continue;
@@ -227,8 +227,9 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
                 break;
             }
         if (layout) FieldPreview(At(b->CreateChild("Field"), 0, 22), *layout, {132, 74});
-        Txt(b, "Name", layout ? ModeTitle(*layout) : key, {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -36);
-        ViewObject* best = Txt(b, "Best", "BEST 0", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -58);
+        Txt(b, "Name", layout ? ModeTitle(*layout) : key, {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -31);
+        // Clear of the card's lower rim, which a line at the very bottom seemed to sit on.
+        ViewObject* best = Txt(b, "Best", "BEST 0", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
         ViewObject* mark =
             Deco(b, "InProgress", pic::kRound, {30, 30}, pal::kPrimary, cw / 2 - 20, ch / 2 - 20);
         Deco(mark, "Icon", pic::kPlay, {16, 16}, pal::kTextLight);
