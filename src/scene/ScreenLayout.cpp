@@ -29,6 +29,9 @@ constexpr const char* kMoved[] = {
     "GameCanvas/InGameUI/InGameButtons/Undo",
     "MainScreen/Settings",
     "MainScreen/CoinsPlate",
+    "MainScreen/Logo",
+    "MainScreen/Title",
+    "MainScreen/Rate",
 };
 
 // The layers that span the whole canvas (backdrops, tap blockers, the pop-ups' container).
@@ -44,10 +47,20 @@ constexpr float kAreaHeight = PlayArea::kTop - PlayArea::kBottom;
 // The heads-up column: as wide as its widest piece (the tutorial hints), this far from the board;
 // and the room kept free at the canvas's edges.
 constexpr float kHudWidth = 460, kHudGap = 40, kMargin = 40;
-// The main screen's grid of cards in landscape (the cards' size and spacing as the scene builds them).
-constexpr std::size_t kMenuColumns = 4;
+// The main screen's grid of cards in landscape (the cards' size and spacing as the scene builds
+// them), four columns of three rows, and the places of the title, the settings and the coins.
+constexpr std::size_t kMenuColumns = 4, kMenuRows = 3;
 constexpr Vec2 kMenuCard{162, 148}, kMenuPitch{172, 156};
-constexpr float kMenuRaise = 30;  // three rows leave room: halfway between the title and the foot
+constexpr Vec2 kMenuGrid{(kMenuColumns - 1) * kMenuPitch.x + kMenuCard.x,
+                         (kMenuRows - 1) * kMenuPitch.y + kMenuCard.y};
+// The cards grow as the board does, up to this much: larger, a card reads as a poster.
+constexpr float kMenuMaxScale = 1.4f;
+// Beside the grid the logo and the title stand in a column this wide, this much larger; above it
+// (where the canvas is too narrow for the column) they keep their portrait places.
+constexpr float kTitleColumn = 380, kTitleGrowth = 1.25f, kMenuGap = 48, kMenuClearance = 20;
+constexpr float kTitleBottom = 294 - 32, kRateTop = -428 + 31;  // as the scene builds them
+// The settings and the coins: their top edge, their height, their room from the side.
+constexpr float kCornerTop = 460, kCornerHeight = 64, kCornerInset = 40;
 // The next row's size on the landscape canvas, relative to portrait.
 constexpr float kNextRowGrowth = 1.5f;
 
@@ -194,24 +207,72 @@ void ScreenLayout::Apply(Orientation orientation, Vec2 canvas) {
     Place("GameCanvas/InGameUI/BonusTip", {x, foot - 96});
     Place("GameCanvas/InGameUI/Tutorial1", {x, foot});
     Place("GameCanvas/InGameUI/Tutorial2", {x, foot});
-    // The main screen's cards in four columns of three rows instead of three of four, the
-    // settings and the coins over the grid's corners.
-    if (scene_.buttonsGrid) {
-        const auto& cards = scene_.buttonsGrid->Children();
-        for (std::size_t k = 0; k < cards.size(); ++k) {
-            const float col = static_cast<float>(k % kMenuColumns),
-                        row = static_cast<float>(k / kMenuColumns);
-            cards[k]->localPosition.x = (col - (kMenuColumns - 1) / 2.f) * kMenuPitch.x;
-            cards[k]->localPosition.y = kMenuRaise + kMenuPitch.y - row * kMenuPitch.y;
-        }
-        const float edge = (kMenuColumns - 1) / 2.f * kMenuPitch.x + kMenuCard.x / 2;
-        if (ViewObject* settings = Find("MainScreen/Settings"))
-            settings->localPosition.x = -edge + settings->Rect().size.x / 2;
-        if (ViewObject* coins = Find("MainScreen/CoinsPlate"))
-            coins->localPosition.x = edge - coins->Rect().size.x / 2;
-    }
+    LayOutMainScreen(canvas);
     // The combo banner rises over the board's middle, as it does in portrait.
     Place("GameCanvas/InGameUI/ComboPlace", {board.x, board.y - kAreaCentreY});
+}
+
+ScreenLayout::MenuLayout ScreenLayout::MainScreenLayout(Vec2 canvas) {
+    // Beside the title column: as large as the width beside it and the height under the corners allow.
+    const float besideWide = (canvas.x - 2 * kMargin - kTitleColumn - kMenuGap) / kMenuGrid.x;
+    const float besideTall = 2 * (kCornerTop - kCornerHeight - kMenuClearance) / kMenuGrid.y;
+    const float beside = std::min({kMenuMaxScale, besideWide, besideTall});
+    // Under the title: the room between the title and the rate button.
+    const float underWide = (canvas.x - 2 * kMargin) / kMenuGrid.x;
+    const float underTall = (kTitleBottom - kRateTop - 2 * kMenuClearance) / kMenuGrid.y;
+    const float under = std::min({kMenuMaxScale, underWide, underTall});
+    MenuLayout m;
+    m.titleBeside = beside >= under;
+    m.scale = std::max(1.f, m.titleBeside ? beside : under);
+    if (m.titleBeside) {
+        // The column and the grid side by side, the pair in the middle of the canvas.
+        const float grid = kMenuGrid.x * m.scale, left = -(kTitleColumn + kMenuGap + grid) / 2;
+        m.titleX = left + kTitleColumn / 2;
+        m.grid = {left + kTitleColumn + kMenuGap + grid / 2, 0};
+    } else {
+        m.grid = {0, (kTitleBottom - kMenuClearance + kRateTop + kMenuClearance) / 2};
+    }
+    return m;
+}
+
+void ScreenLayout::LayOutMainScreen(Vec2 canvas) {
+    if (!scene_.buttonsGrid) return;
+    const MenuLayout m = MainScreenLayout(canvas);
+    // The cards are placed in the grid's own units; the grid stands where its marker is once the
+    // screens start, whenever the layout comes.
+    Vec3 origin = scene_.buttonsGrid->localPosition;
+    if (ViewObject* marker = Find("MainScreen/ButtonsGridPosition")) origin = marker->localPosition;
+    const auto& cards = scene_.buttonsGrid->Children();
+    for (std::size_t k = 0; k < cards.size(); ++k) {
+        const float col = static_cast<float>(k % kMenuColumns), row = static_cast<float>(k / kMenuColumns);
+        ViewObject* card = cards[k].get();
+        card->localPosition.x =
+            m.grid.x - origin.x + (col - (kMenuColumns - 1) / 2.f) * kMenuPitch.x * m.scale;
+        card->localPosition.y = m.grid.y - origin.y + ((kMenuRows - 1) / 2.f - row) * kMenuPitch.y * m.scale;
+        card->localScale = {card->localScale.x * m.scale, card->localScale.y * m.scale, card->localScale.z};
+    }
+    // The settings and the coins in the canvas's top corners.
+    if (ViewObject* settings = Find("MainScreen/Settings")) {
+        const Vec2 half = settings->Rect().size * 0.5f;
+        settings->localPosition.x = -canvas.x / 2 + kCornerInset + half.x;
+        settings->localPosition.y = kCornerTop - half.y;
+    }
+    if (ViewObject* coins = Find("MainScreen/CoinsPlate"))
+        coins->localPosition.x = canvas.x / 2 - kCornerInset - coins->Rect().size.x / 2;
+    if (!m.titleBeside) return;
+    // The logo over the title, in the middle of their column; the rate button under them.
+    const Vec3 grow{kTitleGrowth, kTitleGrowth, 1};
+    if (ViewObject* logo = Find("MainScreen/Logo")) {
+        logo->localPosition = {m.titleX, 60, logo->localPosition.z};
+        logo->localScale = grow;
+    }
+    if (ViewObject* title = Find("MainScreen/Title")) {
+        title->localPosition = {m.titleX, -50, title->localPosition.z};
+        title->localScale = grow;
+        title->Rect().size.x = kTitleColumn / kTitleGrowth;
+    }
+    if (ViewObject* rate = Find("MainScreen/Rate"))
+        rate->localPosition = {m.titleX, -170, rate->localPosition.z};
 }
 
 }  // namespace hexmire

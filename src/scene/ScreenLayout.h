@@ -56,6 +56,16 @@ class ScreenLayout {
     Vec2 BoardCentre() const;
     Vec2 HudCentre() const;
 
+    // The main screen in landscape: the cards' scale, the grid's centre and whether the logo and
+    // the title stand in a column beside it (at `titleX`) or above it as in portrait.
+    struct MenuLayout {
+        float scale = 1;
+        Vec2 grid;
+        bool titleBeside = false;
+        float titleX = 0;
+    };
+    static MenuLayout MainScreenLayout(Vec2 canvas);
+
   private:
     struct Placement {
         ViewObject* object = nullptr;
@@ -68,6 +78,7 @@ class ScreenLayout {
     void Remember(ViewObject* o);
     void Restore();
     void Place(const std::string& path, Vec2 world) const;
+    void LayOutMainScreen(Vec2 canvas);
 
     GameScene& scene_;
     std::vector<Placement> portrait_;

@@ -96,6 +96,31 @@ TEST_F(LandscapeTapTest, OnTheMainScreenEveryCardIsClickedInEitherLayout) {
         Frames(1);
         for (ViewObject* b : buttons) EXPECT_EQ(ClickOn(b, win), b) << b->name;
     }
+    // Every landscape shape the rule allows, the title beside the grid or above it: from 16 : 9
+    // down to 5 : 4 (still landscape once it is), 3 : 2, 21 : 9 and wider (bars at the sides).
+    for (const WindowSize& win :
+         {WindowSize{1600, 900, Orientation::Landscape}, WindowSize{1200, 960, Orientation::Landscape},
+          WindowSize{1440, 960, Orientation::Landscape}, WindowSize{2240, 960, Orientation::Landscape},
+          WindowSize{3440, 1080, Orientation::Landscape}}) {
+        SCOPED_TRACE(std::to_string(win.w) + " x " + std::to_string(win.h));
+        game->SetWindowSize(win.w, win.h);
+        Frames(1);
+        ASSERT_EQ(game->Layout()->Current(), win.want);
+        for (ViewObject* b : buttons) {
+            EXPECT_EQ(ClickOn(b, win), b) << b->name;
+            if (b->name == "Settings") continue;  // round: no corners
+            // The corners of a card reach it too: nothing lies over its edges.
+            const Vec3 c = b->WorldPosition(), sc = b->WorldScale();
+            const Vec2 half{b->rect->size.x * sc.x / 2 - 4, b->rect->size.y * sc.y / 2 - 4};
+            const Viewport v = Viewport::Fit(win.w, win.h, CanvasSizeOf(*Engine::Get().Root()));
+            std::vector<DrawItem> items;
+            BuildDrawList(*Engine::Get().Root(), items);
+            for (Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{1, 1}}) {
+                const Vec2 pixel = v.ToPixel({c.x + corner.x * half.x, c.y + corner.y * half.y});
+                EXPECT_EQ(FindTapTarget(items, v.ToWorld(pixel)), b) << b->name << " at a corner";
+            }
+        }
+    }
     // A click on a card in landscape starts its game.
     const WindowSize wide = kWindows[2];
     game->SetWindowSize(wide.w, wide.h);

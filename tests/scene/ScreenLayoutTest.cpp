@@ -158,5 +158,63 @@ TEST_F(ScreenLayoutTest, InLandscapeTheHudStandsBesideTheBoardInsideTheCanvas) {
     }
 }
 
+TEST_F(ScreenLayoutTest, InLandscapeTheCardsGrowAndStandClearOfTheTitleAndTheCorners) {
+    WritePrefs({{"tutorialProgress", 1}});
+    Launch(3);
+    Wait(0.5);
+    ASSERT_EQ(Now(), State::MAIN_MENU);
+    ViewObject* main = game->Scene()->mainScreen;
+    std::vector<ViewObject*> cards;
+    for (const auto& c : game->Scene()->buttonsGrid->Children()) cards.push_back(c.get());
+    ASSERT_EQ(cards.size(), 12u);
+    const std::vector<std::string> others = {"Logo", "Title", "Settings", "CoinsPlate", "Rate"};
+    auto boxes = [&] {
+        std::vector<Box> out;
+        for (ViewObject* c : cards) out.push_back(BoxOf(c));
+        for (const std::string& name : others) out.push_back(BoxOf(main->Find(name)));
+        return out;
+    };
+    const std::vector<Box> portrait = boxes();
+    const float portraitCard = portrait[0].right - portrait[0].left;
+    // From the narrowest landscape canvas to the widest, and beyond it (bars).
+    for (float aspect : {5.f / 4, 4.f / 3, 3.f / 2, 16.f / 10, 16.f / 9, 2.f, 21.f / 9, 32.f / 9}) {
+        SCOPED_TRACE("aspect " + std::to_string(aspect));
+        Layout().Force(Orientation::Landscape, aspect);
+        const Vec2 canvas = game->CanvasSize();
+        const std::vector<Box> now = boxes();
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            const std::string name = k < cards.size() ? cards[k]->name : others[k - cards.size()];
+            EXPECT_TRUE(now[k].Inside(canvas)) << name << ": " << now[k].left << " .. " << now[k].right
+                                               << ", " << now[k].bottom << " .. " << now[k].top;
+            for (std::size_t j = k + 1; j < now.size(); ++j) {
+                const std::string other = j < cards.size() ? cards[j]->name : others[j - cards.size()];
+                EXPECT_FALSE(now[k].Overlaps(now[j])) << name << " and " << other;
+            }
+        }
+        // Larger than in portrait, all alike; the settings and the coins in the canvas's corners.
+        for (std::size_t k = 0; k < cards.size(); ++k)
+            EXPECT_NEAR(now[k].right - now[k].left, now[0].right - now[0].left, 0.01f) << cards[k]->name;
+        EXPECT_GE(now[0].right - now[0].left, portraitCard * 1.2f);
+        const Box settings = now[cards.size() + 2], coins = now[cards.size() + 3];
+        EXPECT_LT(settings.left, -canvas.x / 2 + 60);
+        EXPECT_GT(coins.right, canvas.x / 2 - 60);
+        // The cards fill the canvas: little room is left beside the title and the grid.
+        Box used =
+            Union(std::vector<Box>(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(cards.size())));
+        used = Union({used, now[cards.size()], now[cards.size() + 1]});
+        EXPECT_GT(used.right - used.left,
+                  std::min(canvas.x, LayoutRule::kHeight * LayoutRule::kMaxAspect) * 0.55f);
+    }
+    // Back to portrait: every place as the scene built it.
+    Layout().Force(Orientation::Portrait, 0);
+    const std::vector<Box> back = boxes();
+    for (std::size_t k = 0; k < back.size(); ++k) {
+        EXPECT_FLOAT_EQ(back[k].left, portrait[k].left) << k;
+        EXPECT_FLOAT_EQ(back[k].right, portrait[k].right) << k;
+        EXPECT_FLOAT_EQ(back[k].bottom, portrait[k].bottom) << k;
+        EXPECT_FLOAT_EQ(back[k].top, portrait[k].top) << k;
+    }
+}
+
 }  // namespace
 }  // namespace hexmire::test
