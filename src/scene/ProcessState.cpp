@@ -6,6 +6,8 @@
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
+#include "services/ServiceButtons.h"
+#include "services/SoundManager.h"
 #include "view/SoundCues.h"
 
 namespace hexmire {
@@ -23,6 +25,9 @@ void ResetProcessState() {
     SoundCues::effect.Clear();
     SoundCues::musicStop.Clear();
     SoundCues::musicStart.Clear();
+    SoundManager::OnSoundsChange.Clear();
+    SoundManager::OnMusicChange.Clear();
+    ShareButton::callback = nullptr;
     HexagonController::currentI = HexagonController::currentJ = -1;
     Random::ClearForced();
 }

@@ -14,6 +14,8 @@
 #include "flow/GameManager.h"
 #include "scene/Game.h"
 #include "scene/ProcessState.h"
+#include "services/ServiceButtons.h"
+#include "services/SoundManager.h"
 #include "view/SoundCues.h"
 
 using namespace hexmire;
@@ -49,6 +51,14 @@ std::vector<Lingering> ProcessWide() {
         On<const std::string&>("SoundCues::effect", SoundCues::effect, std::string("merge")),
         On("SoundCues::musicStop", SoundCues::musicStop),
         On("SoundCues::musicStart", SoundCues::musicStart),
+        On("SoundManager::OnSoundsChange", SoundManager::OnSoundsChange),
+        On("SoundManager::OnMusicChange", SoundManager::OnMusicChange),
+        {"ShareButton::callback",
+         [](const void*, std::function<void()> heard) { ShareButton::callback = heard; },
+         [] {
+             if (ShareButton::callback) ShareButton::callback();
+         },
+         [](const void*) { ShareButton::callback = nullptr; }},
     };
 }
 
