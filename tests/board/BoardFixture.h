@@ -114,8 +114,8 @@ class BoardTest : public ::testing::Test {
         for (int k = 0; k < n; ++k) engine->Frame(kFrame);
     }
     void Seconds(double s) {
-        const double end = Time::time() + s - 1e-9;
-        while (Time::time() < end) engine->Frame(kFrame);
+        const double end = engine->GetClock().time + s - 1e-9;
+        while (engine->GetClock().time < end) engine->Frame(kFrame);
     }
     // Frames until the board is at rest (at most 30 s).
     bool Settle() {
