@@ -216,7 +216,7 @@ Sequence GameController::NumberAnim(std::int32_t valueFrom, std::int32_t valueTo
     }
     float elapsed = 0;
     while (elapsed < animTime) {
-        elapsed += Time::deltaTime();
+        elapsed += DeltaTime();
         const double t = std::min(1.0, static_cast<double>(elapsed) / static_cast<double>(animTime));
         const double x = static_cast<double>(valueFrom) + static_cast<double>(valueTo - valueFrom) * t;
         onValueChanged(static_cast<std::int32_t>(std::trunc(x)));

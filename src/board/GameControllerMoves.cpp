@@ -92,7 +92,7 @@ Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, H
         const Vec3 p0 = tran->localPosition;
         const Vec3 target = generateField.CellPosition(place.i, place.j);
         while (elapsed < stepTime) {
-            elapsed += Time::deltaTime();
+            elapsed += DeltaTime();
             if (!still) tran->localPosition = p0 + (target - p0) * std::min(1.f, elapsed / stepTime);
             co_await NextFrame{};
         }
@@ -113,7 +113,7 @@ Sequence GameController::BlockedWay(ButtonController* cellTo, HexagonController*
     DrawLockedLine(cellTo, cellFrom);
     float elapsed = 0;
     while (elapsed < blockingTime) {
-        elapsed += Time::deltaTime();
+        elapsed += DeltaTime();
         co_await NextFrame{};
     }
     if (blockedCell) blockedCell->SetActive(false);

@@ -129,7 +129,7 @@ void HexagonController::TransparentState(int aState, int txtcol) {
     particlesOnMove->SetActive(true);
     const auto k = static_cast<std::size_t>(_cellValue - 1);
     if (_cellValue >= 1 && k < colors.size()) p.startColor = colors[k];
-    p.Play(Time::time());
+    p.Play(GameTime());
 }
 
 void HexagonController::SetSkinEnabled(bool enabled) {

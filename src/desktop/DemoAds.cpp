@@ -45,7 +45,7 @@ class DemoAdCard : public Component {
   private:
     static Sequence Run(DemoAdCard* self) {
         for (;;) {
-            const double t = Time::unscaledTime() - self->shownAt;
+            const double t = self->GetClock().unscaledTime - self->shownAt;
             if (t >= DemoAdNetwork::kShowSeconds) {
                 self->network->Finish(ShowCompletionState::Completed);
                 co_return;
@@ -122,7 +122,7 @@ void DemoAdNetwork::Show(const std::string& placement, IAdNetworkListener* liste
     timer->network = this;
     timer->skip = skip;
     timer->countdown = countdown;
-    timer->shownAt = Time::unscaledTime();
+    timer->shownAt = timer->GetClock().unscaledTime;
     Later(listener, [placement](IAdNetworkListener* l) {
         if (l) l->OnShowStart(placement);
     });

@@ -14,6 +14,18 @@ Engine& Component::Owner() const {
     return *engine_;
 }
 
+Clock& Component::GetClock() const {
+    return (engine_ ? *engine_ : Engine::Get()).GetClock();
+}
+
+double Component::GameTime() const {
+    return GetClock().time;
+}
+
+float Component::DeltaTime() const {
+    return static_cast<float>(GetClock().deltaTime);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -11,6 +11,7 @@ namespace hexmire {
 
 class CloneMap;
 class Engine;
+struct Clock;
 class ViewObject;
 
 using SequenceId = std::uint64_t;
@@ -26,6 +27,11 @@ class Component {
     ViewObject* Object() const { return object_; }
     // The engine of the object this component was added to (null before it is added).
     Engine* GetEngine() const { return engine_; }
+    // The clock of that engine (the newest engine's while the component belongs to none): what
+    // its timing reads, so that two engines in one process each keep their own time.
+    Clock& GetClock() const;
+    double GameTime() const;  // scaled game seconds
+    float DeltaTime() const;  // scaled step of this frame
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool ActiveAndEnabled() const;

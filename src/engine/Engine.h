@@ -27,7 +27,8 @@ struct Clock {
 // The scene, the clock and the frame loop. Several may live in one process (a test beside a
 // game, a game built anew beside the old one): every object and component keeps the engine of
 // its tree (GetEngine). Get/Current name the newest engine still alive, for callers that belong
-// to no tree (the Time shorthands, script commands). A frame runs, in this order:
+// to no tree (the Time shorthands, script commands); a component reads its own engine's clock
+// (Component::GetClock). A frame runs, in this order:
 //   1. pending Start calls
 //   2. fixed steps (FixedUpdate, then sequences waiting for a fixed step)
 //   3. input: queued taps on buttons, the back key
@@ -163,7 +164,8 @@ class Engine {
     Engine* previous_ = nullptr;
 };
 
-// Shorthands for the current engine's clock.
+// Shorthands for the newest engine's clock, for callers with no engine of their own (a
+// component reads its own: Component::GetClock).
 namespace Time {
 double time();
 float deltaTime();

@@ -312,7 +312,7 @@ void CommonLib::CompleteWatchVideo() {
 void CommonLib::ShowEnded() {
     showing_ = Showing::None;
     _isInterstitialopen = false;
-    Time::SetTimeScale(1);
+    GetClock().timeScale = 1;
 }
 
 // ---------------------------------------------------------------- second network
@@ -365,7 +365,7 @@ void CommonLib::OnShowStart(const std::string& placement) {
         Platform::AdNetwork().HideBanner();
         secondBannerShown_ = false;
     }
-    Time::SetTimeScale(0);
+    GetClock().timeScale = 0;
 }
 
 void CommonLib::OnShowClick(const std::string&) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "view/tween/UITweenGroupAlpha.h"
 
 using namespace hexmire;
 
@@ -24,6 +25,15 @@ Sequence Ticks(Counter* c) {
         ++c->ticks;
     }
 }
+
+// Sums the steps it is given, the way a cell's slide does.
+struct Stepper : Component {
+    double travelled = 0, seenAt = -1;
+    void Update() override {
+        travelled += static_cast<double>(DeltaTime());
+        seenAt = GameTime();
+    }
+};
 
 }  // namespace
 
@@ -104,4 +114,31 @@ TEST(TwoEngines, EndingThemInAnyOrderLeavesTheNewestLiveOneCurrent) {
     EXPECT_EQ(Engine::Current(), d.get());
     d.reset();
     EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+TEST(TwoEngines, AComponentsTimingFollowsTheClockOfItsOwnEngine) {
+    Engine first;
+    auto* stepper = first.CreateObject("stepper")->AddComponent<Stepper>();
+    ViewObject* panel = first.CreateObject("panel");
+    panel->group.emplace();
+    auto* fade = panel->AddComponent<UITweenGroupAlpha>();
+    fade->curve = AnimationCurve::Linear();
+    fade->duration = 1;
+    first.Frame(kDt);
+
+    // The newer engine runs ahead at another pace; the first one's components do not see it.
+    Engine second;
+    for (int k = 0; k < 30; ++k) second.Frame(2 * kDt);
+    EXPECT_EQ(&stepper->GetClock(), &first.GetClock());
+    fade->PlayForward(false);
+    const double playedAt = first.GetClock().time;
+    for (int k = 0; k < 30; ++k) {
+        first.Frame(kDt);
+        second.Frame(2 * kDt);
+    }
+    EXPECT_DOUBLE_EQ(stepper->seenAt, first.GetClock().time);
+    EXPECT_NEAR(stepper->travelled, 31 * kDt, 1e-5);
+    // The fade is half way on its own clock (the other one's ran a whole second meanwhile).
+    EXPECT_NEAR(first.GetClock().time - playedAt, 0.5, 1e-9);
+    EXPECT_NEAR(panel->group->alpha, 0.5f, 0.02f);
 }

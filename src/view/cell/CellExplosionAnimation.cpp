@@ -22,7 +22,7 @@ void CellExplosionAnimation::OnTrembled() {
     if (particles) {
         particles->SetActive(true);
         auto& p = particles->Particles();
-        p.Play(Time::time());
+        p.Play(GameTime());
         life = static_cast<double>(p.duration) + static_cast<double>(p.startLifetime);
     }
     if (FX) FX->SetActive(false);

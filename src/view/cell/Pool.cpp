@@ -84,7 +84,7 @@ void Pool::CreatDust(Vec3 pos) {
         dust->SetActive(true);
     }
     dust->SetWorldPosition(pos);
-    if (dust->particles) dust->particles->Play(Time::time());
+    if (dust->particles) dust->particles->Play(GameTime());
     _shownDusts.push_back(dust);
     Invoke("HideDust", 1.0, [this, dust] {
         dust->SetActive(false);

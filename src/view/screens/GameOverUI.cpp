@@ -40,7 +40,7 @@ void GameOverUI::OnEnable() {
         SetText(topScoreText, std::to_string(GameData::TopScore()));
     }
     Show(particles, true);
-    if (particles && particles->particles) particles->particles->Play(Time::time());
+    if (particles && particles->particles) particles->particles->Play(GameTime());
     if (GameData::continueCounter() < GameConfig::continueForAdsCount) {
         const bool video = screens::RewardedVideoAvailable();
         Show(continueForAds, video);

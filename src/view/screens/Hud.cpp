@@ -86,7 +86,7 @@ std::size_t ComboText::PictureFor(std::int32_t chain, std::size_t count) {
 }
 
 void ComboText::OnEnable() {
-    const double now = Time::time();
+    const double now = GameTime();
     _chain = now - _lastShown <= static_cast<double>(chainTime) ? _chain + 1 : 1;
     _lastShown = now;
     if (textImage && !sprites.empty())

@@ -70,13 +70,13 @@ Sequence UITweenBase::Evaluate() {
     if (std::fabs(delay) > kDelayTolerance) {
         co_await WaitGameSeconds(static_cast<double>(delay));
     }
-    _startTime = static_cast<float>(Time::time());
+    _startTime = static_cast<float>(GameTime());
     const float length = PlayDuration();
     float elapsed = 0;
     // At least one pass and one frame per play, even for a duration that is not positive:
     // otherwise a looping tween would restart itself without end inside one call.
     do {
-        elapsed = static_cast<float>(Time::time()) - _startTime;
+        elapsed = static_cast<float>(GameTime()) - _startTime;
         // A zero-length play shows its end at once (the normalised time would be 0/0).
         const float t = length > 0 ? elapsed / length : 1.f;
         _value = curve.Evaluate(t);
