@@ -324,6 +324,42 @@ TEST_F(KeyboardGame, InLandscapeTheRingWalksTheBoardAndTheButtonsAndFollowsASwit
     EXPECT_EQ(Now(), State::PAUSED);
 }
 
+TEST_F(KeyboardGame, InLandscapeTabWalksTheLargerCardsRowByRowWithTheRingRoundEach) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+    Start();
+    Wait(0.5);
+    ASSERT_EQ(Now(), State::MAIN_MENU);
+    std::vector<ViewObject*> cards;
+    for (const auto& c : game->Scene()->buttonsGrid->Children()) cards.push_back(c.get());
+    // 16 : 9 with the title beside the cards, then 5 : 4 with it above them.
+    for (const auto& [w, h] : {std::pair{1600, 900}, std::pair{1200, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        game->SetWindowSize(w, h);
+        Frames(1);
+        ASSERT_EQ(game->Layout()->Current(), Orientation::Landscape);
+        TabTo(cards.front());
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            SCOPED_TRACE(cards[k]->name);
+            if (k > 0) {
+                ASSERT_TRUE(keys->Act(KeyAction::NextButton));
+            }
+            keys->BeforeDraw();
+            const Vec3 ring = keys->Ring()->WorldPosition(), at = cards[k]->WorldPosition();
+            EXPECT_NEAR(ring.x, at.x, 0.5f);
+            EXPECT_NEAR(ring.y, at.y, 0.5f);
+            // The ring goes round the card as drawn, larger than in portrait.
+            const ViewObject* top = keys->Ring()->Find("Button")->Children().front().get();
+            EXPECT_GT(top->rect->size.x, cards[k]->rect->size.x * cards[k]->WorldScale().x);
+            EXPECT_GT(cards[k]->WorldScale().x, 1.2f);
+        }
+    }
+    // Enter on a focused card starts its game as a tap does.
+    TabTo(game->Scene()->modeButtons[static_cast<std::size_t>(Shape::Cross)]);
+    Press();
+    Settle();
+    EXPECT_EQ(Manager().key, "Cross");
+}
+
 TEST_F(KeyboardGame, WithoutABoardTheArrowsDoNothing) {
     Start();
     ASSERT_EQ(Now(), State::MAIN_MENU);
