@@ -1,6 +1,5 @@
 #include "headless/ScreenCommands.h"
 
-#include <cmath>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -92,8 +91,7 @@ std::string WhyNotReached(const ViewObject& button) {
     BuildDrawList(root, items);
     const DrawItem* item = FindItemOf(items, &button);
     if (!item) return "it is not drawn";
-    const Vec2 canvas = CanvasSizeOf(root);
-    if (std::abs(item->center.x) > canvas.x / 2 || std::abs(item->center.y) > canvas.y / 2)
+    if (!OnCanvas(CanvasSizeOf(root), item->center))
         return "it is off the screen (a pop-up still sliding in?)";
     if (FindTapTarget(items, item->center) == &button) return {};
     const ViewObject* catcher = TapCatcher(items, item->center);

@@ -202,6 +202,10 @@ const DrawItem* FindItemOf(const std::vector<DrawItem>& items, const ViewObject*
     return item;
 }
 
+bool OnCanvas(Vec2 canvas, Vec2 point) {
+    return std::abs(point.x) <= canvas.x / 2 && std::abs(point.y) <= canvas.y / 2;
+}
+
 std::vector<ViewObject*> ReachableByTap(const ViewObject& root, const std::vector<ViewObject*>& buttons) {
     std::vector<ViewObject*> out;
     if (buttons.empty()) return out;
@@ -210,8 +214,7 @@ std::vector<ViewObject*> ReachableByTap(const ViewObject& root, const std::vecto
     const Vec2 canvas = CanvasSizeOf(root);
     for (ViewObject* b : buttons) {
         const DrawItem* item = FindItemOf(items, b);
-        if (!item || std::abs(item->center.x) > canvas.x / 2 || std::abs(item->center.y) > canvas.y / 2)
-            continue;
+        if (!item || !OnCanvas(canvas, item->center)) continue;
         if (FindTapTarget(items, item->center) == b) out.push_back(b);
     }
     return out;

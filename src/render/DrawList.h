@@ -30,6 +30,9 @@ struct Viewport {
 // root, or a child or grandchild of it), else the portrait reference canvas.
 Vec2 CanvasSizeOf(const ViewObject& root);
 
+// Whether a point in world units lies on that canvas (a tap outside it reaches nothing).
+bool OnCanvas(Vec2 canvas, Vec2 point);
+
 // One thing to draw, in world units.
 struct DrawItem {
     enum class Kind : std::uint8_t { Picture, Text, Particles, HitArea };
