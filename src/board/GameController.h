@@ -177,6 +177,10 @@ class GameController : public Component {
     std::int32_t SpawnsLeft() const { return isSpawning ? _spawnsLeft : 0; }
     const std::vector<std::int32_t>& ReservedRow() const { return _reservedRow; }
 
+    // Counts what changed the board (a move, a merge, a spawning, a bonus): the running game
+    // is saved again once the board is at rest after a change.
+    std::uint64_t changes = 0;
+
     // A move, a merge chain or a spawning is under way.
     bool Busy() const { return isMoving || isCombining || isSpawning || _movesRunning > 0; }
 

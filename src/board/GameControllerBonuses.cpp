@@ -14,6 +14,7 @@ namespace hexmire {
 // ------------------------------------------------------------------ hammer
 
 void GameController::ClearCell(std::int32_t count) {
+    ++changes;
     if (lockedImage) lockedImage->SetActive(true);
     std::int32_t threshold = values.empty() ? std::numeric_limits<std::int32_t>::max() : values.back();
     SoundCues::Sfx(clearCells);
@@ -54,6 +55,7 @@ void GameController::UnlockField() {
 // ------------------------------------------------------------------ second chance
 
 void GameController::SecondChance() {
+    ++changes;
     SoundCues::Sfx(clearCells);
     // The centre is chosen among the places that qualify (a cell, away from the outer rows
     // and columns, tiles on all six sides), each as likely as the others; drawing places

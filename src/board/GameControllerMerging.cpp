@@ -37,6 +37,7 @@ Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
         co_return;
     }
     isCombining = true;
+    ++changes;
     cellsOnField -= size - 1;
     co_await EndOfFrame{};
     _combineSeq = 0;

@@ -79,6 +79,7 @@ Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, H
     // while any of them does.
     ++_travels;
     isMoving = true;
+    ++changes;
     cell->TransparentState(0, 1);
     cell->SetSkinEnabled(false);
     cell->OnMovementSound();

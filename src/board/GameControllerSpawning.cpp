@@ -74,6 +74,7 @@ void GameController::SpawnCells() {
 
 Sequence GameController::SpawningCells() {
     isSpawning = true;
+    ++changes;
     if (inGameButtons) inGameButtons->Group().interactable = false;
     GameData::ComboCounter(0);
     auto count = static_cast<std::int32_t>(nextCells.size());

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
@@ -135,7 +136,56 @@ bool SaveProgressManager::Save() {
     // the tutorial instead, and the next save writes it over them all), so the file of
     // saved games must never be newer than the preferences, whenever a kill lands.
     if (IPreferences* prefs = Platform::Get().prefs) prefs->Flush();
-    return Write(EncodeText());
+    // The flush waited for the background writer too: nothing older lands after this.
+    if (BackgroundWriter* writer = Platform::Get().writer) writer->WaitIdle();
+    CollectBackground();
+    const bool ok = Write(EncodeText());
+    // A failed write stays pending: Tick tries it again.
+    changed_ = !ok;
+    return ok;
+}
+
+void SaveProgressManager::Tick(double now) {
+    CollectBackground();
+    if (!changed_ || keepFile_ || now - lastHanded_ < kSaveEverySeconds) return;
+    changed_ = false;
+    lastHanded_ = now;
+    // The preferences go first, so the saved games are never newer than the coins and the
+    // tutorial's progress they go with.
+    if (IPreferences* prefs = Platform::Get().prefs) prefs->HandOver();
+    BackgroundWriter* writer = Platform::Get().writer;
+    if (!writer) {
+        // A folder without a writer (in memory, the browser's storage) takes it at once.
+        if (!Platform::Data().WriteText(kSaveFile, EncodeText())) changed_ = true;
+        return;
+    }
+    inFlight_ = ++ticket_;
+    writer->Hand(SavePath(), EncodeText(), inFlight_);
+}
+
+double SaveProgressManager::NextSaveTime() const {
+    if (!changed_ || keepFile_) return -1;
+    return lastHanded_ + kSaveEverySeconds;
+}
+
+void SaveProgressManager::CollectBackground() {
+    BackgroundWriter* writer = Platform::Get().writer;
+    if (!writer || inFlight_ == 0) return;
+    const auto outcome = writer->Take(SavePath());
+    if (!outcome) return;
+    if (outcome->ok) {
+        backgroundFailureReported_ = false;
+    } else {
+        // Nothing newer is on its way: the change stays pending for the next window.
+        if (outcome->ticket == ticket_) changed_ = true;
+        if (!backgroundFailureReported_)
+            Log::Warning("cannot write the saved games to " + SavePath() + " (" + outcome->error +
+                         "); the game goes on, and they are tried again in " +
+                         std::to_string(static_cast<int>(kSaveEverySeconds)) +
+                         " s and at the next save point");
+        backgroundFailureReported_ = true;
+    }
+    if (outcome->ticket == inFlight_) inFlight_ = 0;
 }
 
 std::string SaveProgressManager::EncodeText() const {

@@ -50,6 +50,16 @@ class SaveProgressManager {
     // the file could not be written, or when a damaged saved game could not be moved aside
     // (writing would destroy it); the records stay in memory either way.
     bool Save();
+    // The running game changed: its records are written in the background (through the
+    // platform's writer, after the preferences), at most once every kSaveEverySeconds of real
+    // time, so that a kill loses at most that much play and no frame waits for the disk.
+    static constexpr double kSaveEverySeconds = 2.0;
+    void Changed() { changed_ = true; }
+    // Called every frame with the real time in seconds: hands the records over when due, and
+    // takes in how the last background write went.
+    void Tick(double now);
+    // When Tick next has something to do; negative when nothing waits.
+    double NextSaveTime() const;
     // The text Save writes: compact JSON, the records in the order of kModeKeys, the members
     // of each in the order of the file's description.
     std::string EncodeText() const;
@@ -86,6 +96,13 @@ class SaveProgressManager {
     // A damaged saved game that could not be moved aside: saving would overwrite it.
     bool keepFile_ = false;
     bool keepFileReported_ = false;
+    // The background save: the table changed since it was last handed over, when that was,
+    // and the ticket of the write in flight.
+    bool changed_ = false;
+    double lastHanded_ = -1e9;
+    std::uint64_t ticket_ = 0, inFlight_ = 0;
+    bool backgroundFailureReported_ = false;
+    void CollectBackground();
 };
 
 }  // namespace hexmire

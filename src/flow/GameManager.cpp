@@ -7,6 +7,7 @@
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "flow/ResetCommand.h"
@@ -125,6 +126,10 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     Launch();
+}
+
+void GameManager::Update() {
+    SaveWhenSettled();
 }
 
 void GameManager::OnDestroy() {
@@ -377,8 +382,38 @@ bool GameManager::BoardHoldsGame() const {
     return GameController::instance != nullptr;
 }
 
+bool GameManager::BoardChangedSinceCopy() const {
+    // Only a game in play changes between save points; the pause menu and the game-over
+    // screen are save points themselves, and the tutorial is not saved.
+    return CurrentState() == State::IN_GAME && GameController::instance &&
+           GameController::instance->changes != _copiedChanges && BoardHoldsGame();
+}
+
+void GameManager::SaveWhenSettled() {
+    if (!saveManager) return;
+    if (BoardChangedSinceCopy()) {
+        GameController& board = Board();
+        // A board at rest is a whole game: copying it touches nothing of the live game.
+        if (board.Idle()) {
+            _copiedChanges = board.changes;
+            board.SaveGameProgress(key);
+            saveManager->Changed();
+        }
+    }
+    saveManager->Tick(GetClock().unscaledTime);
+}
+
+double GameManager::NextSaveTime() const {
+    if (BoardChangedSinceCopy()) return 0;
+    return saveManager ? saveManager->NextSaveTime() : -1;
+}
+
 bool GameManager::SaveGameProgress() {
-    if (BoardHoldsGame()) Board().SaveGameProgress(key);
+    if (BoardHoldsGame()) {
+        GameController& board = Board();
+        board.SaveGameProgress(key);
+        _copiedChanges = board.changes;
+    }
     return saveManager && saveManager->Save();
 }
 

@@ -67,6 +67,7 @@ class GameManager : public Component {
     GameManager();
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
@@ -111,6 +112,9 @@ class GameManager : public Component {
     bool BoardInPlay() const;
     // The state the shop was opened over.
     State ShopOver() const { return _shopOver; }
+    // The real time at which the running game's background save wants a frame: now when the
+    // board changed since its last copy, negative when nothing waits.
+    double NextSaveTime() const;
 
   private:
     void BuildTransitionTable();
@@ -134,7 +138,13 @@ class GameManager : public Component {
     void AfterResume();
     bool BoardHoldsGame() const;
 
+    // Copies a board that changed into its record once it is at rest, and lets the saved
+    // games go to the disk in the background.
+    void SaveWhenSettled();
+    bool BoardChangedSinceCopy() const;
+
     bool _losePending = false;
+    std::uint64_t _copiedChanges = 0;    // the board's change count at its last copy
     State _shopOver = State::MAIN_MENU;  // the state the shop was opened from
 };
 

@@ -2,6 +2,7 @@
 
 namespace hexmire {
 
+class BackgroundWriter;
 class IAdNetwork;
 class IAdSdk;
 class IAudio;
@@ -22,6 +23,8 @@ struct Platform {
     IAdNetwork* adNetwork = nullptr;  // the second ad network
     IShare* share = nullptr;
     IRenderer* renderer = nullptr;
+    // Writes files off the game's thread; none where the folder takes writes at once.
+    BackgroundWriter* writer = nullptr;
 
     static Platform& Get();
     // Throws when a service is missing: a wiring fault, not a player's problem.

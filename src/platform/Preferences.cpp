@@ -13,53 +13,12 @@
 
 #include "engine/Log.h"
 #include "platform/AtomicFile.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 
 namespace hexmire {
 
-// The background writer: one thread, fed the latest values; what it was handed last is
-// written, older values it had not begun are dropped (the newer ones hold them).
-struct JsonPreferences::Writer {
-    std::string folder, path;
-    std::mutex mutex;
-    std::condition_variable wake, idle;
-    std::optional<std::pair<std::uint64_t, std::map<std::string, std::int32_t>>> job;
-    bool busy = false;
-    bool stop = false;
-    // The outcome of the last write, until the game's thread takes it in.
-    std::optional<std::uint64_t> done;
-    bool doneOk = true;
-    std::string doneError;
-    std::thread thread;
-
-    void Run() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [this] { return job.has_value() || stop; });
-            if (!job) return;  // stopped, and everything handed over is written
-            auto [generation, values] = std::move(*job);
-            job.reset();
-            busy = true;
-            lock.unlock();
-            const std::string text = Encode(values);
-            std::error_code ec;
-            std::filesystem::create_directories(folder, ec);
-            std::string error;
-            // The file is synced; the folder is not: a kill never undoes a finished rename,
-            // and a machine stopping right after it leaves the previous file, whole, which
-            // loses no more than the window a kill may lose anyway.
-            const bool ok = WriteFileAtomic(path, text.data(), text.size(), &error, false);
-            lock.lock();
-            busy = false;
-            done = generation;
-            doneOk = ok;
-            doneError = error;
-            idle.notify_all();
-        }
-    }
-};
-
-JsonPreferences::JsonPreferences(IDataFolder& folder) : folder_(folder) {
+JsonPreferences::JsonPreferences(IDataFolder& folder, BackgroundWriter* writer) : folder_(folder) {
     // Only files on disk are worth a thread: a folder in memory takes its writes at once.
     onDisk_ = dynamic_cast<FileDataFolder*>(&folder) != nullptr;
 #ifdef __EMSCRIPTEN__
@@ -68,22 +27,16 @@ JsonPreferences::JsonPreferences(IDataFolder& folder) : folder_(folder) {
 #endif
     Load();
     if (!onDisk_) return;
+    path_ = folder_.PathOf(kFileName);
     // Started now, not in the frame of the first change: starting a thread takes a while.
-    writer_ = std::make_unique<Writer>();
-    writer_->folder = folder_.Path();
-    writer_->path = folder_.PathOf(kFileName);
-    writer_->thread = std::thread([w = writer_.get()] { w->Run(); });
+    if (!writer) {
+        ownWriter_ = std::make_unique<BackgroundWriter>();
+        writer = ownWriter_.get();
+    }
+    writer_ = writer;
 }
 
-JsonPreferences::~JsonPreferences() {
-    if (!writer_) return;
-    {
-        std::lock_guard lock(writer_->mutex);
-        writer_->stop = true;
-    }
-    writer_->wake.notify_all();
-    writer_->thread.join();
-}
+JsonPreferences::~JsonPreferences() = default;
 
 namespace {
 
@@ -261,18 +214,10 @@ std::string JsonPreferences::Encode(const std::map<std::string, std::int32_t>& v
 
 void JsonPreferences::Collect() {
     if (!writer_) return;
-    std::uint64_t generation = 0;
-    bool ok = true;
-    std::string error;
-    {
-        std::lock_guard lock(writer_->mutex);
-        if (!writer_->done) return;
-        generation = *writer_->done;
-        ok = writer_->doneOk;
-        error = writer_->doneError;
-        writer_->done.reset();
-    }
-    if (ok) {
+    const auto outcome = writer_->Take(path_);
+    if (!outcome) return;
+    const std::uint64_t generation = outcome->ticket;
+    if (outcome->ok) {
         ++fileWrites_;
         written_ = std::max(written_, generation);
         waitForRetry_ = false;
@@ -282,8 +227,9 @@ void JsonPreferences::Collect() {
         handed_ = written_;
         waitForRetry_ = true;
         if (!backgroundFailureReported_)
-            Log::Warning("cannot write the preferences to " + writer_->path + " (" + error +
-                         "); the changes stay in memory and are written again later");
+            Log::Warning("cannot write the preferences to " + path_ + " (" + outcome->error +
+                         "); the changes stay in memory and are tried again in " +
+                         std::to_string(static_cast<int>(kCoalesceSeconds)) + " s and at the next save");
         backgroundFailureReported_ = true;
     }
     dirty_ = changes_ != written_;
@@ -291,10 +237,7 @@ void JsonPreferences::Collect() {
 
 void JsonPreferences::WaitForWriter() {
     if (!writer_) return;
-    {
-        std::unique_lock lock(writer_->mutex);
-        writer_->idle.wait(lock, [this] { return !writer_->job && !writer_->busy; });
-    }
+    writer_->WaitIdle();
     Collect();
 }
 
@@ -311,12 +254,19 @@ void JsonPreferences::FlushSoon(double now) {
     if (pendingSince_ < 0) pendingSince_ = now;
     if (now - pendingSince_ < kCoalesceSeconds) return;
     pendingSince_ = -1;
-    {
-        std::lock_guard lock(writer_->mutex);
-        writer_->job.emplace(changes_, values_);
+    HandOver();
+}
+
+void JsonPreferences::HandOver() {
+    if (!writer_) {
+        Flush();
+        return;
     }
+    Collect();
+    if (changes_ == handed_) return;
+    writer_->Hand(path_, Encode(values_), changes_);
     handed_ = changes_;
-    writer_->wake.notify_one();
+    pendingSince_ = -1;
 }
 
 void JsonPreferences::Flush() {

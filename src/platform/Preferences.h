@@ -7,6 +7,7 @@
 
 namespace hexmire {
 
+class BackgroundWriter;
 class IDataFolder;
 
 // A key-value store of 32-bit integers that keeps written values across restarts.
@@ -25,6 +26,9 @@ class IPreferences {
         (void)now;
         Flush();
     }
+    // Hands what is pending to the store's background writer now, without waiting (a save of
+    // the running game goes right after it). The default writes it through at once.
+    virtual void HandOver() { Flush(); }
     // The real time at which FlushSoon wants to be called again for what is pending, or a
     // negative time when nothing waits.
     virtual double NextFlushTime() const { return -1; }
@@ -60,7 +64,9 @@ class JsonPreferences : public IPreferences {
     static constexpr std::int32_t kMaxValue = 1'000'000'000;
     // How long a change waits for others before the background writer takes them all.
     static constexpr double kCoalesceSeconds = 2.0;
-    explicit JsonPreferences(IDataFolder& folder);
+    // `writer` is the background writer to share (the saved games go through the same one,
+    // after the preferences they depend on); without one, a folder on disk gets its own.
+    explicit JsonPreferences(IDataFolder& folder, BackgroundWriter* writer = nullptr);
     ~JsonPreferences() override;
     JsonPreferences(const JsonPreferences&) = delete;
     JsonPreferences& operator=(const JsonPreferences&) = delete;
@@ -82,9 +88,11 @@ class JsonPreferences : public IPreferences {
     // Waits until the background writer has written what it was handed, and takes in how it
     // went (tests, and the save points before they write themselves).
     void WaitForWriter();
+    // Hands what is pending to the background writer now, without waiting for the window
+    // (a save of the running game goes after it); writes at once where there is no writer.
+    void HandOver() override;
 
   private:
-    struct Writer;
     void Load();
     void Changed();
     // Takes in what the background writer finished.
@@ -98,7 +106,9 @@ class JsonPreferences : public IPreferences {
     double pendingSince_ = -1;  // when the oldest change not yet handed over was seen
     bool onDisk_ = false;
     bool backgroundFailureReported_ = false;
-    std::unique_ptr<Writer> writer_;  // for a folder on disk
+    BackgroundWriter* writer_ = nullptr;  // for a folder on disk
+    std::unique_ptr<BackgroundWriter> ownWriter_;
+    std::string path_;
     // The last write failed: retried on the next change or once the folder takes writes
     // again, not every frame.
     bool waitForRetry_ = false;

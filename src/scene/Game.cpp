@@ -1,8 +1,12 @@
 #include "scene/Game.h"
 
+#include <algorithm>
+
 #include "engine/Random.h"
+#include "flow/GameManager.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Platform.h"
@@ -30,7 +34,11 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
         data_ = std::make_unique<FileDataFolder>(options.dataDir.empty() ? FileDataFolder::DefaultPath()
                                                                          : options.dataDir);
     }
-    prefs_ = std::make_unique<JsonPreferences>(*data_);
+#ifndef __EMSCRIPTEN__
+    // The browser build has one thread; a folder in memory takes its writes at once.
+    if (dynamic_cast<FileDataFolder*>(data_.get())) writer_ = std::make_unique<BackgroundWriter>();
+#endif
+    prefs_ = std::make_unique<JsonPreferences>(*data_, writer_.get());
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
     mainThread_ = std::make_unique<MainThreadQueue>();
     // The headless mixer keeps this game's real time, whichever engine is the newest.
@@ -58,6 +66,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     p.adNetwork = adNetwork_.get();
     p.share = share_.get();
     p.renderer = renderer_.get();
+    p.writer = writer_.get();
 
     engine_ = std::make_unique<Engine>();
     // Callbacks first, so that what they store is flushed in the same frame.
@@ -67,7 +76,12 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     engine_->onEndOfFrame.Add(this, "FlushPrefs",
                               [this] { prefs_->FlushSoon(engine_->GetClock().unscaledTime); });
     engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
-    engine_->realTimeWakeUp = [this] { return prefs_->NextFlushTime(); };
+    engine_->realTimeWakeUp = [this] {
+        const double prefs = prefs_->NextFlushTime();
+        const double games = GameManager::instance ? GameManager::instance->NextSaveTime() : -1;
+        if (prefs < 0) return games;
+        return games < 0 ? prefs : std::min(prefs, games);
+    };
 
     // The player data store and the selection are process-wide; a new game starts them afresh.
     ResetProcessState();

@@ -13,6 +13,7 @@
 
 namespace hexmire {
 
+class BackgroundWriter;
 class IAdNetwork;
 class IAdSdk;
 class IAudio;
@@ -88,6 +89,7 @@ class Game {
   private:
     GameOptions options_;
     std::unique_ptr<IDataFolder> data_;
+    std::unique_ptr<BackgroundWriter> writer_;  // outlives the stores that hand it work
     std::unique_ptr<IPreferences> prefs_;
     std::unique_ptr<ISystem> system_;
     std::unique_ptr<MainThreadQueue> mainThread_;

@@ -5,6 +5,8 @@
 #include <csignal>
 
 #include "../support/FlowFixture.h"
+#include "platform/BackgroundWriter.h"
+#include "platform/Platform.h"
 
 namespace hexmire::test {
 namespace {
@@ -22,6 +24,13 @@ void ExpectSameRecords(const GameProperties& a, const GameProperties& b) {
         EXPECT_EQ(r.undoLevel, s.undoLevel);
         EXPECT_EQ(r.hummerLevel, s.hummerLevel);
     }
+}
+
+// A record as the file holds it, in the form the board is compared in.
+nlohmann::json board_of(const nlohmann::json& record) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (const auto& c : record.at("cells")) cells.push_back({c.at("i"), c.at("j"), c.at("v")});
+    return nlohmann::json{{"cells", cells}, {"next", record.at("next")}, {"score", record.at("score")}};
 }
 
 class SaveFlowTest : public FlowTest {
@@ -109,6 +118,35 @@ TEST_F(SaveFlowTest, AFailedSaveLeavesThePreviousFileWhole) {
     Launch();
     Choose(Shape::Hexagon);
     EXPECT_EQ(CellsOnBoard(), saved);
+}
+
+// No save point between moves (no pause, no focus lost, no quit): what is on disk while the
+// game runs is never more than the save window behind the board, so a kill loses at most that.
+TEST_F(SaveFlowTest, TheRunningGameReachesTheDiskWithinTheSaveWindow) {
+    WritePrefs({{"tutorialProgress", 1}});
+    Launch();
+    Choose(Shape::Square);
+    const auto onDisk = [this] {
+        Platform::Get().writer->WaitIdle();
+        return board_of(ReadJson("jsonData.txt").at("Square"));
+    };
+    const auto onScreen = [this] {
+        nlohmann::json cells = nlohmann::json::array();
+        for (const CellProperties& c : CellsOnBoard()) cells.push_back({c.i, c.j, c.value});
+        return nlohmann::json{{"cells", cells}, {"next", NextValues()}, {"score", GameData::Score()}};
+    };
+    // The first settled move after a quiet spell goes at once.
+    Wait(SaveProgressManager::kSaveEverySeconds);
+    PlayAFewMoves(1);
+    Frames(2);
+    EXPECT_EQ(onDisk(), onScreen());
+    // Moves in quick succession are coalesced: the last one lands once the window has passed.
+    PlayAFewMoves(3);
+    const auto after = onScreen();
+    Wait(SaveProgressManager::kSaveEverySeconds + 0.1);
+    EXPECT_EQ(onDisk(), after);
+    // The coins paid by those moves are on disk with them.
+    EXPECT_EQ(ReadJson("prefs.json").value("coins", 0), GameData::coins());
 }
 
 }  // namespace
