@@ -15,13 +15,8 @@ namespace {
 
 bool SameRecord(const SaveProgress& a, const SaveProgress& b) {
     return a.cells == b.cells && a.nextCells == b.nextCells && a.score == b.score &&
-           a.topScore == b.topScore && a.undoLevel == b.undoLevel && a.hummerLevel == b.hummerLevel;
-}
-
-bool IsModeKey(const std::string& key) {
-    for (auto k : SaveProgressManager::kModeKeys)
-        if (k == key) return true;
-    return false;
+           a.topScore == b.topScore && a.undoLevel == b.undoLevel && a.hummerLevel == b.hummerLevel &&
+           a.unknownMembers == b.unknownMembers;
 }
 
 }  // namespace
@@ -43,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every other input has the board's value list to check against.
     if (size % 2 == 1) manager.SetCellValues({1, 2, 3, 4, 5, 6, 7});
     const DecodeReport report = manager.Decode(SaveProgressManager::kSaveFile);
-    // A damaged file is never left where the next save goes.
-    if (!report.Whole() && folder.files_.count(SaveProgressManager::kSaveFile) > 0)
-        fuzz::Fault("a damaged saved game was not set aside");
+    // A damaged file is set aside as it was, and what could be read of it is in its place.
     if (!report.Whole() && folder.files_.at("jsonData.txt.bad") != text)
         fuzz::Fault("the damaged file was changed");
+    if (!report.Whole() && folder.files_.count(SaveProgressManager::kSaveFile) > 0 &&
+        folder.files_.at(SaveProgressManager::kSaveFile) != manager.EncodeText())
+        fuzz::Fault("what was written back is not what was read");
     for (const auto& [key, record] : table) {
         if (record.score < 0 || record.score > SaveProgressManager::kMaxScore || record.topScore < 0 ||
             record.undoLevel < 0 || record.hummerLevel > SaveProgressManager::kMaxBonusLevel)
@@ -58,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveProgressManager reader(again);
     if (!reader.Decode(SaveProgressManager::kSaveFile).Whole())
         fuzz::Fault("our own file does not read whole");
+    // Every record, a mode this build does not know among them.
     for (const auto& [key, record] : table) {
-        if (!IsModeKey(key)) continue;
         auto it = again.find(key);
         if (it == again.end() || !SameRecord(record, it->second))
             fuzz::Fault("a record did not read back the same");

@@ -29,6 +29,9 @@ class SaveProgress : public Command {
     std::int32_t topScore = 0;
     std::int32_t undoLevel = 0;
     std::int32_t hummerLevel = 0;
+    // Members this build does not know (a newer build's), as compact JSON `"name":value`
+    // pairs joined by commas: written back as they came, so no build destroys another's data.
+    std::string unknownMembers;
 };
 
 // The saved-game records of every field mode, keyed by mode key (the shape's name).

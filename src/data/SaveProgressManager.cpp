@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/Log.h"
 #include "platform/BackgroundWriter.h"
@@ -124,13 +125,36 @@ std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size
     return text.substr(0, lastRecordEnd + 1) + "}";
 }
 
+// Whether the text nests deeper than `limit` anywhere (strings skipped), in one pass.
+bool NestsDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string SaveProgressManager::SavePath() {
     return Platform::Data().PathOf(kSaveFile);
 }
 
-bool SaveProgressManager::Save() {
+bool SaveProgressManager::Save(bool last) {
     // A save is a save point: the preferences the game changed go to the disk with it, and
     // first. The saved games are read as the preferences say (a tutorial progress of 0 reads
     // the tutorial instead, and the next save writes it over them all), so the file of
@@ -139,7 +163,7 @@ bool SaveProgressManager::Save() {
     // The flush waited for the background writer too: nothing older lands after this.
     if (BackgroundWriter* writer = Platform::Get().writer) writer->WaitIdle();
     CollectBackground();
-    const bool ok = Write(EncodeText());
+    const bool ok = Write(EncodeText(), last);
     // A failed write stays pending: Tick tries it again.
     changed_ = !ok;
     return ok;
@@ -192,11 +216,8 @@ std::string SaveProgressManager::EncodeText() const {
     // Written straight to text, in the very bytes of a compact JSON dump with the members in
     // this order: no document is built, and the text is allocated once.
     std::size_t size = 2;
-    for (std::string_view key : kModeKeys) {
-        auto it = table_.find(std::string(key));
-        if (it != table_.end())
-            size += 96 + key.size() + 32 * it->second.cells.size() + 12 * it->second.nextCells.size();
-    }
+    for (const auto& [key, p] : table_)
+        size += 96 + key.size() + 32 * p.cells.size() + 12 * p.nextCells.size() + p.unknownMembers.size();
     std::string out;
     out.reserve(size);
     const auto number = [&out](std::int32_t v) {
@@ -204,25 +225,23 @@ std::string SaveProgressManager::EncodeText() const {
         const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
         out.append(buf, end);
     };
+    // What is written must read back unchanged: counts go out within the bounds they are
+    // read with.
+    const auto bounded = [&number](std::int32_t v, std::int32_t max) { number(std::clamp(v, 0, max)); };
     out += '{';
     bool firstRecord = true;
-    for (std::string_view key : kModeKeys) {
-        auto it = table_.find(std::string(key));
-        if (it == table_.end()) continue;
-        const SaveProgress& p = it->second;
+    const auto record = [&](const std::string& quotedKey, const SaveProgress& p) {
         if (!firstRecord) out += ',';
         firstRecord = false;
-        // The mode keys are plain names: nothing in them needs escaping.
-        out += '"';
-        out += key;
-        out += "\":{\"score\":";
-        number(p.score);
+        out += quotedKey;
+        out += ":{\"score\":";
+        bounded(p.score, kMaxScore);
         out += ",\"topScore\":";
-        number(p.topScore);
+        bounded(p.topScore, kMaxScore);
         out += ",\"undo\":";
-        number(p.undoLevel);
+        bounded(p.undoLevel, kMaxBonusLevel);
         out += ",\"hummer\":";
-        number(p.hummerLevel);
+        bounded(p.hummerLevel, kMaxBonusLevel);
         out += ",\"cells\":[";
         for (std::size_t k = 0; k < p.cells.size(); ++k) {
             const CellProperties& c = p.cells[k];
@@ -239,13 +258,33 @@ std::string SaveProgressManager::EncodeText() const {
             if (k > 0) out += ',';
             number(p.nextCells[k]);
         }
-        out += "]}";
+        out += ']';
+        if (!p.unknownMembers.empty()) {
+            out += ',';
+            out += p.unknownMembers;
+        }
+        out += '}';
+    };
+    for (std::string_view key : kModeKeys) {
+        auto it = table_.find(std::string(key));
+        if (it == table_.end()) continue;
+        // The mode keys are plain names: nothing in them needs escaping.
+        record("\"" + std::string(key) + "\"", it->second);
+    }
+    // Modes this build does not know (a newer build's, or made by hand) go back too, after ours.
+    for (const auto& [key, p] : table_) {
+        if (IsModeKey(key)) continue;
+        record(Json(key).dump(-1, ' ', false, Json::error_handler_t::replace), p);
     }
     out += '}';
     return out;
 }
 
-bool SaveProgressManager::Write(const std::string& text) {
+bool SaveProgressManager::IsModeKey(std::string_view key) {
+    return std::find(kModeKeys.begin(), kModeKeys.end(), key) != kModeKeys.end();
+}
+
+bool SaveProgressManager::Write(const std::string& text, bool last) {
     if (keepFile_) {
         // The damaged file could not be moved aside: writing would destroy what it holds.
         if (!keepFileReported_)
@@ -257,7 +296,12 @@ bool SaveProgressManager::Write(const std::string& text) {
     // The data folder replaces the file atomically: a failed or interrupted write leaves
     // the previous save whole, so the old file is not deleted first.
     if (Platform::Data().WriteText(kSaveFile, text)) return true;
-    Log::Warning("could not write the saved game to " + SavePath() + "; progress stays in memory only");
+    Log::Warning(
+        "could not write the saved game to " + SavePath() + "; " +
+        (last ? std::string("the game ends without it, so the play since the last save that reached the "
+                            "disk is lost")
+              : "progress stays in memory only and is tried again in " +
+                    std::to_string(static_cast<int>(kSaveEverySeconds)) + " s"));
     return false;
 }
 
@@ -278,7 +322,15 @@ std::optional<std::string> SaveProgressManager::Read(const std::string& pathToRe
 
 DecodeReport SaveProgressManager::Decode(const std::string& name) {
     IDataFolder& folder = Platform::Data();
-    if (!folder.Exists(name)) return {};
+    if (!folder.Exists(name)) {
+        // A folder, a fifo, a device or a dangling link under the name: nothing can be read,
+        // and the player is told rather than finding every game gone without a word.
+        if (folder.Present(name))
+            Log::Warning(
+                folder.PathOf(name) + " is not a plain file, so no saved game can be read from it; " +
+                "it is left as it is, every mode starts anew, and saving there fails until it is removed");
+        return {};
+    }
     DecodeReport report;
     const auto size = folder.Size(name);
     if (size && *size > kMaxFileSize) {
@@ -299,11 +351,54 @@ DecodeReport SaveProgressManager::Decode(const std::string& name) {
     // Kept aside before anything can write the saved game again.
     const auto aside = folder.KeepAside(name);
     if (!aside) keepFile_ = true;
+    // What could be read goes back at once: a kill before the next save must not leave the
+    // next start with no saved games at all (it does not read the file kept aside).
+    const bool writtenBack = aside && !table_.empty() && folder.WriteText(kSaveFile, EncodeText());
     Log::Warning("the saved games in " + folder.PathOf(name) + " are damaged (" + what + "); " +
                  (aside ? "the file is kept as " + folder.PathOf(*aside)
                         : std::string("the file cannot be moved aside, so it is not written over this run")) +
-                 "; " + std::to_string(table_.size()) + " saved games could be read from it");
+                 "; " + std::to_string(table_.size()) + " saved games could be read from it" +
+                 (writtenBack ? " and are written back" : ""));
     return report;
+}
+
+namespace {
+bool SameGame(const SaveProgress& a, const SaveProgress& b) {
+    return a.cells == b.cells && a.nextCells == b.nextCells && a.score == b.score &&
+           a.topScore == b.topScore && a.undoLevel == b.undoLevel && a.hummerLevel == b.hummerLevel &&
+           a.unknownMembers == b.unknownMembers;
+}
+bool Empty(const SaveProgress& p) {
+    return p.cells.empty() && p.nextCells.empty() && p.score == 0 && p.topScore == 0 &&
+           p.unknownMembers.empty();
+}
+}  // namespace
+
+SaveProgressManager::Holding SaveProgressManager::Inspect(const std::string& name,
+                                                          const std::string& tutorialText) const {
+    IDataFolder& folder = Platform::Data();
+    if (!folder.Exists(name)) return Holding::Nothing;
+    const auto size = folder.Size(name);
+    std::optional<std::string> text;
+    if (!size || *size <= kMaxFileSize) text = folder.ReadText(name);
+    if (!text) return Holding::Unreadable;
+    GameProperties found, tutorial;
+    SaveProgressManager reader(found), tutorialReader(tutorial);
+    reader.cellValues_ = tutorialReader.cellValues_ = cellValues_;
+    bool whole = false;
+    try {
+        whole = reader.DecodeText(*text).Whole();
+        (void)tutorialReader.DecodeText(tutorialText);
+    } catch (const DuplicateModeKeyError&) {
+        return Holding::Unreadable;
+    }
+    for (const auto& [key, record] : found) {
+        if (Empty(record)) continue;
+        const auto same = tutorial.find(key);
+        if (same == tutorial.end() || !SameGame(record, same->second)) return Holding::PlayersGames;
+    }
+    if (!whole) return Holding::Unreadable;
+    return found.empty() ? Holding::Nothing : Holding::TutorialOnly;
 }
 
 DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
@@ -316,14 +411,18 @@ DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
         tooDeep = true;
         return false;
     };
+    // The callback parse that leaves deep values out rescans an array after each object in
+    // it (quadratic in the cells of a record), so only a text that needs it gets it.
+    const bool deep = NestsDeeperThan(text, kMaxDepth);
     Json root;
     try {
-        root = Json::parse(text, shallow);
+        root = deep ? Json::parse(text, shallow) : Json::parse(text);
     } catch (const Json::parse_error& e) {
         report.problems.push_back(text.empty()
                                       ? std::string("it is empty")
                                       : "it is cut short or damaged at byte " + std::to_string(e.byte));
-        if (auto whole = WholeRecordsBefore(text, e.byte)) root = Json::parse(*whole, shallow, false);
+        if (auto whole = WholeRecordsBefore(text, e.byte))
+            root = deep ? Json::parse(*whole, shallow, false) : Json::parse(*whole, nullptr, false);
         if (tooDeep)
             report.problems.push_back("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
         if (root.is_discarded() || !root.is_object()) return report;
@@ -380,13 +479,34 @@ void SaveProgressManager::ParseField(const Json& field, SaveProgress& thisGame, 
                 continue;
             }
             thisGame.nextCells = ParseNextCells(value, report);
+        } else {
+            KeepUnknown(name, value, thisGame, report);
         }
     }
 }
 
+void SaveProgressManager::KeepUnknown(const std::string& name, const Json& value, SaveProgress& thisGame,
+                                      DecodeReport& report) {
+    // Kept as the text it came in, as long as that text reads back to the same value (a
+    // number too large for a double would come back as null).
+    const auto text = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::string member = text(Json(name)) + ":" + text(value);
+    const Json back = Json::parse(member.substr(member.find(':') + 1), nullptr, false);
+    if (back.is_discarded() || back != value) {
+        report.problems.push_back("the member \"" + name.substr(0, 40) + "\" cannot be kept as it is");
+        return;
+    }
+    if (!thisGame.unknownMembers.empty()) thisGame.unknownMembers += ',';
+    thisGame.unknownMembers += member;
+}
+
 std::vector<CellProperties> SaveProgressManager::ParseCell(const Json& cells, DecodeReport& report) {
     std::vector<CellProperties> out;
-    out.reserve(std::min<std::size_t>(cells.size(), 1024));
+    out.reserve(std::min<std::size_t>(cells.size(), kMaxPlaces));
+    // A record never holds more cells than the largest board has places, nor two on one
+    // place: neither came from a save of ours, and each extra one cost the start a warning.
+    std::unordered_set<std::uint64_t> taken;
+    std::size_t dropped = 0;
     for (const Json& element : cells) {
         if (!element.is_object()) {
             report.problems.push_back("a cell is not an object");
@@ -413,8 +533,18 @@ std::vector<CellProperties> SaveProgressManager::ParseCell(const Json& cells, De
                                       " is not a cell value");
             usable = false;
         }
-        if (usable) out.push_back(cell);
+        if (!usable) continue;
+        const std::uint64_t place = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.i)) << 32) |
+                                    static_cast<std::uint32_t>(cell.j);
+        if (out.size() >= kMaxPlaces || !taken.insert(place).second) {
+            ++dropped;
+            continue;
+        }
+        out.push_back(cell);
     }
+    if (dropped > 0)
+        report.problems.push_back(std::to_string(dropped) + " cells repeat a place or are more than " +
+                                  std::to_string(kMaxPlaces) + " (the largest board); they are left out");
     return out;
 }
 

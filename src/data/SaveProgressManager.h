@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/GameConfig.h"
 #include "data/SaveProgress.h"
 
 namespace hexmire {
@@ -35,6 +36,8 @@ class SaveProgressManager {
     static constexpr std::int32_t kMaxBonusLevel = 10'000;
     // A saved game nests four levels deep (root, record, cells, cell).
     static constexpr int kMaxDepth = 16;
+    // Places of the largest board (GameConfig::maxWidth * maxHeight).
+    static constexpr std::size_t kMaxPlaces = GameConfig::maxWidth * GameConfig::maxHeight;
 
     static constexpr const char* kSaveFile = "jsonData.txt";
     static constexpr const char* kTutorialFile = "tutorial.txt";
@@ -49,7 +52,9 @@ class SaveProgressManager {
     // replaced only once the new one is complete. Returns false (after a warning line) when
     // the file could not be written, or when a damaged saved game could not be moved aside
     // (writing would destroy it); the records stay in memory either way.
-    bool Save();
+    // `last`: the game ends after it (a failure is then said to lose the play since the last
+    // save that reached the disk).
+    bool Save(bool last = false);
     // The running game changed: its records are written in the background (through the
     // platform's writer, after the preferences), at most once every kSaveEverySeconds of real
     // time, so that a kill loses at most that much play and no frame waits for the disk.
@@ -75,8 +80,15 @@ class SaveProgressManager {
     // The cell values a board can show (the scene's value list). Once set, a saved cell or
     // next value outside it is left out as damaged.
     void SetCellValues(std::vector<std::int32_t> values) { cellValues_ = std::move(values); }
+    // What a saved-game file holds, judged without changing anything: no file, nothing but
+    // empty records or the tutorial's own ones (a player who left during the tutorial), a game
+    // of the player's, or damage that leaves none of those readable.
+    enum class Holding { Nothing, TutorialOnly, PlayersGames, Unreadable };
+    Holding Inspect(const std::string& name, const std::string& tutorialText) const;
     // Writes the text to the named file, replacing it. False (after a warning) on failure.
     bool SaveTutorial(const std::string& tutorial, const std::string& name);
+
+    static bool IsModeKey(std::string_view key);
 
     // Full path of the saved-game file, for messages.
     static std::string SavePath();
@@ -86,9 +98,11 @@ class SaveProgressManager {
 
     void ParseField(const Json& field, SaveProgress& thisGame, DecodeReport& report);
     std::vector<CellProperties> ParseCell(const Json& cells, DecodeReport& report);
+    void KeepUnknown(const std::string& name, const Json& value, SaveProgress& thisGame,
+                     DecodeReport& report);
     std::vector<std::int32_t> ParseNextCells(const Json& next, DecodeReport& report);
     bool KnownValue(std::int32_t v) const;
-    bool Write(const std::string& text);
+    bool Write(const std::string& text, bool last = false);
     std::optional<std::string> Read(const std::string& pathToRead);
 
     GameProperties& table_;

@@ -147,15 +147,28 @@ void GameManager::Launch() {
     // Saved cells must be values the board can show.
     if (GameController::instance) saveManager->SetCellValues(GameController::instance->values);
     const bool copied = saveManager->SaveTutorial(tutorial, SaveProgressManager::kTutorialFile);
-    const bool savedGames = Platform::Data().Exists(SaveProgressManager::kSaveFile);
-    // A tutorial progress of 0 that may only be a lost preference (the file was missing or
-    // damaged) is no first run while saved games exist: the tutorial's records would be
-    // written over all of them.
-    if (GameData::tutorialProgress() == 0 && savedGames &&
-        Platform::Prefs().MayHaveLost(GameData::tutorialProgressKey)) {
-        Log::Warning("the preferences were lost, but " + SaveProgressManager::SavePath() +
-                     " holds saved games: they are kept, and the tutorial counts as passed");
-        GameData::tutorialProgress(1);
+    IDataFolder& folder = Platform::Data();
+    const bool savedGames = folder.Exists(SaveProgressManager::kSaveFile);
+    // The tutorial's records are written over every saved game, so a tutorial progress of 0
+    // alone is no proof of a first run (a lost, damaged or bounded preference reads as 0): the
+    // saved games decide. Holding a game of the player's, they are kept and the tutorial
+    // counts as passed; holding only the tutorial's own records (left during it), the
+    // tutorial plays again.
+    if (GameData::tutorialProgress() == 0 && savedGames) {
+        using Holding = SaveProgressManager::Holding;
+        const Holding holding = saveManager->Inspect(SaveProgressManager::kSaveFile, tutorial);
+        if (holding == Holding::PlayersGames) {
+            const auto copy = folder.CopyAside(SaveProgressManager::kSaveFile, "bak");
+            Log::Warning("the preferences say the tutorial is not passed, but " +
+                         SaveProgressManager::SavePath() + " holds saved games: they are kept" +
+                         (copy ? " (a copy is in " + folder.PathOf(*copy) + ")" : std::string()) +
+                         ", and the tutorial counts as passed");
+            GameData::tutorialProgress(1);
+        } else if (holding == Holding::Unreadable) {
+            // Nothing of it reads, but it is kept aside before the tutorial's records are saved.
+            saveManager->Decode(SaveProgressManager::kSaveFile);
+            GameData::gameProperties.clear();
+        }
     }
     if (GameData::tutorialProgress() == 0) {
         // A data folder that cannot be written still gets its tutorial: from the asset itself.
@@ -164,7 +177,8 @@ void GameManager::Launch() {
         else
             saveManager->DecodeText(tutorial);
         GameData::coins(50);
-    } else if (savedGames) {
+    } else if (folder.Present(SaveProgressManager::kSaveFile)) {
+        // Decode says so when what stands there is no file it can read.
         saveManager->Decode(SaveProgressManager::kSaveFile);
     }
 }
@@ -429,7 +443,9 @@ void GameManager::OnApplicationQuit() {
     // A desktop window can close without the app being paused first: copy the board too,
     // or the moves since the last save point would be lost.
     // Only a save that went through is reported as one; a failed one has said why.
-    if (SaveGameProgress()) Log::Info("Progress saved to " + SaveProgressManager::SavePath());
+    if (BoardHoldsGame()) Board().SaveGameProgress(key);
+    if (saveManager && saveManager->Save(true))
+        Log::Info("Progress saved to " + SaveProgressManager::SavePath());
 }
 
 }  // namespace hexmire

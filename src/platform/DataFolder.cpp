@@ -32,6 +32,18 @@ std::optional<std::string> IDataFolder::KeepAside(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<std::string> IDataFolder::CopyAside(const std::string& name, const std::string& suffix) {
+    const auto text = ReadText(name);
+    if (!text) return std::nullopt;
+    for (int k = 1; k < 100; ++k) {
+        const std::string copy = name + "." + suffix + (k == 1 ? std::string() : "." + std::to_string(k));
+        if (Present(copy)) continue;
+        if (WriteText(copy, *text)) return copy;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 FileDataFolder::FileDataFolder(std::string path) : path_(std::move(path)) {
     while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
 }
@@ -48,6 +60,12 @@ bool FileDataFolder::Exists(const std::string& name) const {
     if (!ValidName(name)) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(PathOf(name), ec);
+}
+
+bool FileDataFolder::Present(const std::string& name) const {
+    if (!ValidName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), ec));
 }
 
 std::optional<std::string> FileDataFolder::ReadText(const std::string& name) const {

@@ -20,6 +20,9 @@ class IDataFolder {
     std::string PathOf(const std::string& name) const { return Path() + "/" + name; }
 
     virtual bool Exists(const std::string& name) const = 0;
+    // Whether anything at all stands under the name: a plain file, or a folder, a fifo, a
+    // device or a dangling link that Exists does not count.
+    virtual bool Present(const std::string& name) const { return Exists(name); }
     virtual std::optional<std::string> ReadText(const std::string& name) const = 0;
     // The size in bytes of a file of the folder; nothing when it is missing or no plain file.
     virtual std::optional<std::uintmax_t> Size(const std::string& name) const = 0;
@@ -37,6 +40,9 @@ class IDataFolder {
     // ..., NAME.bad.99, so no later damaged file replaces an earlier one. Returns the name it
     // got, or nothing when it could not be moved (the file is then still in place).
     std::optional<std::string> KeepAside(const std::string& name);
+    // Copies a file that is about to be judged stale under the first free name of
+    // NAME.SUFFIX, NAME.SUFFIX.2, ..., leaving it in place. Returns the copy's name.
+    std::optional<std::string> CopyAside(const std::string& name, const std::string& suffix);
 };
 
 // Real files on disk.
@@ -48,6 +54,7 @@ class FileDataFolder : public IDataFolder {
 
     std::string Path() const override { return path_; }
     bool Exists(const std::string& name) const override;
+    bool Present(const std::string& name) const override;
     std::optional<std::string> ReadText(const std::string& name) const override;
     std::optional<std::uintmax_t> Size(const std::string& name) const override;
     bool WriteText(const std::string& name, const std::string& text) override;

@@ -100,7 +100,11 @@ bool IPreferences::ValidKey(const std::string& key) {
 void JsonPreferences::Load() {
     if (!folder_.Exists(kFileName)) {
         // A first run, or a file that was deleted: nothing to read. A name taken by something
-        // that is no file cannot be read either.
+        // that is no file cannot be read either, and the player hears of it.
+        if (folder_.Present(kFileName))
+            Log::Warning(folder_.PathOf(kFileName) +
+                         " is not a plain file, so the preferences cannot be read from it; it is left as it "
+                         "is, the game starts with defaults, and saving them fails until it is removed");
         return;
     }
     std::string problem;
@@ -137,19 +141,22 @@ void JsonPreferences::Load() {
                 // prices made from them stay in range.
                 if (known && (*v < 0 || *v > JsonPreferences::kMaxValue)) {
                     outOfRange.push_back(key);
+                    badKeys_.insert(key);  // the value read is not the one stored
                     loaded[key] = *v < 0 ? 0 : JsonPreferences::kMaxValue;
                     continue;
                 }
                 loaded[key] = *v;
             }
-            if (!badKeys_.empty()) {
+            if (badKeys_.size() > outOfRange.size()) {
                 std::string names;
                 std::size_t shown = 0;
                 for (const std::string& key : badKeys_) {
+                    if (std::find(outOfRange.begin(), outOfRange.end(), key) != outOfRange.end()) continue;
                     if (++shown > 5) break;
                     names += (names.empty() ? "\"" : ", \"") + key.substr(0, 40) + "\"";
                 }
-                if (badKeys_.size() > 5) names += " and " + std::to_string(badKeys_.size() - 5) + " more";
+                const std::size_t bad = badKeys_.size() - outOfRange.size();
+                if (bad > 5) names += " and " + std::to_string(bad - 5) + " more";
                 problem = "not a 32-bit integer: " + names;
             }
             if (!outOfRange.empty()) {
@@ -169,13 +176,26 @@ void JsonPreferences::Load() {
     readWhole_ = document;
     if (problem.empty()) return;
     const auto aside = folder_.KeepAside(kFileName);
-    // What was read is written back as a whole file at the next flush.
-    if (!values_.empty()) Changed();
-    Log::Warning("preferences file " + folder_.PathOf(kFileName) + " is damaged (" + problem + "); " +
-                 (aside ? "kept aside as " + folder_.PathOf(*aside) + "; " : "") +
-                 (values_.empty()
-                      ? std::string("starting with defaults")
-                      : "the values that could be read are kept, the others start from their defaults"));
+    // What was read goes back at once, as a whole file: a kill before the next write must not
+    // leave the next start without the values that could be read (it never reads the copy).
+    bool writtenBack = false;
+    if (!values_.empty()) {
+        Changed();
+        Flush();
+        writtenBack = !dirty_;
+    }
+    std::string kept;
+    if (aside)
+        kept = "kept aside as " + folder_.PathOf(*aside) + "; ";
+    else
+        kept = "no copy could be kept (" + std::string(kFileName) +
+               ".bad to .bad.99 are taken, or the folder refuses the rename), so " +
+               (writtenBack ? "it is replaced now" : "the next write replaces it") + "; ";
+    Log::Warning("preferences file " + folder_.PathOf(kFileName) + " is damaged (" + problem + "); " + kept +
+                 (values_.empty() ? std::string("starting with defaults")
+                                  : std::string("the values that could be read are kept") +
+                                        (writtenBack ? " and written back" : "") +
+                                        ", the others start from their defaults"));
 }
 
 std::int32_t JsonPreferences::GetInt(const std::string& key, std::int32_t def) const {
@@ -189,6 +209,10 @@ void JsonPreferences::SetInt(const std::string& key, std::int32_t value) {
         Log::Warning("preference key refused: not 1 to 256 bytes of valid UTF-8 text");
         return;
     }
+    // The game's own values are stored within the bounds they are read with, so that what is
+    // written reads back unchanged (a start count past the bound was called damage at the next
+    // start).
+    if (kKnownKeys.count(key) > 0) value = std::clamp(value, 0, kMaxValue);
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = value;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "platform/Ads.h"
@@ -114,7 +115,13 @@ Game::~Game() {
     engine_.reset();
     scene_.reset();
     ResetProcessState();
-    if (prefs_) prefs_->Flush();
+    if (prefs_) {
+        prefs_->Flush();
+        if (auto* stored = dynamic_cast<JsonPreferences*>(prefs_.get()); stored && stored->Dirty())
+            Log::Warning(
+                "the preferences could not be written before the game ended; the changes since their "
+                "last write (coins among them) are lost");
+    }
     Platform& p = Platform::Get();
     if (p.data == data_.get()) p = Platform{};
 }

@@ -1,6 +1,7 @@
 // How a start chooses between the tutorial and the saved games, when the preferences or the
 // saved-game file were damaged: nothing already saved is ever written over.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../support/FlowFixture.h"
 
@@ -28,6 +29,14 @@ TEST_F(LaunchTest, LostPreferencesNeverTurnSavedGamesIntoTheTutorial) {
         {"not JSON", "{\"coins\": 70534, \"tutorialProgress\": 1", 0},
         {"the tutorial progress is bad", R"({"coins": 70534, "tutorialProgress": true})", 70534},
         {"another value is bad", R"({"coins": 70534, "tutorialProgress": 1, "SfxOn": true})", 70534},
+        // A value that had to be bounded, or a file without the key, is no proof of a first run;
+        // nor is a 0 beside the saved games of a player who passed the tutorial.
+        {"the tutorial progress bounded", R"({"Policy": 1, "tutorialProgress": -1, "coins": 500})", 500},
+        {"INT_MIN", R"({"tutorialProgress": -2147483648, "coins": 500})", 500},
+        {"the key missing", R"({"Policy": 1, "coins": 500})", 500},
+        {"an empty document", "{}", 0},
+        {"0 and another bad value", R"({"tutorialProgress": 0, "coins": 500, "Rated": "x"})", 500},
+        {"a plain 0", R"({"tutorialProgress": 0, "coins": 500})", 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,6 +51,12 @@ TEST_F(LaunchTest, LostPreferencesNeverTurnSavedGamesIntoTheTutorial) {
         EXPECT_EQ(GameData::coins(), c.coins);
         ASSERT_EQ(GameData::gameProperties.count("Square"), 1u);
         EXPECT_EQ(GameData::gameProperties.at("Cross").topScore, 777);
+        // Where the preferences said the tutorial was to come, a copy was kept before anything
+        // could write over the saved games.
+        if (c.prefs && std::string(c.prefs).find("tutorialProgress\": 1") == std::string::npos) {
+            EXPECT_EQ(ReadFile("jsonData.txt.bak"), kSaved);
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds saved games: they are kept"));
+        }
         // A plain quit: every saved game is still there.
         game->Quit();
         const auto saved = ReadJson("jsonData.txt");
@@ -83,12 +98,44 @@ TEST_F(LaunchTest, ADamagedSavedGameIsKeptAsideAndTheRestResumes) {
     Frames(2);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(ReadFile("jsonData.txt.bad"), text);
+    // What could be read is back in place at once: a kill now loses none of it.
+    EXPECT_EQ(ReadJson("jsonData.txt").at("Square").at("topScore"), 900);
     ClosePolicyNotice();
     Choose(Shape::Cross);
     EXPECT_EQ(GameData::TopScore(), 777);
     game->Quit();
     EXPECT_EQ(ReadJson("jsonData.txt").at("Square").at("topScore"), 900);
     EXPECT_EQ(ReadFile("jsonData.txt.bad"), text);
+}
+
+// A saved-game or preferences file that is no plain file cannot be read: the player is told
+// once, and nothing there is touched.
+TEST_F(LaunchTest, AnUnreadableFileIsSaidOnce) {
+    const auto make = [this](const std::string& kind, const std::filesystem::path& at) {
+        if (kind == "a folder") std::filesystem::create_directory(at);
+        if (kind == "a fifo") {
+            ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+        }
+        if (kind == "a dangling link") std::filesystem::create_symlink(dir.Path() / "gone", at);
+        if (kind == "a link to a device") std::filesystem::create_symlink("/dev/null", at);
+    };
+    for (const char* name : {"jsonData.txt", "prefs.json"}) {
+        for (const std::string kind : {"a folder", "a fifo", "a dangling link", "a link to a device"}) {
+            SCOPED_TRACE(std::string(name) + " is " + kind);
+            game.reset();
+            std::filesystem::remove_all(dir.Path());
+            std::filesystem::create_directories(dir.Path());
+            if (std::string(name) == "jsonData.txt") WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+            make(kind, dir.Path() / name);
+            LogCapture log;
+            Launch();
+            Frames(2);
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string(name) + " is not a plain file"));
+            std::error_code ec;
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.Path() / name, ec)));
+        }
+    }
 }
 
 // "Progress saved to" is said only of a save that was written.

@@ -87,18 +87,19 @@ TEST_F(SaveFileTest, WrittenTableReadsBackIdentical) {
     ASSERT_TRUE(manager.Save());
 
     const std::string text = SavedText();
-    // Shape order, not the table's order; a key that is no shape name stays behind.
+    // Shape order, not the table's order; a key that is no shape name (a newer build's mode)
+    // comes after them.
     EXPECT_LT(text.find("\"Hexagon\""), text.find("\"Square\""));
     EXPECT_LT(text.find("\"Square\""), text.find("\"CustomField_6\""));
-    EXPECT_EQ(text.find("NotAShape"), std::string::npos);
+    EXPECT_LT(text.find("\"CustomField_6\""), text.find("\"NotAShape\""));
     EXPECT_NE(
         text.find(R"("CustomField_6":{"score":0,"topScore":0,"undo":0,"hummer":0,"cells":[],"next":[]})"),
         std::string::npos);
 
     GameProperties reread;
     SaveProgressManager(reread).Decode(SaveProgressManager::kSaveFile);
-    ASSERT_EQ(reread.size(), 3u);
-    for (const char* key : {"Square", "Hexagon", "CustomField_6"}) {
+    ASSERT_EQ(reread.size(), 4u);
+    for (const char* key : {"Square", "Hexagon", "CustomField_6", "NotAShape"}) {
         SCOPED_TRACE(key);
         ExpectSame(reread.at(key), table.at(key));
     }
@@ -172,6 +173,27 @@ TEST_F(SaveFileTest, IntegersAreReadFromTheirTextForm) {
     }
 }
 
+// A record never holds more cells than the largest board has places: repeats of a place and
+// cells past that count are left out at once, with one line, however many there are.
+TEST_F(SaveFileTest, RepeatedAndSurplusCellsAreLeftOut) {
+    std::string cells;
+    for (int k = 0; k < 50000; ++k) cells += R"({"i":1,"j":1,"v":2},)";
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            cells += "{\"i\":" + std::to_string(i) + ",\"j\":" + std::to_string(j) + ",\"v\":1},";
+    cells.pop_back();
+    LogCapture log;
+    const DecodeReport report =
+        manager.DecodeText(R"({"Square":{"score":4,"cells":[)" + cells + R"(],"next":[1]}})");
+    const SaveProgress& p = table.at("Square");
+    ASSERT_EQ(p.cells.size(), SaveProgressManager::kMaxPlaces);
+    EXPECT_EQ(p.cells.front(), CellProperties(1, 1, 2));
+    EXPECT_EQ(std::count(p.cells.begin(), p.cells.end(), CellProperties(1, 1, 1)), 0);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("repeat a place"), std::string::npos);
+    EXPECT_EQ(p.score, 4);
+}
+
 TEST_F(SaveFileTest, CellsTakeWhatParsesAndDefaultTheRest) {
     DecodeText(R"({"Hexagon":{"cells":[{"i":3,"v":5},{"i":"3","j":1.0,"v":2},{"i":1,"j":1,"v":2.5},
                    {"v":4,"extra":"x","i":-7,"j":99}],"next":[1,"x",2]}})");
@@ -235,12 +257,28 @@ TEST_F(SaveFileTest, DuplicateModeKeyStopsDecodingAndKeepsTheHeldRecord) {
     EXPECT_EQ(table.count("Cross"), 0u);
 }
 
-TEST_F(SaveFileTest, HandMadeKeyStaysInMemoryButIsNotWrittenBack) {
-    DecodeText(R"({"Spiral":{"score":3},"Cross":{"score":8}})");
+// What this build does not understand (a newer build's mode, a member it adds to a record) is
+// written back as it came, so an older build never destroys a newer one's games.
+TEST_F(SaveFileTest, UnknownModesAndMembersAreWrittenBack) {
+    const std::string text =
+        R"({"Spiral":{"score":3,"rings":[1,{"deep":[true,null]}]},)"
+        R"("Cross":{"score":8,"combo":{"best":4},"note":"caf\u00e9 \"x\"","cells":[{"i":1,"j":2,"v":3,"glow":1}]}})";
+    LogCapture log;
+    EXPECT_TRUE(manager.DecodeText(text).Whole());
     EXPECT_EQ(table.at("Spiral").score, 3);
     manager.Save();
-    EXPECT_EQ(SavedText(), R"({"Cross":{"score":8,"topScore":0,"undo":0,"hummer":0,"cells":[],"next":[]}})");
-    EXPECT_EQ(table.count("Spiral"), 1u);
+    const auto written = nlohmann::json::parse(SavedText());
+    const auto original = nlohmann::json::parse(text);
+    EXPECT_EQ(written.at("Spiral").at("rings"), original.at("Spiral").at("rings"));
+    EXPECT_EQ(written.at("Cross").at("combo"), original.at("Cross").at("combo"));
+    EXPECT_EQ(written.at("Cross").at("note"), original.at("Cross").at("note"));
+    EXPECT_EQ(written.at("Cross").at("score"), 8);
+    // Read again, it is the same table, and it writes the same text.
+    GameProperties again;
+    SaveProgressManager reader(again);
+    EXPECT_TRUE(reader.DecodeText(SavedText()).Whole());
+    EXPECT_EQ(reader.EncodeText(), SavedText());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 TEST_F(SaveFileTest, FailedWriteIsReportedAndKeepsTheOldFileAndTheRecords) {
@@ -448,11 +486,13 @@ TEST(SaveFileOnDisk, AHugeOrUnreadableFileIsNotReadAndKeptAside) {
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "jsonData.txt.bad"));
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "jsonData.txt"));
 
-    // A name that is a folder is no saved game: nothing is read, nothing is moved.
+    // A name that is a folder is no saved game: nothing is read, nothing is moved, and the
+    // player is told once.
     std::filesystem::create_directory(temp.Path() / "jsonData.txt");
     log.Clear();
     manager.Decode("jsonData.txt");
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is not a plain file"));
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "jsonData.txt"));
 }
 
@@ -486,17 +526,23 @@ TEST_F(SaveFileTest, DeepNestingIsReadWithoutHarm) {
 namespace {
 // The saved-game text as a JSON document dumps it: the records in the shapes' order, the
 // members in the order of the file's description, nothing between the tokens.
+// Records under other keys follow in the table's order; counts are written within the bounds
+// they are read with.
 std::string DocumentText(const GameProperties& table) {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
-    for (std::string_view key : SaveProgressManager::kModeKeys) {
-        auto it = table.find(std::string(key));
+    std::vector<std::string> keys(SaveProgressManager::kModeKeys.begin(),
+                                  SaveProgressManager::kModeKeys.end());
+    for (const auto& [key, p] : table)
+        if (!SaveProgressManager::IsModeKey(key)) keys.push_back(key);
+    for (const std::string& key : keys) {
+        auto it = table.find(key);
         if (it == table.end()) continue;
         const SaveProgress& p = it->second;
         nlohmann::ordered_json r = nlohmann::ordered_json::object();
-        r["score"] = p.score;
-        r["topScore"] = p.topScore;
-        r["undo"] = p.undoLevel;
-        r["hummer"] = p.hummerLevel;
+        r["score"] = std::clamp(p.score, 0, SaveProgressManager::kMaxScore);
+        r["topScore"] = std::clamp(p.topScore, 0, SaveProgressManager::kMaxScore);
+        r["undo"] = std::clamp(p.undoLevel, 0, SaveProgressManager::kMaxBonusLevel);
+        r["hummer"] = std::clamp(p.hummerLevel, 0, SaveProgressManager::kMaxBonusLevel);
         r["cells"] = nlohmann::ordered_json::array();
         for (const CellProperties& c : p.cells)
             r["cells"].push_back({{"i", c.i}, {"j", c.j}, {"v", c.value}});
@@ -533,6 +579,9 @@ TEST_F(SaveFileTest, TheTextIsByteForByteTheDocumentsDump) {
         ASSERT_TRUE(manager.Save());
         EXPECT_EQ(SavedText(), DocumentText(c.table));
         EXPECT_EQ(manager.EncodeText(), SavedText());
+        // What the game writes, it reads back unchanged: no value it wrote counts as damage.
+        GameProperties again;
+        EXPECT_TRUE(SaveProgressManager(again).DecodeText(SavedText()).Whole());
     }
     // Every field full, as a long game leaves them.
     table.clear();

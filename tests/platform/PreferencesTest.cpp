@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "../support/ScopedPlatform.h"
@@ -349,10 +350,32 @@ TEST(Preferences, ABadValueLosesOnlyItself) {
     EXPECT_TRUE(prefs.MayHaveLost("Rated"));
     EXPECT_FALSE(prefs.MayHaveLost("coins"));
     EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.bad"), text);
-    prefs.Flush();
+    // The readable values are back in place at once: a kill before the next write loses none.
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.Path() / "prefs.json")),
+              nlohmann::json::parse(R"({"coins": 70534, "tutorialProgress": 1})"));
     JsonPreferences again(folder);
     EXPECT_EQ(again.GetInt("coins"), 70534);
     EXPECT_FALSE(again.MayHaveLost("SfxOn"));
+}
+
+// What the game writes, it reads back unchanged: a count at its bound stays there rather
+// than being written past it and called damage at the next start.
+TEST(Preferences, ValuesAtTheirBoundReadBackUnchanged) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    WriteFile(dir.Path() / "prefs.json", R"({"CountGame": 1000000000, "coins": 999999998})");
+    {
+        JsonPreferences prefs(folder);
+        prefs.SetInt("CountGame", prefs.GetInt("CountGame") + 1);
+        prefs.SetInt("coins", prefs.GetInt("coins") + 30);
+        prefs.Flush();
+    }
+    LogCapture log;
+    JsonPreferences again(folder);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(again.GetInt("CountGame"), JsonPreferences::kMaxValue);
+    EXPECT_EQ(again.GetInt("coins"), JsonPreferences::kMaxValue);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json.bad"));
 }
 
 TEST(Preferences, WhetherAValueMayHaveBeenLost) {
@@ -366,6 +389,7 @@ TEST(Preferences, WhetherAValueMayHaveBeenLost) {
         {"not JSON", "{\"tutorialProgress\": 1", true},
         {"not an object", "[1]", true},
         {"its own value bad", R"({"tutorialProgress": "1"})", true},
+        {"its own value bounded", R"({"tutorialProgress": -1})", true},
         {"another value bad", R"({"tutorialProgress": 0, "SfxOn": null})", false},
         {"read whole", R"({"tutorialProgress": 0})", false},
         {"read whole, key absent", R"({"coins": 3})", false},
