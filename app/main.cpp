@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Usage.h"
+#include "engine/Bytes.h"
 #include "engine/Log.h"
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"
@@ -72,7 +73,7 @@ void HangUpClosesTheWindow(int) {
 #endif
 
 int Fail(const std::string& message) {
-    std::cerr << "error: " << message << "\n" << kUsage;
+    std::cerr << "error: " << hexmire::PrintableBytes(message) << "\n" << kUsage;
     return 2;
 }
 
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
         std::string busy;
         lock = hexmire::DataFolderLock::Acquire(folder, &busy);
         if (!lock) {
+            busy = hexmire::PrintableBytes(busy);  // it names the folder
             std::cerr << "error: " << busy << "\n";
 #ifdef HEXMIRE_HAS_DESKTOP
             if (!headless && opt.script.empty()) hexmire::ShowStartError("Hexmire cannot start:\n" + busy);
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
 #endif
     } catch (const hexmire::SceneDataError& e) {
         // Scene data that cannot be used: the game does not start.
-        std::cerr << "error: " << e.what() << "\n";
+        std::cerr << "error: " << hexmire::PrintableBytes(e.what()) << "\n";
         return 1;
     }
     hexmire::Game& game = *started;
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
     } else if (!opt.script.empty()) {
         std::ifstream in(opt.script);
         if (!in) {
-            std::cerr << "error: cannot read script " << opt.script << "\n";
+            std::cerr << "error: cannot read script " << hexmire::PrintableBytes(opt.script) << "\n";
             return 2;
         }
         code = runner.Run(in);

@@ -31,6 +31,7 @@
 #include "desktop/SceneRenderer.h"
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowPlace.h"
+#include "engine/Bytes.h"
 #include "engine/Log.h"
 #include "flow/GameManager.h"
 #include "headless/Commands.h"
@@ -600,8 +601,9 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             made = std::make_unique<Game>(opt, std::move(system), std::move(renderer), std::move(audio));
         } catch (const std::exception& e) {
             // Scene data that cannot be used: the game does not start, and says why.
-            std::cerr << "error: " << e.what() << "\n";
-            const std::string text = std::string("Hexmire cannot start:\n") + e.what();
+            const std::string why = PrintableBytes(e.what());  // it names the scene data's folder
+            std::cerr << "error: " << why << "\n";
+            const std::string text = "Hexmire cannot start:\n" + why;
             if (script.empty())
                 SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
             window.Close();
@@ -630,7 +632,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
 #else
         if (!ProbeDataFolder(game.Data()) && script.empty()) {
             const std::string text =
-                "Your progress cannot be saved: the folder " + game.Data().Path() +
+                "Your progress cannot be saved: the folder " + PrintableBytes(game.Data().Path()) +
                 " cannot be written.\nThe game runs, but nothing is kept when you close it.";
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
         }

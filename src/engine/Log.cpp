@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/Bytes.h"
+
 namespace hexmire {
 namespace {
 Log::Sink g_sink;
@@ -29,7 +31,8 @@ void Log::Write(LogLevel level, const std::string& line) {
     }
     if (level == LogLevel::Info && g_quietInfo) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
+    // Lines name paths, which are bytes: the reader of standard error gets UTF-8 all the same.
+    std::fprintf(stderr, "%s%s\n", prefix, PrintableBytes(line).c_str());
 }
 
 Log::Sink Log::SetSink(Sink sink) {

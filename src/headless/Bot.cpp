@@ -18,6 +18,7 @@
 #include "board/HexagonController.h"
 #include "board/UndoTurnCommand.h"
 #include "data/GameData.h"
+#include "engine/Bytes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -370,7 +371,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
     try {
         game = std::make_unique<Game>(o);
     } catch (const SceneDataError& e) {
-        std::cerr << "error: " << e.what() << "\n";
+        std::cerr << "error: " << PrintableBytes(e.what()) << "\n";
         return 1;
     }
     ScriptRunner runner(

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/Bytes.h"
 #include "engine/Log.h"
 #include "scene/Game.h"
 
@@ -31,7 +32,9 @@ ScriptRunner::ScriptRunner(Game& game, FrameFn frame, std::ostream& out)
     });
     AddCommand("state", [this](const Args& a) {
         ExpectArgs(a, 0, 0, "state");
-        out_ << State().dump() << "\n";
+        // A field that let raw bytes through still gives a line (they show as U+FFFD) instead of
+        // ending the script before its save.
+        out_ << State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         out_.flush();
     });
     AddCommand("focus", [this](const Args& a) {
@@ -137,7 +140,7 @@ ScriptRunner::Status ScriptRunner::RunLine(const std::string& rawLine) {
     } catch (const std::exception& e) {
         std::string message = e.what();
         if (message.size() > 4 * kMaxEcho) message = Echo(message, 4 * kMaxEcho);
-        *err_ << "error: line " << lineNo_ << ": " << message << "\n";
+        *err_ << "error: line " << lineNo_ << ": " << PrintableBytes(message) << "\n";
         exitCode_ = 2;
         return Status::Error;
     }

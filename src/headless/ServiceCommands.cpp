@@ -1,5 +1,6 @@
 #include "headless/ServiceCommands.h"
 
+#include "engine/Bytes.h"
 #include "headless/ScriptRunner.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -13,8 +14,9 @@
 namespace hexmire {
 
 namespace {
+// The picture's path is the data folder's, bytes as the system gave them.
 nlohmann::json OrNull(const std::optional<std::string>& v) {
-    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+    return v ? nlohmann::json(PrintableBytes(*v)) : nlohmann::json(nullptr);
 }
 }  // namespace
 

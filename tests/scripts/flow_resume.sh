@@ -30,5 +30,21 @@ for field in ["cells", "next", "score", "topScore", "undoPrice", "hammerPrice", 
     check(t[field] == s[field], f"{field}: {t[field]} after the new run, {s[field]} before")
 check(t["state"] == "IN_GAME", t["state"])
 run.finish()
+
+# The heads-up plates read the resumed numbers at once, not after the next merge.
+import json, os
+path = os.path.join(data, "jsonData.txt")
+saved = json.load(open(path))
+saved["Triangle"]["score"], saved["Triangle"]["topScore"] = 37, 50
+json.dump(saved, open(path, "w"))
+run = Run(bin, data, seed=3)
+run.send("choose Triangle")
+for _ in range(3):
+    u = run.state()
+    shown = {k: u["texts"].get(k) for k in ["Score", "TopScore", "Coins"]}
+    check(shown == {"Score": "37", "TopScore": "50", "Coins": str(u["coins"])} and u["score"] == 37,
+          f"the plates show {shown} for a score of {u['score']}, best {u['topScore']}, coins {u['coins']}")
+    run.send("frames 30")
+run.finish()
 print("ok")
 PY

@@ -19,42 +19,58 @@ void SetText(ViewObject* o, std::int32_t value) {
 }
 }  // namespace
 
-void Coins::Start() {
-    coins = Object();
-    Refresh();
-    GameData::OnCoinsChange.Add(this, &Coins::Refresh);
-}
-void Coins::OnDestroy() {
-    GameData::OnCoinsChange.Remove(this, &Coins::Refresh);
-}
-void Coins::Refresh() {
-    SetText(coins, GameData::coins());
+void HudNumber::Awake() {
+    if (Notification<>* changes = Changes()) changes->Add(this, &HudNumber::Refresh);
 }
 
-void Score::Start() {
-    GameData::onScoresChanged.Add(this, &Score::Refresh);
-}
-void Score::OnEnable() {
+void HudNumber::Start() {
     Refresh();
-}
-void Score::OnDestroy() {
-    GameData::onScoresChanged.Remove(this, &Score::Refresh);
-}
-void Score::Refresh() {
-    if (!score) score = Object();
-    SetText(score, GameData::Score());
 }
 
-void TopScore::Start() {
-    topScore = Object();
+void HudNumber::OnEnable() {
     Refresh();
-    GameData::onScoresChanged.Add(this, &TopScore::Refresh);
+    _endOfFrame = GetEngine();
+    if (_endOfFrame) _endOfFrame->onEndOfFrame.Add(this, &HudNumber::AtEndOfFrame);
 }
-void TopScore::OnDestroy() {
-    GameData::onScoresChanged.Remove(this, &TopScore::Refresh);
+
+void HudNumber::OnDisable() {
+    if (_endOfFrame) _endOfFrame->onEndOfFrame.Remove(this, &HudNumber::AtEndOfFrame);
+    _endOfFrame = nullptr;
 }
-void TopScore::Refresh() {
-    SetText(topScore, GameData::TopScore());
+
+void HudNumber::OnDestroy() {
+    if (Notification<>* changes = Changes()) changes->Remove(this, &HudNumber::Refresh);
+    OnDisable();
+}
+
+void HudNumber::Refresh() {
+    _shown = Current();
+    SetText(Object(), _shown);
+}
+
+void HudNumber::AtEndOfFrame() {
+    if (Current() != _shown) Refresh();
+}
+
+std::int32_t Coins::Current() const {
+    return GameData::coins();
+}
+Notification<>* Coins::Changes() const {
+    return &GameData::OnCoinsChange;
+}
+
+std::int32_t Score::Current() const {
+    return GameData::Score();
+}
+Notification<>* Score::Changes() const {
+    return &GameData::onScoresChanged;
+}
+
+std::int32_t TopScore::Current() const {
+    return GameData::TopScore();
+}
+Notification<>* TopScore::Changes() const {
+    return &GameData::onScoresChanged;
 }
 
 void CoinText::OnEnable() {
@@ -128,20 +144,6 @@ void TutorialGuide::Update() {
     }
     // The fingertip just below the middle, so the value stays readable.
     if (target) hand->SetWorldPosition(target->WorldPosition() + Vec3{offset.x, offset.y, 0});
-}
-
-void PriceText::OnEnable() {
-    price = Object();
-    Refresh();
-}
-
-void PriceText::Update() {
-    if (Current() != _shown) Refresh();
-}
-
-void PriceText::Refresh() {
-    _shown = Current();
-    SetText(price ? price : Object(), _shown);
 }
 
 std::int32_t HummerPriceText::Current() const {

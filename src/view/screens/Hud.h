@@ -5,39 +5,61 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Notification.h"
 
 namespace hexmire {
 
+class Engine;
 class UITweenPosition;
 class UITweenRectPosition;
 class ViewObject;
 
-// The coin balance, on the text of its own object.
-class Coins : public Component {
+// A number of the heads-up display, on the text of its own object. It shows the value it stands
+// for from the first frame it is drawn: it reads it when it starts and whenever it is shown, on
+// the value's notification, and at the end of every frame it is shown. It listens from its
+// creation, not from its start: the display is shown in the middle of the frame that loads a saved
+// game, a frame before its start. The end of the frame catches the writes that raise nothing (a
+// new game's reset of the score and best score).
+class HudNumber : public Component {
   public:
-    ViewObject* coins = nullptr;
-    void Start() override;
-    void OnDestroy() override;
-    void Refresh();
-};
-
-// The running game's score; refreshed on every change and whenever it is shown.
-class Score : public Component {
-  public:
-    ViewObject* score = nullptr;
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Refresh();
+
+  protected:
+    virtual std::int32_t Current() const = 0;
+    // The notification of a change of the value; none for the prices, which only the end of
+    // the frame follows.
+    virtual Notification<>* Changes() const { return nullptr; }
+
+  private:
+    void AtEndOfFrame();
+    std::int32_t _shown = -1;
+    Engine* _endOfFrame = nullptr;  // the engine whose end of frame it follows while shown
+};
+
+// The coin balance.
+class Coins : public HudNumber {
+  protected:
+    std::int32_t Current() const override;
+    Notification<>* Changes() const override;
+};
+
+// The running game's score.
+class Score : public HudNumber {
+  protected:
+    std::int32_t Current() const override;
+    Notification<>* Changes() const override;
 };
 
 // The best score of the mode being played.
-class TopScore : public Component {
-  public:
-    ViewObject* topScore = nullptr;
-    void Start() override;
-    void OnDestroy() override;
-    void Refresh();
+class TopScore : public HudNumber {
+  protected:
+    std::int32_t Current() const override;
+    Notification<>* Changes() const override;
 };
 
 // A floating "+ n" over the merge that paid n coins; it floats once and switches itself off,
@@ -90,21 +112,9 @@ class TutorialGuide : public Component {
     void Update() override;
 };
 
-// A bonus price: the number alone, the coin picture stands beside it in the scene. It follows
-// the price while shown, since a use in the same game raises it under the player's eyes.
-class PriceText : public Component {
-  public:
-    ViewObject* price = nullptr;
-    void OnEnable() override;
-    void Update() override;
-
-  protected:
-    virtual std::int32_t Current() const = 0;
-
-  private:
-    void Refresh();
-    std::int32_t _shown = -1;
-};
+// A bonus price: the number alone, the coin picture stands beside it in the scene. A use in the
+// same game raises it under the player's eyes.
+class PriceText : public HudNumber {};
 
 class HummerPriceText : public PriceText {
   protected:
