@@ -70,12 +70,8 @@ std::optional<std::uintmax_t> FileDataFolder::Size(const std::string& name) cons
     return size;
 }
 
-void FileDataFolder::ReportFailure(const std::string& what) {
-    writable_ = false;
-    if (reported_) return;
-    reported_ = true;
-    Log::Warning("cannot write to the data folder " + path_ + " (" + what +
-                 "); the game goes on without saving");
+void FileDataFolder::Report(const std::string& key, const std::string& line) {
+    if (reported_.insert(key).second) Log::Warning(line);
 }
 
 bool FileDataFolder::WriteAtomic(const std::string& name, const char* data, std::size_t size) {
@@ -85,12 +81,26 @@ bool FileDataFolder::WriteAtomic(const std::string& name, const char* data, std:
     }
     std::error_code ec;
     std::filesystem::create_directories(path_, ec);
-    std::string error;
-    if (!WriteFileAtomic(PathOf(name), data, size, &error)) {
-        ReportFailure(error);
+    WriteOutcome outcome;
+    writable_ = WriteFileAtomic(PathOf(name), data, size, outcome);
+    if (!writable_) {
+        if (outcome.failed == WriteCall::CreateTemp)
+            Report("", "could not save " + name + " (" + outcome.error +
+                           "): no file can be made in the data folder for now, so every file keeps its "
+                           "previous contents, and the next save tries again");
+        else
+            Report(name, "could not save " + name + " (" + outcome.error +
+                             "): it keeps its previous contents, and the next save tries again");
         return false;
     }
-    writable_ = true;
+    // Something went into the folder: it takes files again.
+    reported_.erase("");
+    if (outcome.failed) {
+        Report(name, "saved " + name + ", but " + outcome.error +
+                         ": should the machine stop now, the previous " + name + " may come back");
+    } else {
+        reported_.erase(name);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class IDataFolder {
     virtual bool Delete(const std::string& name) = 0;
     // Renames within the folder, replacing the target.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
-    // False once a write has failed (the game goes on without saving).
+    // False while the last write failed.
     virtual bool Writable() const = 0;
 
     static bool ValidName(const std::string& name);
@@ -39,7 +40,10 @@ class IDataFolder {
     std::optional<std::string> KeepAside(const std::string& name);
 };
 
-// Real files on disk.
+// Real files on disk. A write that fails is told once for its episode, until a write of it
+// goes through: one that could make no file in the folder at all (read-only, missing, full)
+// names the folder, one that failed further on names the file. Either way what failed keeps
+// its previous contents and the next save tries again.
 class FileDataFolder : public IDataFolder {
   public:
     explicit FileDataFolder(std::string path);
@@ -58,10 +62,12 @@ class FileDataFolder : public IDataFolder {
 
   private:
     bool WriteAtomic(const std::string& name, const char* data, std::size_t size);
-    void ReportFailure(const std::string& what);
+    // Says `line` unless the episode of `key` was said already.
+    void Report(const std::string& key, const std::string& line);
     std::string path_;
     bool writable_ = true;
-    bool reported_ = false;
+    // The episodes said and not yet over: file names, and "" for the folder.
+    std::set<std::string> reported_;
 };
 
 // One data folder, one game: a second game writing the same files would overwrite the first
