@@ -98,7 +98,9 @@ TEST(SaveUnderFaults, EveryCallOfASaveFailsInTurnAndNothingIsLost) {
                          ", call " + std::to_string(nth));
             test::TempDir dir;
             const fs::path data = dir.Path() / "data";
-            fs::create_directory(data);
+            std::string error;
+            auto lock = DataFolderLock::Acquire(data.string(), &error);
+            ASSERT_TRUE(lock && lock->Held()) << error;
             if (fault.previousFiles) {
                 std::ofstream(data / JsonPreferences::kFileName)
                     << "{\"coins\": 1, \"tutorialProgress\": 1}\n";
@@ -106,7 +108,7 @@ TEST(SaveUnderFaults, EveryCallOfASaveFailsInTurnAndNothingIsLost) {
             }
             const auto oldPrefs = Contents(data / JsonPreferences::kFileName);
             const auto oldGames = Contents(data / kGames);
-            FileDataFolder folder(data.string());
+            FileDataFolder folder(data.string(), lock.get());
             JsonPreferences prefs(folder);
             prefs.SetInt("coins", 2);
 
@@ -125,7 +127,8 @@ TEST(SaveUnderFaults, EveryCallOfASaveFailsInTurnAndNothingIsLost) {
             EXPECT_NE(newPrefs->find("\"coins\": 2"), std::string::npos) << *newPrefs;
             EXPECT_EQ(Contents(data / kGames), kNewGames);
             EXPECT_EQ(log.Lines().size(), warnings.size()) << "the save that went through said something";
-            EXPECT_EQ(Names(data), (std::vector<std::string>{kGames, JsonPreferences::kFileName}));
+            EXPECT_EQ(Names(data),
+                      (std::vector<std::string>{"hexmire.lock", kGames, JsonPreferences::kFileName}));
 
             if (!failed) {
                 // The fault came after the last call: this save went through whole, silently.
