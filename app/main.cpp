@@ -154,21 +154,27 @@ int main(int argc, char** argv) {
     opt.game.headless = headless;
 
     // One data folder, one game: a second game on the same folder would write over the
-    // first one's progress, so it says so and ends. A bot without a folder uses none.
+    // first one's progress, so it says so and ends, and so does a game that cannot take the
+    // lock. A bot without a folder uses none.
     std::unique_ptr<hexmire::DataFolderLock> lock;
     if (!opt.game.memoryData && (opt.botGames < 0 || !opt.game.dataDir.empty())) {
         const std::string folder =
             opt.game.dataDir.empty() ? hexmire::FileDataFolder::DefaultPath() : opt.game.dataDir;
-        std::string busy;
-        lock = hexmire::DataFolderLock::Acquire(folder, &busy);
+        std::string refused;
+        lock = hexmire::DataFolderLock::Acquire(folder, &refused);
         if (!lock) {
-            busy = hexmire::PrintableBytes(busy);  // it names the folder
-            std::cerr << "error: " << busy << "\n";
+            refused = hexmire::PrintableBytes(refused);  // it names the folder
+            std::cerr << "error: " << refused << "\n";
 #ifdef HEXMIRE_HAS_DESKTOP
-            if (!headless && opt.script.empty()) hexmire::ShowStartError("Hexmire cannot start:\n" + busy);
+            if (!headless && opt.script.empty()) hexmire::ShowStartError("Hexmire cannot start:\n" + refused);
 #endif
             return 1;
         }
+        if (!lock->Unsaved().empty()) std::cerr << "warning: " << lock->Unsaved() << "\n";
+        // The game's folder checks the lock before each write: see FileDataFolder.
+        opt.game.makeDataFolder = [folder, held = lock.get()] {
+            return std::make_unique<hexmire::FileDataFolder>(folder, held);
+        };
     }
 
     if (opt.botGames >= 0) {

@@ -178,8 +178,9 @@ void SaveProgressManager::Tick(double now) {
     // tutorial's progress they go with.
     if (IPreferences* prefs = Platform::Get().prefs) prefs->HandOver();
     BackgroundWriter* writer = Platform::Get().writer;
-    if (!writer) {
-        // A folder without a writer (in memory, the browser's storage) takes it at once.
+    if (!writer || !Platform::Data().Owned()) {
+        // A folder without a writer (in memory, the browser's storage) takes it at once; so
+        // does one that is no longer this game's, which takes itself again or refuses.
         if (!Platform::Data().WriteText(kSaveFile, EncodeText())) changed_ = true;
         return;
     }
@@ -295,7 +296,13 @@ bool SaveProgressManager::Write(const std::string& text, bool last) {
     }
     // The data folder replaces the file atomically: a failed or interrupted write leaves
     // the previous save whole, so the old file is not deleted first.
-    if (Platform::Data().WriteText(kSaveFile, text)) return true;
+    if (Platform::Data().WriteText(kSaveFile, text)) {
+        writeFailureReported_ = false;
+        return true;
+    }
+    // Said once a failure episode (the folder names the cause), and always at the end.
+    if (writeFailureReported_ && !last) return false;
+    writeFailureReported_ = true;
     Log::Warning(
         "could not write the saved game to " + SavePath() + "; " +
         (last ? std::string("the game ends without it, so the play since the last save that reached the "

@@ -116,6 +116,7 @@ class SaveProgressManager {
     double lastHanded_ = -1e9;
     std::uint64_t ticket_ = 0, inFlight_ = 0;
     bool backgroundFailureReported_ = false;
+    bool writeFailureReported_ = false;
     void CollectBackground();
 };
 

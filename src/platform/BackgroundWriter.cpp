@@ -7,7 +7,8 @@
 
 namespace hexmire {
 
-BackgroundWriter::BackgroundWriter() : thread_([this] { Run(); }) {}
+BackgroundWriter::BackgroundWriter(std::function<bool()> mayWrite)
+    : mayWrite_(std::move(mayWrite)), thread_([this] { Run(); }) {}
 
 BackgroundWriter::~BackgroundWriter() {
     {
@@ -63,7 +64,12 @@ void BackgroundWriter::Run() {
         // A folder that vanished is not made again here: the write fails and says so.
         Outcome outcome;
         outcome.ticket = job.ticket;
-        outcome.ok = WriteFileAtomic(job.path, job.text.data(), job.text.size(), &outcome.error, false);
+        if (mayWrite_ && !mayWrite_()) {
+            outcome.ok = false;
+            outcome.error = "the data folder was removed or taken by another game";
+        } else {
+            outcome.ok = WriteFileAtomic(job.path, job.text.data(), job.text.size(), &outcome.error, false);
+        }
         lock.lock();
         busy_ = false;
         done_.emplace_back(job.path, std::move(outcome));

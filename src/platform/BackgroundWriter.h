@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,7 +25,9 @@ class BackgroundWriter {
         std::string error;
     };
 
-    BackgroundWriter();
+    // `mayWrite`, asked on the writer's thread before every write: a write it refuses fails
+    // (the data folder was removed or taken by another game meanwhile).
+    explicit BackgroundWriter(std::function<bool()> mayWrite = nullptr);
     // Writes what was handed, then stops.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
@@ -49,6 +52,7 @@ class BackgroundWriter {
     bool busy_ = false;
     bool stop_ = false;
     std::deque<std::pair<std::string, Outcome>> done_;
+    std::function<bool()> mayWrite_;
     std::thread thread_;
 };
 

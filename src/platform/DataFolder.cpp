@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,7 +45,7 @@ std::optional<std::string> IDataFolder::CopyAside(const std::string& name, const
     return std::nullopt;
 }
 
-FileDataFolder::FileDataFolder(std::string path) : path_(std::move(path)) {
+FileDataFolder::FileDataFolder(std::string path, DataFolderLock* lock) : path_(std::move(path)), lock_(lock) {
     while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
 }
 
@@ -88,12 +89,30 @@ std::optional<std::uintmax_t> FileDataFolder::Size(const std::string& name) cons
     return size;
 }
 
-void FileDataFolder::ReportFailure(const std::string& what) {
-    writable_ = false;
-    if (reported_) return;
-    reported_ = true;
-    Log::Warning("cannot write to the data folder " + path_ + " (" + what +
-                 "); the game goes on without saving");
+void FileDataFolder::Report(const std::string& key, const std::string& line) {
+    if (reported_.insert(key).second) Log::Warning(line);
+}
+
+bool FileDataFolder::Owned() const {
+    return !lock_ || (!lost_ && lock_->Held() && lock_->InPlace());
+}
+
+bool FileDataFolder::MayChange() {
+    if (!lock_) return true;
+    // Taken without a lock: said at the start, and nothing is written this run.
+    if (lost_ || !lock_->Held()) return false;
+    if (lock_->InPlace()) return true;
+    std::string why;
+    if (lock_->Retake(&why)) {
+        Log::Warning("the data folder " + path_ +
+                     " was removed or replaced while the game was running; it is made again, and the game "
+                     "goes on saving there");
+        return true;
+    }
+    lost_ = true;
+    Log::Warning("the data folder " + path_ + " was removed or replaced while the game was running, and " +
+                 why + "; this game saves nothing more, so that it writes over nothing");
+    return false;
 }
 
 bool FileDataFolder::WriteAtomic(const std::string& name, const char* data, std::size_t size) {
@@ -101,14 +120,34 @@ bool FileDataFolder::WriteAtomic(const std::string& name, const char* data, std:
         Log::Warning("refused to write '" + name + "': not a plain file name");
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(path_, ec);
-    std::string error;
-    if (!WriteFileAtomic(PathOf(name), data, size, &error)) {
-        ReportFailure(error);
+    if (!MayChange()) {
+        writable_ = false;
         return false;
     }
-    writable_ = true;
+    if (!lock_) {
+        std::error_code ec;
+        std::filesystem::create_directories(path_, ec);
+    }
+    WriteOutcome outcome;
+    writable_ = WriteFileAtomic(PathOf(name), data, size, outcome);
+    if (!writable_) {
+        if (outcome.failed == WriteCall::CreateTemp)
+            Report("", "could not save " + name + " (" + outcome.error +
+                           "): no file can be made in the data folder for now, so every file keeps its "
+                           "previous contents, and the next save tries again");
+        else
+            Report(name, "could not save " + name + " (" + outcome.error +
+                             "): it keeps its previous contents, and the next save tries again");
+        return false;
+    }
+    // Something went into the folder: it takes files again.
+    reported_.erase("");
+    if (outcome.failed) {
+        Report(name, "saved " + name + ", but " + outcome.error +
+                         ": should the machine stop now, the previous " + name + " may come back");
+    } else {
+        reported_.erase(name);
+    }
     return true;
 }
 
@@ -121,51 +160,153 @@ bool FileDataFolder::WriteBytes(const std::string& name, const std::vector<std::
 }
 
 bool FileDataFolder::Delete(const std::string& name) {
-    if (!ValidName(name)) return false;
+    if (!ValidName(name) || !MayChange()) return false;
     std::error_code ec;
     return std::filesystem::remove(PathOf(name), ec);
 }
 
 bool FileDataFolder::Rename(const std::string& from, const std::string& to) {
-    if (!ValidName(from) || !ValidName(to)) return false;
+    if (!ValidName(from) || !ValidName(to) || !MayChange()) return false;
     return std::rename(PathOf(from).c_str(), PathOf(to).c_str()) == 0;
 }
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folder, std::string* error) {
+namespace {
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a link";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a fifo";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no plain file";
+}
+
+std::string NotAFile(const std::string& path, mode_t mode) {
+    return path + " is " + KindOf(mode) +
+           ", not a plain file, so no other game can be kept out of the folder; remove it, or give this "
+           "game another folder with --data-dir";
+}
+
+}  // namespace
+
+DataFolderLock::Taking DataFolderLock::Take(int& fd, std::string& why) const {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string path = folder + "/" + kFileName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    std::filesystem::create_directories(folder_, ec);
+    const std::string path = folder_ + "/" + kFileName;
+    // Looked at before it is opened: opening a device may do what the device does.
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        why = NotAFile(path, st.st_mode);
+        return Taking::Refused;
+    }
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
-        if (errno == ELOOP || errno == ENXIO) {
-            if (error) *error = path + " is not a plain file; remove it";
-            return nullptr;
-        }
-        return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+        const int e = errno;
+        why = std::strerror(e);
+        // No file can be made in the folder, or the whole file system is read-only: nothing can
+        // be written there either, so nothing can be overwritten.
+        const bool noFile =
+            e == EACCES || e == EPERM || e == ENOENT || e == ENOTDIR || e == ENOSPC || e == EDQUOT;
+        if (e == EROFS || (!exists && noFile)) return Taking::NoFile;
+        // A lock file that this player cannot open for writing in a folder that takes files.
+        if (exists && (e == EACCES || e == EPERM) &&
+            ::faccessat(AT_FDCWD, folder_.c_str(), W_OK, AT_EACCESS) != 0)
+            return Taking::NoFile;
+        why = "cannot open the lock file " + path + " (" + why +
+              "), so no other game can be kept out of the folder; make it writable by you, or remove it, or "
+              "give this game another folder with --data-dir";
+        return Taking::Refused;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = NotAFile(path, st.st_mode);
+        ::close(fd);
+        fd = -1;
+        return Taking::Refused;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int why = errno;
+        const int e = errno;
         char buffer[32] = {};
         const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
         ::close(fd);
-        if (why == EWOULDBLOCK) {
+        fd = -1;
+        if (e == EWOULDBLOCK) {
             std::string pid = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
             while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-            if (error)
-                *error = "another Hexmire" +
-                         (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos
-                              ? " (process " + pid + ")"
-                              : std::string()) +
-                         " is already using the data folder " + folder +
-                         "; close it first, or give this one another folder with --data-dir";
-            return nullptr;
+            why =
+                "another Hexmire" + (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos
+                                         ? " (process " + pid + ")"
+                                         : std::string());
+            return Taking::Busy;
         }
-        return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+        why = "cannot lock " + path + " (" + std::strerror(e) +
+              "), so no other game can be kept out of the folder; give this game a folder on a local disk "
+              "with --data-dir";
+        return Taking::Refused;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
-    RemoveStrayTemporaries(folder);
-    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+    return Taking::Taken;
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& folder, std::string* error) {
+    std::unique_ptr<DataFolderLock> lock(new DataFolderLock(folder));
+    std::string why;
+    switch (lock->Take(lock->fd_, why)) {
+        case Taking::Taken:
+            RemoveStrayTemporaries(folder);
+            return lock;
+        case Taking::NoFile:
+            lock->unsaved_ = "the data folder " + folder + " cannot be written (" + why +
+                             "): this game saves nothing; to keep your progress, give it a folder you can "
+                             "write with --data-dir";
+            return lock;
+        case Taking::Busy:
+            why += " is already using the data folder " + folder +
+                   "; close it first, or give this one another folder with --data-dir";
+            break;
+        case Taking::Refused:
+            break;
+    }
+    if (error) *error = why;
+    return nullptr;
+}
+
+bool DataFolderLock::Held() const {
+    std::lock_guard guard(mutex_);
+    return fd_ >= 0;
+}
+
+bool DataFolderLock::InPlace() const {
+    std::lock_guard guard(mutex_);
+    struct stat held {
+    }, now{};
+    if (fd_ < 0 || ::fstat(fd_, &held) != 0) return false;
+    const std::string path = folder_ + "/" + kFileName;
+    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+}
+
+bool DataFolderLock::Retake(std::string* error) {
+    int fd = -1;
+    std::string why;
+    switch (Take(fd, why)) {
+        case Taking::Taken: {
+            std::lock_guard guard(mutex_);
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = fd;
+            return true;
+        }
+        case Taking::Busy:
+            why += " uses it now";
+            break;
+        case Taking::NoFile:
+            why = "it cannot be made again (" + why + ")";
+            break;
+        case Taking::Refused:
+            break;
+    }
+    if (error) *error = why;
+    return false;
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -1,8 +1,11 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,12 @@ class IDataFolder {
     virtual bool Delete(const std::string& name) = 0;
     // Renames within the folder, replacing the target.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
-    // False once a write has failed (the game goes on without saving).
+    // False while the last write failed.
     virtual bool Writable() const = 0;
+    // Whether this game may write the folder as it is now, without asking again (safe from
+    // any thread). A folder that is not (removed, or taken by another game) is written only
+    // through the folder itself, which takes it again or refuses and says so.
+    virtual bool Owned() const { return true; }
 
     static bool ValidName(const std::string& name);
 
@@ -45,10 +52,24 @@ class IDataFolder {
     std::optional<std::string> CopyAside(const std::string& name, const std::string& suffix);
 };
 
-// Real files on disk.
+class DataFolderLock;
+
+// Real files on disk. A write that fails is told once for its episode, until a write of it
+// goes through: one that could make no file in the folder at all (read-only, missing, full)
+// names the folder, one that failed further on names the file. Either way what failed keeps
+// its previous contents and the next save tries again.
+//
+// The game's folder holds the game's lock (`lock`). While it does, the folder is not made
+// again silently: each write first checks that the lock file is still the one held. When the
+// folder was removed (or replaced) while the game ran, it is made again and locked again, and
+// said once, so that a game started after that is refused as usual. When another game found no
+// lock and took the new folder first, this one writes nothing more there, said once, and
+// neither overwrites the other. A lock taken without a file (a read-only folder) writes
+// nothing this run: nothing keeps a second game out should the folder take writes later.
+// A folder without a lock (tests, the bot's own folder) is made whenever it is missing.
 class FileDataFolder : public IDataFolder {
   public:
-    explicit FileDataFolder(std::string path);
+    explicit FileDataFolder(std::string path, DataFolderLock* lock = nullptr);
     // $XDG_DATA_HOME/hexmire, else ~/.local/share/hexmire, else ./hexmire-data.
     static std::string DefaultPath();
 
@@ -63,12 +84,23 @@ class FileDataFolder : public IDataFolder {
     bool Rename(const std::string& from, const std::string& to) override;
     bool Writable() const override { return writable_; }
 
+    // Whether this game may write the folder as it is now: it holds the lock, and the lock
+    // file is still the one in the folder (always, without a lock). Says nothing, takes
+    // nothing again; safe from any thread (a background writer's check before it writes).
+    bool Owned() const override;
+
   private:
     bool WriteAtomic(const std::string& name, const char* data, std::size_t size);
-    void ReportFailure(const std::string& what);
+    // Whether a change may be made now: made again, or taken again, or refused (said once).
+    bool MayChange();
+    // Says `line` unless the episode of `key` was said already.
+    void Report(const std::string& key, const std::string& line);
     std::string path_;
+    DataFolderLock* lock_;
     bool writable_ = true;
-    bool reported_ = false;
+    std::atomic<bool> lost_{false};  // the folder went to another game: nothing more is written
+    // The episodes said and not yet over: file names, and "" for the folder.
+    std::set<std::string> reported_;
 };
 
 // One data folder, one game: a second game writing the same files would overwrite the first
@@ -78,17 +110,39 @@ class DataFolderLock {
   public:
     static constexpr const char* kFileName = "hexmire.lock";
     // Takes the folder (made when missing) for this process and removes the temporary files
-    // a killed game left there. Nothing, with `error` saying so, when another game holds it.
-    // A folder where no lock file can be made (read-only) is taken without one: nothing can
-    // be written there, so nothing can be overwritten either.
+    // a killed game left there. Nothing, with `error` saying why and what to do, when the lock
+    // cannot be taken: another game holds it, hexmire.lock is no plain file (a folder, a
+    // device, a link), or it cannot be opened or locked (not writable by this player). A
+    // folder where no file can be made at all (read-only, full, below a plain file) is taken
+    // without a lock: its folder writes nothing, and Unsaved says so.
     static std::unique_ptr<DataFolderLock> Acquire(const std::string& folder, std::string* error);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
+    const std::string& Folder() const { return folder_; }
+    // False for a folder taken without a lock.
+    bool Held() const;
+    // For a folder taken without a lock, the sentence for the player; else empty.
+    const std::string& Unsaved() const { return unsaved_; }
+    // Whether hexmire.lock in the folder is still the file held: false once the folder or the
+    // lock file was removed or replaced. Safe from any thread.
+    bool InPlace() const;
+    // Takes the lock again, in the folder made again where it is missing (after InPlace turned
+    // false). False, with `error` saying why, when another game holds the new one or it cannot
+    // be taken; the old lock is kept then.
+    bool Retake(std::string* error);
+
   private:
-    explicit DataFolderLock(int fd) : fd_(fd) {}
-    int fd_;
+    explicit DataFolderLock(std::string folder) : folder_(std::move(folder)) {}
+    enum class Taking { Taken, Busy, NoFile, Refused };
+    // Opens and locks hexmire.lock: `fd` on Taken; else `why`: the holder for Busy ("another
+    // Hexmire (process N)"), the system's reason for NoFile, a whole sentence for Refused.
+    Taking Take(int& fd, std::string& why) const;
+    std::string folder_;
+    std::string unsaved_;
+    mutable std::mutex mutex_;  // guards fd_: Retake on the game's thread, InPlace on any
+    int fd_ = -1;
 };
 
 // Files in memory, for tests and for runs that must not touch the disk.

@@ -282,7 +282,9 @@ void JsonPreferences::FlushSoon(double now) {
 }
 
 void JsonPreferences::HandOver() {
-    if (!writer_) {
+    // A folder that is no longer this game's is written through itself: it is taken again,
+    // or refused and said.
+    if (!writer_ || !folder_.Owned()) {
         Flush();
         return;
     }

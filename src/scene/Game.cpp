@@ -37,7 +37,8 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     }
 #ifndef __EMSCRIPTEN__
     // The browser build has one thread; a folder in memory takes its writes at once.
-    if (dynamic_cast<FileDataFolder*>(data_.get())) writer_ = std::make_unique<BackgroundWriter>();
+    if (auto* files = dynamic_cast<FileDataFolder*>(data_.get()))
+        writer_ = std::make_unique<BackgroundWriter>([files] { return files->Owned(); });
 #endif
     prefs_ = std::make_unique<JsonPreferences>(*data_, writer_.get());
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();

@@ -144,5 +144,5 @@ TEST(DesktopSystem, ProbeFindsAnUnwritableDataFolder) {
     EXPECT_FALSE(ProbeDataFolder(readOnly));
     EXPECT_FALSE(ProbeDataFolder(readOnly));
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // said once, clearly
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "without saving"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no file can be made in the data folder"));
 }

@@ -95,3 +95,33 @@ TEST(DataFolder, MemoryFolderCanBeToldToFail) {
     EXPECT_EQ(folder.ReadText("a"), "1");
     EXPECT_EQ(folder.writeCount, 1);
 }
+
+// One file that cannot be saved (a folder where jsonData.txt should be) is named alone, with why
+// and what happens, once while it lasts; the other file saves on. Once it saves again, its next
+// failure is told again.
+TEST(DataFolder, AFileThatFailsIsNamedOnceAnEpisodeWhileTheOthersSave) {
+    test::TempDir dir;
+    FileDataFolder folder(dir.Str());
+    std::filesystem::create_directory(dir.Path() / "jsonData.txt");
+    LogCapture log;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(folder.WriteText("prefs.json", std::to_string(k)));
+        EXPECT_FALSE(folder.WriteText("jsonData.txt", "{}"));
+    }
+    EXPECT_EQ(folder.ReadText("prefs.json"), "2");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.Lines()[0].text, "could not save jsonData.txt (" + folder.PathOf("jsonData.txt") +
+                                       " is not a regular file; it is left as it is): it keeps its previous "
+                                       "contents, and the next save tries again");
+
+    std::filesystem::remove(dir.Path() / "jsonData.txt");
+    EXPECT_TRUE(folder.WriteText("jsonData.txt", "{}"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    std::filesystem::remove(dir.Path() / "jsonData.txt");
+    std::filesystem::create_directory(dir.Path() / "jsonData.txt");
+    EXPECT_FALSE(folder.WriteText("jsonData.txt", "{}"));
+    EXPECT_FALSE(folder.WriteText("jsonData.txt", "{}"));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[1].text.find("could not save jsonData.txt"), std::string::npos);
+}
