@@ -186,6 +186,9 @@ class GameController : public Component {
 
     // Nothing of the board is under way: no sequence of its own, no cell animating.
     bool Idle() const;
+    // No move, merge, spawning or count-up under way (a cell may still be pulsing or fading):
+    // a copy of the board for a save touches nothing of the live game.
+    bool Settled() const { return !Busy() && RunningSequenceCount() == 0; }
 
   private:
     Sequence ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);

@@ -128,10 +128,6 @@ void GameManager::Start() {
     Launch();
 }
 
-void GameManager::Update() {
-    SaveWhenSettled();
-}
-
 void GameManager::OnDestroy() {
     GameController::onBoardFull.RemoveAll(this);
     GameController::onTutorialPassed.RemoveAll(this);
@@ -397,18 +393,18 @@ bool GameManager::BoardHoldsGame() const {
 }
 
 bool GameManager::BoardChangedSinceCopy() const {
-    // Only a game in play changes between save points; the pause menu and the game-over
-    // screen are save points themselves, and the tutorial is not saved.
-    return CurrentState() == State::IN_GAME && GameController::instance &&
-           GameController::instance->changes != _copiedChanges && BoardHoldsGame();
+    // Wherever a game is on the board (in play, paused while a move ends, lost, the shop over
+    // it); the tutorial is not saved.
+    return GameController::instance && GameController::instance->changes != _copiedChanges &&
+           BoardHoldsGame();
 }
 
 void GameManager::SaveWhenSettled() {
     if (!saveManager) return;
     if (BoardChangedSinceCopy()) {
         GameController& board = Board();
-        // A board at rest is a whole game: copying it touches nothing of the live game.
-        if (board.Idle()) {
+        // A settled board is a whole game: copying it touches nothing of the live game.
+        if (board.Settled()) {
             _copiedChanges = board.changes;
             board.SaveGameProgress(key);
             saveManager->Changed();
@@ -418,7 +414,7 @@ void GameManager::SaveWhenSettled() {
 }
 
 double GameManager::NextSaveTime() const {
-    if (BoardChangedSinceCopy()) return 0;
+    if (BoardChangedSinceCopy() && GameController::instance->Settled()) return 0;
     return saveManager ? saveManager->NextSaveTime() : -1;
 }
 

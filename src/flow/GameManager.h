@@ -67,7 +67,6 @@ class GameManager : public Component {
     GameManager();
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
@@ -112,6 +111,9 @@ class GameManager : public Component {
     bool BoardInPlay() const;
     // The state the shop was opened over.
     State ShopOver() const { return _shopOver; }
+    // At the end of every frame: copies a board that changed into its record once it is
+    // settled, and lets the saved games go to the disk in the background.
+    void SaveWhenSettled();
     // The real time at which the running game's background save wants a frame: now when the
     // board changed since its last copy, negative when nothing waits.
     double NextSaveTime() const;
@@ -138,9 +140,6 @@ class GameManager : public Component {
     void AfterResume();
     bool BoardHoldsGame() const;
 
-    // Copies a board that changed into its record once it is at rest, and lets the saved
-    // games go to the disk in the background.
-    void SaveWhenSettled();
     bool BoardChangedSinceCopy() const;
 
     bool _losePending = false;

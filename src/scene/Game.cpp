@@ -75,6 +75,11 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     engine_->onEndOfFrame.Add(this, "PumpPlatform", [this] { mainThread_->Pump(); });
     // No frame waits for the disk: changes reach it through the store's background writer.
     // The application events are save points: what is pending is written before they end.
+    // The running game is copied the frame its board settles, whatever the next frame brings.
+    engine_->onEndOfFrame.Add(this, "SaveGames", [this] {
+        if (GameManager* manager = GameManager::instance; manager && manager->GetEngine() == engine_.get())
+            manager->SaveWhenSettled();
+    });
     engine_->onEndOfFrame.Add(this, "FlushPrefs",
                               [this] { prefs_->FlushSoon(engine_->GetClock().unscaledTime); });
     engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });

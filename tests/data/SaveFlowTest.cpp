@@ -90,10 +90,12 @@ TEST_F(SaveFlowTest, AFailedSaveLeavesThePreviousFileWhole) {
     WritePrefs({{"tutorialProgress", 1}});
     Launch();
     Choose(Shape::Hexagon);
+    PlayAFewMoves(1);
     game->Focus(false);
     const std::string before = ReadFile("jsonData.txt");
     const auto saved = GameData::gameProperties.at("Hexagon").cells;
-    PlayAFewMoves(2);
+    // The next move's own save waits out the save window: the save point below is its write.
+    PlayAFewMoves(1);
     // The replacement cannot be written whole: the disk is full after a few bytes (a file
     // size limit stands in for it, and holds for root as well).
     {

@@ -1,7 +1,8 @@
 """Kills the headless game with SIGKILL at random moments while it plays, and checks after every
 kill that each file parses, that nothing was set aside as damaged, that the next start works,
 and that the board it resumes is one the player had (the last save point's or a later one),
-with coins that fit it.
+with coins that fit it. A third of the rounds play on with no save point at all: there the
+board on disk must be at most the save window (2 s of play) older than the kill.
 
 usage: crash.py BINARY ROUNDS [LANES]"""
 import glob
@@ -24,6 +25,10 @@ SHAPES = ["Hexagon", "Rectangle", "Square", "Triangle", "Cross", "CustomField_1"
           "CustomField_3", "CustomField_4", "CustomField_5", "CustomField_6"]
 FILES = ["jsonData.txt", "prefs.json", "tutorial.txt"]
 MOST_ONE_MOVE_PAYS = 100  # coins of the longest combo chain a single move could pay
+SAVE_WINDOW = 2.0  # seconds of play a kill may lose between save points
+# The writer's thread gets this much real time after a hand-over to have it on disk (the game's
+# clock outruns the wall's in a script, and a loaded machine's fsync takes a while).
+WRITER_SLACK = 1.0
 
 
 def board_of(s):
@@ -47,6 +52,8 @@ class Game(Run):
 
     def send(self, line):
         self.sent.append(line)
+        if line != "state":
+            self.unread = True
         super().send(line)
 
     def state(self):
@@ -54,7 +61,9 @@ class Game(Run):
         line = self.proc.stdout.readline()
         if not line:
             raise EOFError
-        return json.loads(line)
+        s = json.loads(line)
+        self.unread = False
+        return s
 
 
 class Lane:
@@ -78,9 +87,17 @@ class Lane:
         # Per mode: the boards the file may hold now (the last confirmed save point's, or later ones).
         self.may_hold = {}
         self.coins = None  # (lowest, highest) the balance on disk may be
+        # Per mode, the boards seen at rest since the last confirmed save point, with the game's
+        # time they were seen at, oldest first; and the game's time last seen before the kill.
+        self.at_rest = {}
+        self.seen_times = []  # (game time, wall time) of every state read this round
+        self.killed_at = None
+        self.in_flight = False  # a line was sent whose state was not read before the kill
+        self.playing = None
+        self.last_seen = None
 
     def where(self, round_no):
-        sent = " | ".join(getattr(self, "game", None).sent[-40:]) if getattr(self, "game", None) else ""
+        sent = " | ".join([l for l in getattr(self, "game", None).sent if not l.startswith("frames") and l != "state"][-30:]) if getattr(self, "game", None) else ""
         return (f"lane {self.lane}, round {round_no}, data {self.data}\n  history: " + "\n    ".join(self.history[-4:]) +
                 f"\n  last lines sent: {sent}\n  its standard error: {getattr(self, 'last_err', '')}")
 
@@ -118,9 +135,17 @@ class Lane:
                 if None in boards:
                     continue
                 fail(f"{self.where(round_no)}: the saved game of {key} is gone")
-            if board_of_record(saved[key]) not in boards:
+            on_disk = board_of_record(saved[key])
+            # The line in flight at the kill may have settled a board and saved it before its
+            # state was read: a board never seen, but no older than the last one seen.
+            unseen_but_later = (self.in_flight and key == self.playing and self.last_seen is not None
+                                and on_disk["topScore"] >= self.last_seen["topScore"])
+            if on_disk not in boards and unseen_but_later:
+                boards.append(on_disk)  # the player had it, in the line the kill cut short
+            if on_disk not in boards:
                 fail(f"{self.where(round_no)}: the saved {key} board is none the player had:\n"
                      f"  file: {board_of_record(saved[key])}\n  had: {boards}")
+            self.check_age(round_no, key, board_of_record(saved[key]))
         if self.coins is not None:
             with open(os.path.join(self.data, "prefs.json")) as f:
                 coins = json.load(f).get("coins", 0)
@@ -128,6 +153,34 @@ class Lane:
             if not low <= coins <= high:
                 fail(f"{self.where(round_no)}: {coins} coins on disk, the player had {low} to {high}")
         return saved
+
+    def check_age(self, round_no, key, on_disk):
+        """The board on disk is no older than the last board at rest that the game had to hand
+        over (a save window after it was seen) while the writer still had time to write it."""
+        # The game's times are those of this round's process, which played one mode.
+        seen = self.at_rest.get(key, []) if key == self.playing else []
+        if not seen or self.killed_at is None:
+            return
+        wall_ok = [t for t, w in self.seen_times if w <= self.killed_at - WRITER_SLACK]
+        if not wall_ok:
+            return
+        handed_by = max(wall_ok)
+        due = [k for k, (t, _) in enumerate(seen) if t + SAVE_WINDOW <= handed_by]
+        if not due:
+            return
+        newest_due = due[-1]
+        held = [k for k, (_, b) in enumerate(seen) if b == on_disk]
+        if held and held[-1] < newest_due:
+            fail(f"{self.where(round_no)}: the saved {key} board is older than the save window allows:\n"
+                 f"  file: {on_disk}\n  due by {handed_by:.2f} s of play: {seen[newest_due]}")
+
+    def note(self, key, s):
+        """Keeps the game's time, and the board when it is at rest."""
+        self.seen_times.append((s.get("time", 0), time.time()))
+        self.playing, self.last_seen = key, board_of(s)
+        if s.get("state") == "IN_GAME" and not (s.get("moving") or s.get("combining") or s.get("spawning")):
+            self.at_rest.setdefault(key, []).append((s["time"], board_of(s)))
+            self.may_hold.setdefault(key, [None]).append(board_of(s))
 
     def on_disk(self, key):
         """The board the saved-game file holds for the mode now, or None."""
@@ -148,11 +201,20 @@ class Lane:
         # milliseconds of a save point, where the writes are.
         kind = rng.random()
         delay = rng.uniform(0.0, 0.4) if kind < 0.125 else rng.uniform(0.3, 2.5)
-        kill = lambda: game.proc.send_signal(signal.SIGKILL)  # noqa: E731
+        self.seen_times, self.killed_at = [], None
+
+        def kill():
+            self.killed_at = time.time()
+            game.proc.send_signal(signal.SIGKILL)
+
         killer = threading.Timer(delay, kill)
         near_save = rng.randrange(1, 4) if kind > 0.66 else 0
         if near_save:
             killer = threading.Timer(10.0, kill)
+        # A long run of play with no save point, killed late.
+        no_save_point = not near_save and rng.random() < 0.5
+        if no_save_point:
+            killer = threading.Timer(rng.uniform(1.5, 4.0), kill)
         killer.start()
         try:
             s = game.state()
@@ -163,8 +225,13 @@ class Lane:
                 game.send("move 1 1 1 4")
                 s = game.state()
             key = s.get("key", shape)
-            self.last = f"played {key} from {s.get('state')}"
+            self.last = f"played {key} from {s.get('state')}" + (", no save point" if no_save_point else "")
             seen = [s["coins"]]
+            # What the file holds until the game writes this board: the board before, or later ones.
+            if key not in self.may_hold:
+                self.may_hold[key] = [self.on_disk(key)]
+            self.at_rest = {key: []}
+            self.note(key, s)
 
             def in_flight(spends):
                 # What is sent next may pay (a merge, a count-up) or spend before its state is read,
@@ -183,7 +250,7 @@ class Lane:
                 elif state != "IN_GAME" or r < 0.1:
                     in_flight(False)
                     game.send("frames " + str(rng.randrange(1, 30)))
-                elif r < 0.3:
+                elif r < 0.3 and not no_save_point:
                     # A save point: the board at rest, then the focus leaves or the app is paused.
                     in_flight(False)
                     game.send("settle")
@@ -201,6 +268,7 @@ class Lane:
                     s = game.state()
                     # Confirmed: from now on the file holds this board or a later one.
                     self.may_hold[key] = [board_of(s)]
+                    self.at_rest[key] = [(s["time"], board_of(s))]
                     seen = [s["coins"]]
                     self.coins = (s["coins"], s["coins"])
                     continue
@@ -225,6 +293,7 @@ class Lane:
                         game.send(f"move {i} {j} {k} {l}")
                         moves[0] += 1
                 s = game.state()
+                self.note(key, s)
                 seen.append(s["coins"])
                 low, high = min(seen), max(seen)
                 # A purchase or a merge in flight when the kill lands moves the balance beyond what
@@ -232,9 +301,10 @@ class Lane:
                 self.coins = (low - max(s.get("hammerPrice", 0), s.get("undoPrice", 0)), high + MOST_ONE_MOVE_PAYS)
         except (EOFError, BrokenPipeError, ValueError, OSError):
             pass
+        self.in_flight = getattr(game, "unread", False)
         killer.cancel()
         if game.proc.poll() is None:
-            game.proc.send_signal(signal.SIGKILL)
+            kill()
         game.proc.communicate(timeout=60)
         errors.close()
         with open(os.path.join(self.root, "game.err")) as f:
@@ -276,6 +346,7 @@ class Lane:
             fail(f"{self.where(round_no)}: the next start logged errors: {errors[:5]}")
         # The quit saved what the start read: the file is consistent again.
         self.may_hold = {}
+        self.at_rest = {}
         self.coins = None
 
     def run(self):
