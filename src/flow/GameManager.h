@@ -131,10 +131,15 @@ class GameManager : public Component {
     void RequireTrigger(Trigger trigger) const;
     void LoseTimer();
     void CancelLose();
+    // The music the board's fill stopped plays again, once.
+    void MusicBack();
+    void LeaveGameOver();
     void AfterResume();
     bool BoardHoldsGame() const;
 
     bool _losePending = false;
+    bool _musicStopped = false;          // by a full board, until the lost game is left or goes on
+    bool _openingShop = false;           // the shop trigger is being fired
     State _shopOver = State::MAIN_MENU;  // the state the shop was opened from
 };
 

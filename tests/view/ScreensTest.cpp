@@ -11,6 +11,7 @@
 #include "platform/System.h"
 #include "render/DrawList.h"
 #include "services/ShareManager.h"
+#include "services/SoundManager.h"
 #include "view/screens/GameOverUI.h"
 #include "view/screens/Hud.h"
 #include "view/screens/UIController.h"
@@ -544,6 +545,45 @@ TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
     EXPECT_LT(std::stoi(TextOf("GameOverScreen/Card/GameOverScore")), 77) << "no count-up from 0";
     Wait(1.5);
     EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
+}
+
+// The music stops when the board fills and comes back wherever the game goes on without its
+// game-over screen: a pause taken in the 1.6 s before that screen, then home or a new game.
+TEST_F(LaterRun, TheMusicComesBackWhenALostGameIsLeftFromThePauseMenu) {
+    const auto musicOn = [] { return SoundManager::instance->musicSource->IsPlaying(); };
+    for (const char* leave : {"Home", "NewGame"}) {
+        SCOPED_TRACE(leave);
+        Relaunch();
+        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        ASSERT_TRUE(Press("Mode_Hexagon"));
+        ASSERT_TRUE(Manager().GameOverComing());
+        EXPECT_FALSE(musicOn()) << "the full board stops the music";
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press(leave));
+        Wait(2);
+        EXPECT_NE(Now(), State::GAME_OVER);
+        EXPECT_TRUE(musicOn()) << "after leaving, in " << ToString(Now());
+        if (Now() == State::MAIN_MENU) StartGame(Shape::Square);
+        EXPECT_TRUE(musicOn()) << "in the next game";
+    }
+}
+
+// The shop over the game-over screen belongs to the lost game: the music stays stopped there and
+// after the shop closes, until the lost game is left.
+TEST_F(LaterRun, TheShopOverTheGameOverScreenKeepsTheMusicStopped) {
+    const auto musicOn = [] { return SoundManager::instance->musicSource->IsPlaying(); };
+    GameOverOn();
+    EXPECT_FALSE(musicOn());
+    GameData::coins(10);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    ASSERT_EQ(Now(), State::SHOP);
+    EXPECT_FALSE(musicOn()) << "in the shop";
+    ASSERT_TRUE(Press("ShopClose"));
+    ASSERT_EQ(Now(), State::GAME_OVER);
+    EXPECT_FALSE(musicOn()) << "back on the game-over screen";
+    ASSERT_TRUE(Press("HomeGameOver"));
+    EXPECT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_TRUE(musicOn()) << "home again";
 }
 
 TEST_F(LaterRun, RestartAndHomeLeaveTheGameOverScreen) {
