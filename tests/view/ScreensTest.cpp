@@ -120,6 +120,29 @@ TEST_F(ScreensTest, ThePolicyNoticeShowsOncePerRunUntilAgreed) {
     EXPECT_TRUE(CanTap("Mode_Hexagon"));
 }
 
+// The back key on the notice is its close button: the notice goes, nothing is agreed to, and the
+// main screen is there to play (and to ask to quit on the next back key).
+TEST_F(ScreensTest, TheBackKeyClosesThePolicyNoticeAsItsCloseButtonDoes) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the close button");
+        agreedToPolicy = false;
+        Relaunch();
+        Wait(0.5);
+        ASSERT_TRUE(Shown("policy"));
+        if (byKey)
+            Back();
+        else
+            ASSERT_TRUE(Press("PolicyClose"));
+        EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"}) << "nothing over the main screen";
+        EXPECT_NE(Platform::Prefs().GetInt("Policy", 0), 1);
+        EXPECT_TRUE(CanTap("Mode_Hexagon"));
+        Back();
+        EXPECT_TRUE(Shown("quitRequest"));
+        ASSERT_TRUE(Press("QuitNo"));
+        EXPECT_FALSE(Shown("policy")) << "once per run";
+    }
+}
+
 TEST_F(ScreensTest, ThePolicyLinkOpensTheShippedDocument) {
     agreedToPolicy = false;
     Launch();

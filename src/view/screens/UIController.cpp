@@ -560,6 +560,11 @@ void UIController::BuyUndo() {
 // ------------------------------------------------------------------ the back key
 
 void UIController::BackKey() {
+    // The privacy notice is closed as its close button closes it: unanswered, asked again next run.
+    if (ActiveInScene(policy)) {
+        ClosePolicyPopup();
+        return;
+    }
     if (open_popUp) {
         Hide();
         return;
