@@ -447,6 +447,26 @@ TEST_F(LaterRun, TheBonusTipShowsWhenDueAndGoesOnATapOrTheBackKey) {
     EXPECT_FALSE(Shown("bonusTip"));
 }
 
+// The tip belongs to the board it came up on: leaving that board, lost or not, takes it away.
+TEST_F(LaterRun, TheBonusTipDoesNotStayOverTheNextGame) {
+    for (const char* leave : {"Home", "NewGame"}) {
+        SCOPED_TRACE(leave);
+        Relaunch();
+        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        ASSERT_TRUE(Press("Mode_Hexagon"));
+        GameManager::focusAtBonus.Raise();
+        ASSERT_TRUE(Shown("bonusTip"));
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press(leave));
+        if (Now() == State::MAIN_MENU) StartGame(Shape::Square);
+        Settle();
+        ASSERT_EQ(Now(), State::IN_GAME);
+        EXPECT_FALSE(Shown("bonusTip"));
+        EXPECT_FALSE(Ui().lockedButton->ActiveSelf()) << "the tip's blocker";
+        EXPECT_TRUE(CanTap("Hammer"));
+    }
+}
+
 // ------------------------------------------------------------------ game over
 
 TEST_F(LaterRun, ContinueForCoinsNeedsTheWholePrice) {

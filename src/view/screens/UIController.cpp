@@ -70,7 +70,7 @@ void UIController::Start() {
     sm.Configure(State::MAIN_MENU).onEnter.Add(this, &UIController::ShowMainScreen);
     sm.Configure(State::TUTORIAL).onEnter.Add(this, &UIController::InTutorial);
     sm.Configure(State::IN_GAME).onEnter.Add(this, &UIController::InGame);
-    sm.Configure(State::PLAY).onEnter.Add(this, &UIController::InGame);
+    sm.Configure(State::PLAY).onEnter.Add(this, &UIController::NewBoard);
     sm.Configure(State::GAME_OVER).onEnter.Add(this, &UIController::GameOver);
     sm.Configure(State::GAME_OVER).onExit.Add(this, &UIController::HideGameOver);
     _hooked = true;
@@ -131,6 +131,7 @@ void UIController::ShowMainScreen() {
     SetActive(buttonsGrid, true);
     for (ViewObject* o : {tutorial_1, tutorial_2, gameOverScreen, lockImage, comboText, inGameUI, inGame})
         SetActive(o, false);
+    HideBonusTip();
     // The records were just saved: the mode buttons tell the news.
     if (mainScreen) {
         std::vector<ModeCard*> cards;
@@ -162,6 +163,12 @@ void UIController::InGame() {
     SetActive(inGameUI, true);
     SetActive(inGameButtons, true);
     for (ViewObject* o : {tutorial_1, tutorial_2, comboText}) SetActive(o, false);
+}
+
+void UIController::NewBoard() {
+    // A tip of the game left (a full board paused, then a new game) is no tip for this one.
+    HideBonusTip();
+    InGame();
 }
 
 void UIController::InTutorial() {

@@ -82,6 +82,8 @@ class UIController : public Component {
     // --- screens (state actions)
     void ShowMainScreen();
     void InGame();
+    // A board laid out anew: InGame, with nothing left of the game before.
+    void NewBoard();
     void InTutorial();
     void TutorialOff();
     void GameOver();
