@@ -163,6 +163,18 @@ ViewObject* Card(ViewObject* container, const std::string& name, const std::stri
     return panel;
 }
 
+// A card `cut` units shorter, what it holds kept at the same distance from its top.
+void ShortenCard(ViewObject* panel, float cut) {
+    if (cut <= 0) return;
+    panel->Rect().size.y -= cut;
+    for (const auto& child : panel->Children()) {
+        if (child->name == "Body")
+            child->Rect().size.y -= cut;
+        else
+            child->localPosition.y -= cut / 2;
+    }
+}
+
 ViewObject* Body(ViewObject* panel, const std::string& name, const std::string& text, float width, float y,
                  float size = 19, Color color = pal::kTextDark, bool bold = false) {
     return Txt(panel, name, text, {width, size * 5}, {size, color, bold}, 0, y);
@@ -463,14 +475,19 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -118, "How to play",
                pic::kHelp),
        ui, "ShowHelp", &UIController::ShowHelp);
-    WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190, "Feedback", pic::kMail)
-        ->AddComponent<MailButton>();
-    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -262,
-                                "More games", pic::kGames);
+    // With no address to write to there is no feedback button, and with no games page no games
+    // button; the ones shown close up under the help and the card ends below the last.
+    const bool mail = !Config::emailAdress.empty(), more = !Config::websiteLink.empty();
+    ViewObject* feedback = WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190,
+                                   "Feedback", pic::kMail);
+    feedback->AddComponent<MailButton>();
+    feedback->SetActive(mail);
+    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0,
+                                mail ? -262.f : -190.f, "More games", pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
     gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, bw / 2 - 14, 22);
-    // With no games page to open there is no games button.
-    games->SetActive(!Config::websiteLink.empty());
+    games->SetActive(more);
+    ShortenCard(settings, 72.f * static_cast<float>((mail ? 0 : 1) + (more ? 0 : 1)));
 
     // Shop: what coins buy and how merges earn them; no money purchases.
     ViewObject* shop = Card(c, "Shop", "Shop", {460, 640});

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../support/FlowFixture.h"
+#include "data/GameConfig.h"
 #include "headless/ScreenCommands.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
@@ -343,6 +344,30 @@ TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
     EXPECT_EQ(Now(), State::IN_GAME);
     EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
     EXPECT_TRUE(Ui().GameCanvasInput());
+}
+
+// Feedback is there only with somebody to write to, as the games button only with a page; the
+// card closes up under what it shows.
+TEST_F(LaterRun, FeedbackShowsOnlyWithAnAddressAndSendsAnEncodedMail) {
+    const float tall = Ui().settingsMenu->Rect().size.y;
+    ASSERT_TRUE(Press("Settings"));
+    EXPECT_FALSE(CanTap("Feedback")) << "no address is configured";
+    EXPECT_TRUE(CanTap("Help"));
+    struct Address {
+        std::string saved = Config::emailAdress;
+        Address() { Config::emailAdress = "team@example.org"; }
+        ~Address() { Config::emailAdress = saved; }
+    } address;
+    Relaunch();
+    auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    EXPECT_GT(Ui().settingsMenu->Rect().size.y, tall) << "the card makes room for the button";
+    ASSERT_TRUE(Press("Settings"));
+    ASSERT_TRUE(CanTap("Feedback"));
+    ASSERT_TRUE(Press("Feedback"));
+    ASSERT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_EQ(system.openedUrls[0].rfind("mailto:team@example.org?subject=Hexmire&body=Hello%2C%20", 0), 0u)
+        << system.openedUrls[0];
+    EXPECT_EQ(system.openedUrls[0].find(' '), std::string::npos);
 }
 
 TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
