@@ -48,6 +48,7 @@ std::vector<std::pair<const char*, ViewObject*>> Panels(const UIController& ui) 
             {"inGameUI", ui.inGameUI},
             {"gameOverScreen", ui.gameOverScreen},
             {"pauseMenu", ui.pauseMenu},
+            {"newGameConfirm", ui.newGameConfirm},
             {"settingsMenu", ui.settingsMenu},
             {"shop", ui.shop},
             {"hammerBonus", ui.hammerBonus},

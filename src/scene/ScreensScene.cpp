@@ -438,12 +438,22 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
        "ExitPauseMenu", &UIController::ExitPauseMenu);
     On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, 30, "New game",
                pic::kRestart),
-       ui, "Reset", &UIController::Reset);
+       ui, "AskNewGame", &UIController::AskNewGame);
     On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, -52, "Settings",
                images::kIconGear),
        ui, "ShowSettings", &UIController::ShowSettings);
     On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {bw, bh}, 0, -134, "Home", images::kIconHome), ui,
        "Home", &UIController::Home);
+
+    // The question before a new game throws the running one away; the safe answer comes first.
+    ViewObject* confirm = Card(c, "NewGameConfirm", "New game", {420, 400});
+    ui->newGameConfirm = confirm;
+    Body(confirm, "What", "Start a new game? This one will be lost.", 340, 84, 21, pal::kTextSoft);
+    On(WideBtn(confirm, "NewGameNo", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, -22, "Keep playing",
+               pic::kPlay),
+       ui, "KeepPlaying", &UIController::KeepPlaying);
+    On(WideBtn(confirm, "NewGameYes", pic::kDanger, pal::kDanger, {bw, bh}, 0, -104, "Start", pic::kRestart),
+       ui, "StartNewGame", &UIController::StartNewGame);
 
     // Settings
     ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});

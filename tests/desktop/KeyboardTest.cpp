@@ -285,6 +285,35 @@ TEST_F(KeyboardGame, ShortcutsPressTheScreensButtonsAndTheRingFollowsOrGoes) {
     EXPECT_FALSE(keys->Act(KeyAction::None));
 }
 
+// N over a game with a score goes through the pause menu to the question, as the mouse does;
+// the keys answer it, the safe answer first.
+TEST_F(KeyboardGame, NOverAScoredGameAsksBeforeANewGame) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+    Start();
+    SaveProgress r;
+    r.cells = {{2, 3, 1}, {4, 0, 3}, {5, 5, 2}};
+    r.nextCells = {1, 2, 1};
+    r.score = 40;
+    Resume(Shape::Hexagon, r);
+    Wait(1);
+    const auto before = CellsOnBoard();
+    ASSERT_TRUE(keys->Act(KeyAction::NewGame));
+    for (int f = 0; f < 120; ++f) {
+        Frames(1);
+        keys->BeforeDraw();
+    }
+    ViewObject* confirm = game->GetEngine().Root()->FindDeep("NewGameConfirm");
+    ASSERT_TRUE(confirm && confirm->ActiveInScene()) << "N asks first";
+    EXPECT_EQ(Now(), State::PAUSED);
+    EXPECT_EQ(CellsOnBoard(), before);
+    ASSERT_TRUE(keys->Act(KeyAction::NextButton));
+    Press();
+    Wait(0.5);
+    EXPECT_EQ(Now(), State::IN_GAME) << "Enter on the first button keeps playing";
+    EXPECT_EQ(CellsOnBoard(), before);
+    EXPECT_EQ(GameData::Score(), 40);
+}
+
 TEST_F(KeyboardGame, InLandscapeTheRingWalksTheBoardAndTheButtonsAndFollowsASwitch) {
     WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
     Start();

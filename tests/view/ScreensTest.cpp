@@ -43,6 +43,7 @@ class ScreensTest : public FlowTest {
                                                               {"inGameUI", u.inGameUI},
                                                               {"gameOverScreen", u.gameOverScreen},
                                                               {"pauseMenu", u.pauseMenu},
+                                                              {"newGameConfirm", u.newGameConfirm},
                                                               {"settingsMenu", u.settingsMenu},
                                                               {"shop", u.shop},
                                                               {"hammerBonus", u.hammerBonus},
@@ -271,6 +272,49 @@ TEST_F(LaterRun, PauseShowsTheMenuAndTheBoardTakesNoMoveMeanwhile) {
     EXPECT_FALSE(Shown("pauseMenu"));
     EXPECT_FALSE(Shown("lockImage"));
     EXPECT_TRUE(Engine::Get().Tap(Board().CellAt(cells[0].i, cells[0].j)->Object()));
+}
+
+// New game beside Resume throws a game away: with a score to lose it asks first, and "Keep
+// playing" (or the back key) goes back to the game as it was.
+TEST_F(LaterRun, ANewGameOverAScoredGameAsksFirst) {
+    struct Case {
+        const char* what;
+        int score;
+        std::function<void()> answer;  // none: nothing is asked
+        bool startsAnew;
+    };
+    const Case cases[] = {
+        {"nothing scored yet", 0, nullptr, true},
+        {"Start", 40, [this] { ASSERT_TRUE(Press("NewGameYes")); }, true},
+        {"Keep playing", 40, [this] { ASSERT_TRUE(Press("NewGameNo")); }, false},
+        {"the back key", 40, [this] { Back(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        SaveProgress r;
+        r.cells = {{2, 3, 1}, {4, 0, 3}, {5, 5, 2}};
+        r.nextCells = {1, 2, 1};
+        r.score = c.score;
+        GameData::gameProperties["Hexagon"] = r;
+        StartGame();
+        const auto board = CellsOnBoard();
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press("NewGame"));
+        if (c.answer) {
+            EXPECT_TRUE(Screens() == (std::set<std::string>{"inGameUI", "newGameConfirm", "lockImage"}));
+            EXPECT_EQ(TextOf("Popups/NewGameConfirm/What"), "Start a new game? This one will be lost.");
+            EXPECT_EQ(Now(), State::PAUSED);
+            EXPECT_EQ(CellsOnBoard(), board) << "nothing is lost before the answer";
+            c.answer();
+        }
+        Settle();
+        EXPECT_EQ(Now(), State::IN_GAME);
+        EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
+        EXPECT_TRUE(Ui().GameCanvasInput());
+        EXPECT_EQ(CellsOnBoard() != board, c.startsAnew);
+        EXPECT_EQ(GameData::Score(), c.startsAnew ? 0 : c.score);
+    }
 }
 
 TEST_F(LaterRun, BackInTheGameClosesTheBonusWindowOrPauses) {

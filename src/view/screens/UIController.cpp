@@ -277,6 +277,33 @@ void UIController::StopPausePosAnim() {
     if (GameCanvasInput()) SetActive(pauseMenu, false);
 }
 
+void UIController::AskNewGame() {
+    // One tap beside Resume must not throw away a game worth keeping.
+    if (!newGameConfirm || CurrentState() != State::PAUSED || GameData::Score() <= 0) {
+        Reset();
+        return;
+    }
+    SetActive(pauseMenu, false);
+    Open(newGameConfirm, &UIController::StopConfirmAnim);
+}
+
+void UIController::StartNewGame() {
+    Close(&UIController::StopConfirmAnim);
+    SetActive(lockImage, false);
+    Manager().Reset();
+}
+
+void UIController::KeepPlaying() {
+    Close(&UIController::StopConfirmAnim);
+    SetActive(lockImage, false);
+    if (CurrentState() == State::PAUSED) Manager().Resume();
+}
+
+void UIController::StopConfirmAnim() {
+    if (tweenPos) tweenPos->OnFinished.Remove(this, &UIController::StopConfirmAnim);
+    if (GameCanvasInput()) SetActive(newGameConfirm, false);
+}
+
 void UIController::ExitPauseMenu() {
     HidePauseMenu();
     SetActive(lockImage, false);
@@ -574,6 +601,10 @@ void UIController::BackKey() {
     }
     if (open_popUp) {
         Hide();
+        return;
+    }
+    if (ActiveInScene(newGameConfirm)) {
+        KeepPlaying();
         return;
     }
     if (settingsActive) {

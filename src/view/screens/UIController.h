@@ -36,6 +36,7 @@ class UIController : public Component {
     ViewObject* inGameButtons = nullptr;
     ViewObject* gameOverScreen = nullptr;
     ViewObject* pauseMenu = nullptr;
+    ViewObject* newGameConfirm = nullptr;
     ViewObject* settingsMenu = nullptr;
     ViewObject* shop = nullptr;
     ViewObject* hammerBonus = nullptr;
@@ -96,6 +97,11 @@ class UIController : public Component {
     void AgreePolicy();
     void ShowPolicyLink();
     void Pause();
+    // The pause menu's new game: asks first over a game with a score, else starts at once.
+    void AskNewGame();
+    // The two answers: the new game, or back to the game paused.
+    void StartNewGame();
+    void KeepPlaying();
     void ExitPauseMenu();
     void HidePauseMenu();
     void ShowSettings();
@@ -155,6 +161,7 @@ class UIController : public Component {
     void Close(void (UIController::*callback)());
     void StopPolicyPosAnim();
     void StopPausePosAnim();
+    void StopConfirmAnim();
     void StopSettingsPosAnim();
     void StopShopAnim();
     void StopAnim();
