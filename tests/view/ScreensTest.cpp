@@ -334,6 +334,66 @@ TEST_F(LaterRun, BackInTheGameClosesTheBonusWindowOrPauses) {
     EXPECT_FALSE(Shown("pauseMenu"));
 }
 
+// Back keys given quickly, some while a pop-up still slides, each count: the player ends where
+// as many slow presses would have taken them.
+TEST_F(LaterRun, ABackKeyGivenWhileAPopUpSlidesIsNotLost) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<double> gaps;  // seconds before each back key
+        State state;
+        std::set<std::string> screens;
+    };
+    const Case cases[] = {
+        {"the shop from the hammer window: back, back",
+         [this] {
+             StartGame();
+             GameData::coins(10);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+             ASSERT_EQ(Now(), State::SHOP);
+         },
+         {0, 0.3},
+         State::IN_GAME,
+         {"inGameUI"}},
+        {"the pause menu still sliding in",
+         [this] {
+             StartGame();
+             ASSERT_TRUE(PressButton("Pause"));
+             Frames(3);
+         },
+         {0},
+         State::IN_GAME,
+         {"inGameUI"}},
+        {"the hammer window sliding out, then the pause",
+         [this] {
+             StartGame();
+             ASSERT_TRUE(Press("Hammer"));
+         },
+         {0, 0.1},
+         State::PAUSED,
+         {"inGameUI", "pauseMenu", "lockImage"}},
+        {"the quit request asked and answered at once", [] {}, {0, 0.1}, State::MAIN_MENU, {"mainScreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        c.arrange();
+        for (const double gap : c.gaps) {
+            Wait(gap);
+            Engine::Get().QueueBackKey();
+            Frames(1);
+        }
+        Wait(1.5);
+        EXPECT_EQ(Now(), c.state);
+        EXPECT_TRUE(Screens() == c.screens) << [this] {
+            std::string shown;
+            for (const auto& n : Screens()) shown += n + " ";
+            return shown;
+        }();
+    }
+}
+
 TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
     StartGame();
     GameData::coins(99);

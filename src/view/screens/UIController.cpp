@@ -121,7 +121,25 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Update() {
-    if (GetEngine()->BackKeyDown()) BackKey();
+    if (!GetEngine()->BackKeyDown()) return;
+    // A slide's end decides what the screen is (the shop gives way to the bonus window it came
+    // from, a closing window to the game): a key given meanwhile is answered there, in turn.
+    if (_backsWaiting > 0 || Sliding()) {
+        ++_backsWaiting;
+        StartSequence(BackAfterSlide());
+        return;
+    }
+    BackKey();
+}
+
+bool UIController::Sliding() const {
+    return tweenPos && tweenPos->Playing();
+}
+
+Sequence UIController::BackAfterSlide() {
+    co_await WaitWhile([this] { return Sliding(); });
+    --_backsWaiting;
+    BackKey();
 }
 
 // ------------------------------------------------------------------ screens
@@ -351,6 +369,9 @@ void UIController::ShowShop() {
     if (now != State::MAIN_MENU && now != State::IN_GAME && now != State::GAME_OVER && now != State::SHOP)
         return;
     open = true;
+    // The bonus window it replaces comes back when the shop closes (hammer_open, undo_open);
+    // until then the back key is the shop's.
+    open_popUp = false;
     SetActive(lockImage, true);
     SetGameCanvasInput(false);
     SetActive(shop, true);

@@ -143,6 +143,8 @@ class UIController : public Component {
 
     // The back key, as the frame delivers it.
     void BackKey();
+    // The pop-ups' container is sliding in or out.
+    bool Sliding() const;
 
     // The game canvas takes taps.
     bool GameCanvasInput() const;
@@ -167,8 +169,10 @@ class UIController : public Component {
     void StopAnim();
     Sequence RestartSequence();
     Sequence HomeSequence();
+    Sequence BackAfterSlide();
 
     bool _hooked = false;
+    int _backsWaiting = 0;  // back keys given during a slide, answered in turn once it ends
 };
 
 }  // namespace hexmire
