@@ -504,10 +504,13 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     ui->shop = shop;
     On(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger), ui, "HideShop",
        &UIController::HideShop);
-    ViewObject* have = At(shop->CreateChild("Balance"), 0, 236);
+    ViewObject* have = At(shop->CreateChild("Balance"), 0, 250);
     Txt(have, "Caption", "You have", {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
     Deco(have, "Coin", images::kIconCoin, {30, 30}, pal::kTextLight, 30, 0);
     Txt(have, "ShopCoins", "0", {120, 34}, {26, pal::kTextDark, true, -1}, 110, 0)->AddComponent<Coins>();
+    // Why the shop opened, when a purchase was refused (the screens write it).
+    ui->notEnoughCoins = Txt(shop, "NotEnoughCoins", "", {440, 30}, {16, pal::kTextWarn, true}, 0, 210);
+    ui->notEnoughCoins->SetActive(false);
     auto offer = [&](const char* name, const std::string& icon, const char* title, const char* what,
                      float y) {
         ViewObject* o = Pic(shop, name, pic::kHud, {400, 92}, Color::Rgb(0xE6, 0xEB, 0xF8), 0, y);
@@ -518,21 +521,21 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         Txt(o, "What", what, {220, 40}, {15, pal::kTextSoft, false, -1}, -8, -14);
         return o;
     };
-    ViewObject* hammerOffer = offer("HammerOffer", images::kIconHammer, "Hammer", "Clears a few cells", 150);
+    ViewObject* hammerOffer = offer("HammerOffer", images::kIconHammer, "Hammer", "Clears a few cells", 136);
     PriceTag(hammerOffer, "ShopHammerPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopHammerPrice")
         ->AddComponent<HummerPriceText>();
-    ViewObject* undoOffer = offer("UndoOffer", images::kIconUndo, "Undo", "Takes back your last move", 48);
+    ViewObject* undoOffer = offer("UndoOffer", images::kIconUndo, "Undo", "Takes back your last move", 34);
     PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopUndoPrice")
         ->AddComponent<UndoPriceText>();
-    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees a full board", -54);
+    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees a full board", -68);
     PriceTag(chance, "ShopChancePrice", 150, 0, 24, pal::kTextDark)->Find("ShopChancePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
     Body(shop, "Earn",
          "Earn coins with merges: four equal cells pay 1 coin, and every further cell in the group 1 more. "
          "The hammer and the undo cost more each time you use them in a game.",
-         390, -196, 17, pal::kTextSoft);
+         390, -206, 17, pal::kTextSoft);
 
     // Hammer and undo windows
     auto bonus = [&](const char* name, const char* title, const std::string& icon, const char* what,

@@ -419,6 +419,72 @@ TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
         << "the price on the button follows the use";
 }
 
+// A shop opened by a refused purchase says why, with the price; opened by its own card it has
+// nothing to explain.
+TEST_F(LaterRun, TheShopOpenedByARefusedPurchaseSaysNotEnoughCoins) {
+    struct Case {
+        const char* what;
+        std::function<void()> refuse;
+        const char* says;  // none: no line
+    };
+    const Case cases[] = {
+        {"the hammer",
+         [this] {
+             StartGame();
+             GameData::coins(99);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+         },
+         "Not enough coins: the hammer costs 100"},
+        {"the undo",
+         [this] {
+             StartGame();
+             const auto m = CellsOnBoard().front();
+             for (const auto& t : Tiles())
+                 if (!Board().CellAt(t.i, t.j) && !Board().FindShortcut(m.i, m.j, t.i, t.j).empty()) {
+                     Move(m.i, m.j, t.i, t.j);
+                     break;
+                 }
+             GameData::coins(49);
+             ASSERT_TRUE(Press("Undo"));
+             ASSERT_TRUE(Press("BuyUndo"));
+         },
+         "Not enough coins: the undo costs 50"},
+        {"a second chance",
+         [this] {
+             GameOverOn();
+             GameData::coins(499);
+             ASSERT_TRUE(Press("ContinueForCoins"));
+         },
+         "Not enough coins: a second chance costs 500"},
+        {"the shop's card after a refusal",
+         [this] {
+             StartGame(Shape::Square);
+             GameData::coins(0);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+             ASSERT_TRUE(Press("ShopClose"));
+             ASSERT_TRUE(Press("PopupClose"));
+             ASSERT_TRUE(Press("Pause"));
+             ASSERT_TRUE(Press("Home"));
+             ASSERT_TRUE(Press("Shop"));
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        c.refuse();
+        ASSERT_EQ(Now(), State::SHOP);
+        ViewObject* line = Ui().shop->Find("NotEnoughCoins");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->ActiveInScene(), c.says != nullptr);
+        if (c.says) {
+            EXPECT_EQ(line->Text().text, c.says);
+        }
+    }
+}
+
 TEST_F(LaterRun, TheUndoWindowOpensOnlyWithAMoveToTakeBack) {
     StartGame();
     ASSERT_TRUE(Board().commands.empty());

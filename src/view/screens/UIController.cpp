@@ -376,6 +376,13 @@ void UIController::ShowShop() {
     SetGameCanvasInput(false);
     SetActive(shop, true);
     if (now != State::SHOP) Manager().Shop();
+    if (notEnoughCoins) {
+        if (_wanted.what)
+            notEnoughCoins->Text().text =
+                std::string("Not enough coins: ") + _wanted.what + " costs " + std::to_string(_wanted.price);
+        // Reopened by its own card, the shop has nothing to explain.
+        if (now != State::SHOP || _wanted.what) SetActive(notEnoughCoins, _wanted.what != nullptr);
+    }
     SetActive(hammerBonus, false);
     SetActive(undoBonus, false);
     SetActive(openNewField, false);
@@ -557,10 +564,20 @@ void UIController::ContinueForAds() {
     Hide();
 }
 
+void UIController::Buying(const char* what, std::int32_t price, const std::function<void()>& buy) {
+    _wanted = {what, price};
+    struct Done {
+        Wanted& wanted;
+        ~Done() { wanted = {}; }
+    } done{_wanted};
+    buy();
+}
+
 void UIController::ContunueForCoins() {
     GameData::OnCoinsChange.Add(this, &UIController::BuyContinue);
     GameData::OnCoinsNotEnough.Add(this, &UIController::CancelBuying);
-    GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice);
+    Buying("a second chance", GameConfig::continueForCoinsPrice,
+           [] { GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice); });
 }
 
 void UIController::BuyContinue() {
@@ -600,7 +617,7 @@ void UIController::BuyHammer() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const bool before = handler->HammerPending();
-    handler->Clear();
+    Buying("the hammer", GameData::HummerPrice(), [handler] { handler->Clear(); });
     if (!before && handler->HammerPending()) GameData::onSuccesfulBuying.Raise();
 }
 
@@ -608,7 +625,7 @@ void UIController::BuyUndo() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const std::int32_t level = GameData::UndoBonusLevel();
-    handler->UndoTurn();
+    Buying("the undo", GameData::UndoPrice(), [handler] { handler->UndoTurn(); });
     if (GameData::UndoBonusLevel() != level) GameData::onSuccesfulBuying.Raise();
 }
 

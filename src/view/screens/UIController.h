@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ class UIController : public Component {
     ViewObject* blocked = nullptr;
     ViewObject* btnRate = nullptr;
     ViewObject* linkPolicy = nullptr;
+    ViewObject* notEnoughCoins = nullptr;  // the shop's line after a refused purchase
     std::vector<ViewObject*> lockedInTutorial;
     ViewObject* buttonsGridPositionOnline = nullptr;
     UITweenRectPosition* tweenPos = nullptr;
@@ -171,7 +174,15 @@ class UIController : public Component {
     Sequence HomeSequence();
     Sequence BackAfterSlide();
 
+    // What is being bought while a purchase asks for coins: the shop it may open says why.
+    struct Wanted {
+        const char* what = nullptr;
+        std::int32_t price = 0;
+    };
+    void Buying(const char* what, std::int32_t price, const std::function<void()>& buy);
+
     bool _hooked = false;
+    Wanted _wanted;
     int _backsWaiting = 0;  // back keys given during a slide, answered in turn once it ends
 };
 
