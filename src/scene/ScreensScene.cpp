@@ -458,8 +458,8 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     // Settings
     ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});
     ui->settingsMenu = settings;
-    On(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger), ui, "HideSettings",
-       &UIController::HideSettings);
+    s.closeButtons.push_back(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger));
+    On(s.closeButtons.back(), ui, "HideSettings", &UIController::HideSettings);
     auto row = [&](const char* name, const char* label, const char* icon, float y) {
         Deco(settings, std::string(name) + "Icon", icon, {36, 36}, pal::kSecondary, -160, y);
         Txt(settings, std::string(name) + "Label", label, {200, 36}, {22, pal::kTextDark, true, -1}, -40, y);
@@ -502,8 +502,8 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     // Shop: what coins buy and how merges earn them; no money purchases.
     ViewObject* shop = Card(c, "Shop", "Shop", {460, 640});
     ui->shop = shop;
-    On(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger), ui, "HideShop",
-       &UIController::HideShop);
+    s.closeButtons.push_back(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger));
+    On(s.closeButtons.back(), ui, "HideShop", &UIController::HideShop);
     ViewObject* have = At(shop->CreateChild("Balance"), 0, 250);
     Txt(have, "Caption", "You have", {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
     Deco(have, "Coin", images::kIconCoin, {30, 30}, pal::kTextLight, 30, 0);
@@ -547,8 +547,8 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         ViewObject* buy = Btn(w, buyName, pic::kPrimary, pal::kPrimary, {240, 70}, 0, -104);
         Txt(buy, "Label", "Buy", {100, 60}, {26, pal::kTextLight, true}, -50, 0);
         PriceTag(buy, priceName, 56, 0, 26, pal::kTextLight);
-        On(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger), ui, "Hide",
-           &UIController::Hide);
+        s.closeButtons.push_back(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger));
+        On(s.closeButtons.back(), ui, "Hide", &UIController::Hide);
         return w;
     };
     ui->hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer,
