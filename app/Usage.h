@@ -42,7 +42,7 @@ inline constexpr Entry kOptions[] = {
 };
 
 inline constexpr Entry kKeys[] = {
-    {"arrows, h j k l", "move the focus ring over the places of the board"},
+    {"arrows, h j k l", "move the focus ring over the places of the board (no board: the buttons)"},
     {"Enter, Space", "tap the place or button under the ring"},
     {"Tab, Shift+Tab", "walk the ring over the buttons of the screen"},
     {"U", "undo the last move (its window)"},

@@ -4,7 +4,8 @@
 usage: tools/screens.py HEXMIRE [OUT_DIR]   (OUT_DIR defaults to docs/screens)
 
 Plays headless through a pipe on a fresh data folder (the same commands the story test uses) and
-writes main, tutorial, game, pause, settings, hammer, shop, help, gameover and quit .png at the
+writes main, tutorial, game, pause, newgame, settings, hammer, shop (opened by an undo the coins
+do not cover), help, gameover and quit .png at the
 reference size of 540 x 960.
 """
 import os
@@ -54,6 +55,12 @@ def main():
         shot("game", 0.2)
         d.press("Pause")
         shot("pause")
+        # New game over a scored game asks first; keep playing, and pause again.
+        d.press("NewGame")
+        shot("newgame")
+        press("NewGameNo")
+        d.press("Pause")
+        d.wait(0.6)
         d.press("PauseSettings")
         shot("settings")
         d.press("Help")

@@ -39,7 +39,8 @@ class Config {
     static std::string regularEmailSubject;
     static std::string regularEmailBody;
 
-    // "mailto:{address}?subject={subject}&body={body}", inserted as they stand.
+    // "mailto:{address}?subject={subject}&body={body}", each percent-encoded. An empty address:
+    // there is nobody to write to, and the scene shows no feedback button.
     static std::string regularEmail();
 
     Config() = delete;

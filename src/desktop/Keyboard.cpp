@@ -20,12 +20,15 @@ namespace {
 
 constexpr int kRingLayer = 100000;
 constexpr float kRingThickness = 3.f;
-// On the board's places, white: no cell face is, and the board is dark. Around buttons, which
-// sit on dark screens and on light cards alike, amber over a dark edge.
-const Color kRingColor = Color::Rgb(255, 255, 255, 255);
+// Amber over a dark edge, which shows on dark screens and light cards alike. On a place of the
+// board it is four corner brackets, so that it never looks like the selected cell's ring (a
+// white hexagon): another colour and another shape, for every kind of colour vision.
 const Color kBoxColor = Color::Rgb(255, 196, 40, 255);
 const Color kBoxEdge = Color::Rgb(14, 19, 48, 255);
 constexpr float kEdgeThickness = 7.f;
+constexpr float kBracketEdge = 6.f;
+constexpr float kPlaceFrame = 1.1f;     // the brackets' box, in the place's own size
+constexpr float kBracketLength = 0.3f;  // each arm, in the box's smaller side
 // How long N waits for the pause menu to show its new game button after opening it.
 constexpr int kNewGameWaitFrames = 90;
 constexpr const char* kNewGameButton = "NewGame";
@@ -97,10 +100,7 @@ KeyboardControl::KeyboardControl(Engine& engine, GameScene* scene, std::function
     : engine_(engine), scene_(scene), quit_(std::move(quit)) {
     ring_ = engine_.CreateObject("KeyboardFocus");
     ring_->drawOrder = DrawOrderData{kRingLayer, 0};
-    hexRing_ = ring_->CreateChild("Place");
-    hexRing_->Picture().image = images::kSelect;
-    hexRing_->picture->color = kRingColor;
-    hexRing_->picture->raycastTarget = false;
+    placeRing_ = ring_->CreateChild("Place");
     boxRing_ = ring_->CreateChild("Button");
     // The dark edges first, so the amber bars lie on them.
     for (const bool edge : {true, false}) {
@@ -110,6 +110,16 @@ KeyboardControl::KeyboardControl(Engine& engine, GameScene* scene, std::function
             bar->picture->color = edge ? kBoxEdge : kBoxColor;
             bar->picture->raycastTarget = false;
             box_.push_back(bar);
+        }
+        // Two arms at each corner, across and along.
+        for (const char* corner : {"TopLeft", "TopRight", "BottomLeft", "BottomRight"}) {
+            for (const char* arm : {"Across", "Along"}) {
+                ViewObject* bar = placeRing_->CreateChild(std::string(edge ? "Edge" : "") + corner + arm);
+                bar->Picture().image = images::kLine;
+                bar->picture->color = edge ? kBoxEdge : kBoxColor;
+                bar->picture->raycastTarget = false;
+                brackets_.push_back(bar);
+            }
         }
     }
     ring_->SetActive(false);
@@ -154,6 +164,12 @@ void KeyboardControl::Look() {
     for (const Target& t : buttons_) centres.push_back(t.center);
     std::vector<Target> ordered;
     for (int k : ReadingOrder(centres)) ordered.push_back(buttons_[static_cast<std::size_t>(k)]);
+    // A window's x comes after what the window is for: the first Tab lands on the purchase,
+    // and Enter buys instead of closing.
+    std::stable_partition(ordered.begin(), ordered.end(), [this](const Target& t) {
+        return std::find(scene_->closeButtons.begin(), scene_->closeButtons.end(), t.object) ==
+               scene_->closeButtons.end();
+    });
     buttons_ = std::move(ordered);
 }
 
@@ -194,13 +210,24 @@ ViewObject* KeyboardControl::ButtonNamed(const char* name) const {
     return nullptr;
 }
 
-void KeyboardControl::ShowRing(Vec2 center, Vec2 size, bool hexagon) {
+void KeyboardControl::ShowRing(Vec2 center, Vec2 size, bool place) {
     ring_->SetActive(true);
     ring_->localPosition = {center.x, center.y, 0};
-    hexRing_->SetActive(hexagon);
-    boxRing_->SetActive(!hexagon);
-    if (hexagon) {
-        hexRing_->Rect().size = {size.x * 1.3f, size.y * 1.3f};
+    placeRing_->SetActive(place);
+    boxRing_->SetActive(!place);
+    if (place) {
+        const float w = size.x * kPlaceFrame, h = size.y * kPlaceFrame;
+        const float arm = std::min(w, h) * kBracketLength;
+        for (std::size_t k = 0; k < brackets_.size(); ++k) {
+            const std::size_t n = k % 8;
+            const float t = k < 8 ? kBracketEdge : kRingThickness;
+            const float sx = n / 2 % 2 == 0 ? -1.f : 1.f, sy = n / 4 == 0 ? 1.f : -1.f;
+            const bool across = n % 2 == 0;
+            // The corner's point is (sx w/2, sy h/2); each arm runs from it into the box.
+            brackets_[k]->localPosition =
+                across ? Vec3{sx * (w - arm) / 2, sy * h / 2, 0} : Vec3{sx * w / 2, sy * (h - arm) / 2, 0};
+            brackets_[k]->Rect().size = across ? Vec2{arm + t, t} : Vec2{t, arm + t};
+        }
         return;
     }
     const float w = size.x + 10, h = size.y + 10;
@@ -235,6 +262,29 @@ void KeyboardControl::Follow() {
     }
 }
 
+bool KeyboardControl::StepButtons(KeyAction action) {
+    // No board to walk (the main screen, a window over the game): the arrows walk the buttons
+    // as they stand, the first one where Tab starts.
+    if (buttons_.empty()) return false;
+    std::vector<Vec2> centres;
+    for (const Target& t : buttons_) centres.push_back(t.center);
+    int k = mode_ == Mode::Buttons && RingShown() ? FindButton(button_) : -1;
+    if (k < 0) {
+        k = 0;
+        column_ = centres[0].x;
+    } else {
+        const FocusStep step = action == KeyAction::Left    ? FocusStep::Left
+                               : action == KeyAction::Right ? FocusStep::Right
+                               : action == KeyAction::Up    ? FocusStep::Up
+                                                            : FocusStep::Down;
+        k = StepFocus(centres, k, step, column_);
+    }
+    mode_ = Mode::Buttons;
+    button_ = buttons_[static_cast<std::size_t>(k)].object;
+    Follow();
+    return true;
+}
+
 bool KeyboardControl::Act(KeyAction action) {
     if (action == KeyAction::None) return false;
     if (action == KeyAction::Quit) {
@@ -247,7 +297,7 @@ bool KeyboardControl::Act(KeyAction action) {
         case KeyAction::Right:
         case KeyAction::Up:
         case KeyAction::Down: {
-            if (places_.empty()) return false;
+            if (places_.empty()) return StepButtons(action);
             const std::vector<Vec2> centres = PlaceCenters();
             int k = mode_ == Mode::Board && RingShown() ? FindPlace(placeI_, placeJ_) : -1;
             if (k < 0) {

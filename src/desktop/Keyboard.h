@@ -73,9 +73,10 @@ class KeyboardControl {
     int FindPlace(int i, int j) const;
     int FindButton(const ViewObject* object) const;
     bool Tap(Vec2 world, const ViewObject* expected);
+    bool StepButtons(KeyAction action);
     bool TapButton(ViewObject* button);
     ViewObject* ButtonNamed(const char* name) const;
-    void ShowRing(Vec2 center, Vec2 size, bool hexagon);
+    void ShowRing(Vec2 center, Vec2 size, bool place);
     void HideRing();
     void Follow();
 
@@ -83,9 +84,12 @@ class KeyboardControl {
     GameScene* scene_;
     std::function<void()> quit_;
     ViewObject* ring_ = nullptr;
-    ViewObject* hexRing_ = nullptr;
+    ViewObject* placeRing_ = nullptr;
     ViewObject* boxRing_ = nullptr;
     std::vector<ViewObject*> box_;  // the dark edges (top, bottom, left, right), then the bars
+    // The place's corner brackets: the dark edges, then the bars; by corner (top left, top
+    // right, bottom left, bottom right), the arm across before the arm along.
+    std::vector<ViewObject*> brackets_;
 
     enum class Mode { None, Board, Buttons };
     Mode mode_ = Mode::None;

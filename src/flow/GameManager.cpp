@@ -113,7 +113,7 @@ void GameManager::BuildTransitionTable() {
     // The manager's own actions come first; the screens add theirs when they start.
     stateMachine.Configure(S::MAIN_MENU).onEnter.Add(this, &GameManager::OnEnter);
     stateMachine.Configure(S::PLAY).onEnter.Add(this, &GameManager::StartGame);
-    stateMachine.Configure(S::GAME_OVER).onExit.Add(this, &GameManager::MusicPlay);
+    stateMachine.Configure(S::GAME_OVER).onExit.Add(this, &GameManager::LeaveGameOver);
 }
 
 void GameManager::Awake() {
@@ -210,7 +210,15 @@ void GameManager::AfterResume() {
 
 void GameManager::Shop() {
     const State from = CurrentState();
-    Fire(Trigger::Shop);
+    RequireTrigger(Trigger::Shop);
+    _openingShop = true;
+    try {
+        Fire(Trigger::Shop);
+    } catch (...) {
+        _openingShop = false;
+        throw;
+    }
+    _openingShop = false;
     _shopOver = from;
 }
 
@@ -220,10 +228,13 @@ void GameManager::HideShop() {
 
 void GameManager::HideShopInGame() {
     GameController& board = Board();
-    if (board.cellsOnField < board.fieldCells)
+    if (board.cellsOnField < board.fieldCells) {
         Fire(Trigger::InGame);
-    else
+        // Over a lost game the shop kept the music stopped; the board has room again.
+        if (!GameOverComing()) MusicBack();
+    } else {
         Fire(Trigger::Lose);
+    }
 }
 
 void GameManager::HideShopOnGameOver() {
@@ -241,7 +252,7 @@ void GameManager::LoseTimer() {
             // A hammer or an undo bought since the board filled has freed places: the game
             // goes on.
             if (GameController::instance && !Board().CheckIfGameOver()) {
-                MusicPlay();  // stopped when the board filled
+                MusicBack();
                 break;
             }
             Lose();
@@ -257,8 +268,22 @@ void GameManager::LoseTimer() {
 }
 
 void GameManager::CancelLose() {
+    const bool coming = GameOverComing();
     CancelInvoke("Lose");
     _losePending = false;
+    // The game over that stopped the music will not come: home, a new game or a second chance.
+    if (coming) MusicBack();
+}
+
+void GameManager::MusicBack() {
+    if (!_musicStopped) return;
+    _musicStopped = false;
+    MusicPlay();
+}
+
+void GameManager::LeaveGameOver() {
+    // The shop over the game-over screen is still the lost game: no music there.
+    if (!_openingShop) MusicBack();
 }
 
 // ------------------------------------------------------------------ choosing a field
@@ -309,6 +334,7 @@ void GameManager::StartGame() {
 
 void GameManager::GameOver() {
     SoundCues::musicStop.Raise();
+    _musicStopped = true;
     Board().SaveGameProgress(key);
     SoundCues::Sfx(gameOver);
     Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });

@@ -137,6 +137,9 @@ class GameManager : public Component {
     void RequireTrigger(Trigger trigger) const;
     void LoseTimer();
     void CancelLose();
+    // The music the board's fill stopped plays again, once.
+    void MusicBack();
+    void LeaveGameOver();
     void AfterResume();
     bool BoardHoldsGame() const;
 
@@ -144,6 +147,8 @@ class GameManager : public Component {
 
     bool _losePending = false;
     std::uint64_t _copiedChanges = 0;    // the board's change count at its last copy
+    bool _musicStopped = false;          // by a full board, until the lost game is left or goes on
+    bool _openingShop = false;           // the shop trigger is being fired
     State _shopOver = State::MAIN_MENU;  // the state the shop was opened from
 };
 

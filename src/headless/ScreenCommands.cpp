@@ -48,6 +48,7 @@ std::vector<std::pair<const char*, ViewObject*>> Panels(const UIController& ui) 
             {"inGameUI", ui.inGameUI},
             {"gameOverScreen", ui.gameOverScreen},
             {"pauseMenu", ui.pauseMenu},
+            {"newGameConfirm", ui.newGameConfirm},
             {"settingsMenu", ui.settingsMenu},
             {"shop", ui.shop},
             {"hammerBonus", ui.hammerBonus},
@@ -65,9 +66,9 @@ std::vector<std::pair<const char*, ViewObject*>> Panels(const UIController& ui) 
 }
 
 // The texts scripts read, by object name.
-constexpr const char* kTexts[] = {"Coins",         "MenuCoins",   "Score",         "TopScore",
-                                  "HammerPrice",   "UndoPrice",   "GameOverTitle", "GameOverScore",
-                                  "GameOverCoins", "GameOverBest"};
+constexpr const char* kTexts[] = {"Coins",         "MenuCoins",    "Score",         "TopScore",
+                                  "HammerPrice",   "UndoPrice",    "GameOverTitle", "GameOverScore",
+                                  "GameOverCoins", "GameOverBest", "NotEnoughCoins"};
 
 ViewObject* FindShown(ViewObject* o, const std::string& name) {
     if (o->Destroyed() || !o->ActiveSelf()) return nullptr;

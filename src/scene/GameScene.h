@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "scene/SceneData.h"
 
@@ -36,6 +37,8 @@ struct GameScene {
     ViewObject* hammerButton = nullptr;
     ViewObject* undoButton = nullptr;
     ViewObject* pauseButton = nullptr;
+    // The windows' close (x) buttons: the keyboard walks them last, after what a window is for.
+    std::vector<ViewObject*> closeButtons;
     GameManager* manager = nullptr;
     GameController* board = nullptr;
     ModeController* modes = nullptr;

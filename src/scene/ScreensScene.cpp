@@ -163,6 +163,18 @@ ViewObject* Card(ViewObject* container, const std::string& name, const std::stri
     return panel;
 }
 
+// A card `cut` units shorter, what it holds kept at the same distance from its top.
+void ShortenCard(ViewObject* panel, float cut) {
+    if (cut <= 0) return;
+    panel->Rect().size.y -= cut;
+    for (const auto& child : panel->Children()) {
+        if (child->name == "Body")
+            child->Rect().size.y -= cut;
+        else
+            child->localPosition.y -= cut / 2;
+    }
+}
+
 ViewObject* Body(ViewObject* panel, const std::string& name, const std::string& text, float width, float y,
                  float size = 19, Color color = pal::kTextDark, bool bold = false) {
     return Txt(panel, name, text, {width, size * 5}, {size, color, bold}, 0, y);
@@ -426,18 +438,28 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
        "ExitPauseMenu", &UIController::ExitPauseMenu);
     On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, 30, "New game",
                pic::kRestart),
-       ui, "Reset", &UIController::Reset);
+       ui, "AskNewGame", &UIController::AskNewGame);
     On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, -52, "Settings",
                images::kIconGear),
        ui, "ShowSettings", &UIController::ShowSettings);
     On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {bw, bh}, 0, -134, "Home", images::kIconHome), ui,
        "Home", &UIController::Home);
 
+    // The question before a new game throws the running one away; the safe answer comes first.
+    ViewObject* confirm = Card(c, "NewGameConfirm", "New game", {420, 400});
+    ui->newGameConfirm = confirm;
+    Body(confirm, "What", "Start a new game? This one will be lost.", 340, 84, 21, pal::kTextSoft);
+    On(WideBtn(confirm, "NewGameNo", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, -22, "Keep playing",
+               pic::kPlay),
+       ui, "KeepPlaying", &UIController::KeepPlaying);
+    On(WideBtn(confirm, "NewGameYes", pic::kDanger, pal::kDanger, {bw, bh}, 0, -104, "Start", pic::kRestart),
+       ui, "StartNewGame", &UIController::StartNewGame);
+
     // Settings
     ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});
     ui->settingsMenu = settings;
-    On(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger), ui, "HideSettings",
-       &UIController::HideSettings);
+    s.closeButtons.push_back(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger));
+    On(s.closeButtons.back(), ui, "HideSettings", &UIController::HideSettings);
     auto row = [&](const char* name, const char* label, const char* icon, float y) {
         Deco(settings, std::string(name) + "Icon", icon, {36, 36}, pal::kSecondary, -160, y);
         Txt(settings, std::string(name) + "Label", label, {200, 36}, {22, pal::kTextDark, true, -1}, -40, y);
@@ -463,24 +485,32 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -118, "How to play",
                pic::kHelp),
        ui, "ShowHelp", &UIController::ShowHelp);
-    WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190, "Feedback", pic::kMail)
-        ->AddComponent<MailButton>();
-    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -262,
-                                "More games", pic::kGames);
+    // With no address to write to there is no feedback button, and with no games page no games
+    // button; the ones shown close up under the help and the card ends below the last.
+    const bool mail = !Config::emailAdress.empty(), more = !Config::websiteLink.empty();
+    ViewObject* feedback = WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190,
+                                   "Feedback", pic::kMail);
+    feedback->AddComponent<MailButton>();
+    feedback->SetActive(mail);
+    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0,
+                                mail ? -262.f : -190.f, "More games", pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
     gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, bw / 2 - 14, 22);
-    // With no games page to open there is no games button.
-    games->SetActive(!Config::websiteLink.empty());
+    games->SetActive(more);
+    ShortenCard(settings, 72.f * static_cast<float>((mail ? 0 : 1) + (more ? 0 : 1)));
 
     // Shop: what coins buy and how merges earn them; no money purchases.
     ViewObject* shop = Card(c, "Shop", "Shop", {460, 640});
     ui->shop = shop;
-    On(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger), ui, "HideShop",
-       &UIController::HideShop);
-    ViewObject* have = At(shop->CreateChild("Balance"), 0, 236);
+    s.closeButtons.push_back(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger));
+    On(s.closeButtons.back(), ui, "HideShop", &UIController::HideShop);
+    ViewObject* have = At(shop->CreateChild("Balance"), 0, 250);
     Txt(have, "Caption", "You have", {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
     Deco(have, "Coin", images::kIconCoin, {30, 30}, pal::kTextLight, 30, 0);
     Txt(have, "ShopCoins", "0", {120, 34}, {26, pal::kTextDark, true, -1}, 110, 0)->AddComponent<Coins>();
+    // Why the shop opened, when a purchase was refused (the screens write it).
+    ui->notEnoughCoins = Txt(shop, "NotEnoughCoins", "", {440, 30}, {16, pal::kTextWarn, true}, 0, 210);
+    ui->notEnoughCoins->SetActive(false);
     auto offer = [&](const char* name, const std::string& icon, const char* title, const char* what,
                      float y) {
         ViewObject* o = Pic(shop, name, pic::kHud, {400, 92}, Color::Rgb(0xE6, 0xEB, 0xF8), 0, y);
@@ -491,21 +521,21 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         Txt(o, "What", what, {220, 40}, {15, pal::kTextSoft, false, -1}, -8, -14);
         return o;
     };
-    ViewObject* hammerOffer = offer("HammerOffer", images::kIconHammer, "Hammer", "Clears a few cells", 150);
+    ViewObject* hammerOffer = offer("HammerOffer", images::kIconHammer, "Hammer", "Clears a few cells", 136);
     PriceTag(hammerOffer, "ShopHammerPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopHammerPrice")
         ->AddComponent<HummerPriceText>();
-    ViewObject* undoOffer = offer("UndoOffer", images::kIconUndo, "Undo", "Takes back your last move", 48);
+    ViewObject* undoOffer = offer("UndoOffer", images::kIconUndo, "Undo", "Takes back your last move", 34);
     PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopUndoPrice")
         ->AddComponent<UndoPriceText>();
-    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees a full board", -54);
+    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees a full board", -68);
     PriceTag(chance, "ShopChancePrice", 150, 0, 24, pal::kTextDark)->Find("ShopChancePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
     Body(shop, "Earn",
          "Earn coins with merges: four equal cells pay 1 coin, and every further cell in the group 1 more. "
          "The hammer and the undo cost more each time you use them in a game.",
-         390, -196, 17, pal::kTextSoft);
+         390, -206, 17, pal::kTextSoft);
 
     // Hammer and undo windows
     auto bonus = [&](const char* name, const char* title, const std::string& icon, const char* what,
@@ -517,8 +547,8 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         ViewObject* buy = Btn(w, buyName, pic::kPrimary, pal::kPrimary, {240, 70}, 0, -104);
         Txt(buy, "Label", "Buy", {100, 60}, {26, pal::kTextLight, true}, -50, 0);
         PriceTag(buy, priceName, 56, 0, 26, pal::kTextLight);
-        On(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger), ui, "Hide",
-           &UIController::Hide);
+        s.closeButtons.push_back(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger));
+        On(s.closeButtons.back(), ui, "Hide", &UIController::Hide);
         return w;
     };
     ui->hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer,

@@ -28,6 +28,7 @@ inline const Color kTextMuted = Color::Rgb(0xA9, 0xB6, 0xE0);  // captions on da
 inline const Color kTextDark = Color::Rgb(0x1F, 0x27, 0x45);   // on a card
 inline const Color kTextSoft = Color::Rgb(0x5A, 0x66, 0x8C);   // secondary text on a card
 inline const Color kLink = Color::Rgb(0x2F, 0x5B, 0xE0);       // an underlined link on a card
+inline const Color kTextWarn = Color::Rgb(0xB8, 0x32, 0x2A);   // what went wrong, on a card
 inline const Color kGold = Color::Rgb(0xFF, 0xD2, 0x4A);       // coin amounts, "NEW BEST!"
 inline const Color kShadow = Color::Rgb(0, 0, 0, 0x80);
 

@@ -181,10 +181,38 @@ TEST_F(GameDataTest, ResettingARecordKeepsTheCurrentBestScore) {
     EXPECT_THROW(GameData::ResetDataPropperties("Cross"), std::out_of_range);
 }
 
-TEST(Config, TheFeedbackMailIsFilledInAsItStands) {
-    const std::string saved = Config::emailAdress;
+// A mail program reads the address's fields up to the next & or ?, and a space or a byte above
+// 127 as it sees fit: every field is percent-encoded, and a line of the body ends in CR LF.
+TEST(Config, TheFeedbackMailIsPercentEncoded) {
+    const std::string address = Config::emailAdress, subject = Config::regularEmailSubject,
+                      body = Config::regularEmailBody;
     Config::emailAdress = "team@example.org";
     EXPECT_EQ(Config::regularEmail(),
-              "mailto:team@example.org?subject=Hexmire&body=Hello, Quillfen Team! I want to say...");
-    Config::emailAdress = saved;
+              "mailto:team@example.org?subject=Hexmire&body=Hello%2C%20Quillfen%20Team%21%20I%20want%20to%"
+              "20say...");
+    struct Case {
+        const char* what;
+        const char* address;
+        const char* subject;
+        const char* body;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"what ends a field or starts one", "a+b@example.org", "A&B?", "x=1%2&c=3#4",
+         "mailto:a%2Bb@example.org?subject=A%26B%3F&body=x%3D1%252%26c%3D3%234"},
+        {"unreserved characters and UTF-8", "team@example.org", "Ça va", "a-b_c.d~e ü",
+         "mailto:team@example.org?subject=%C3%87a%20va&body=a-b_c.d~e%20%C3%BC"},
+        {"line breaks", "team@example.org", "Hi", "one\ntwo\r\nthree",
+         "mailto:team@example.org?subject=Hi&body=one%0D%0Atwo%0D%0Athree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Config::emailAdress = c.address;
+        Config::regularEmailSubject = c.subject;
+        Config::regularEmailBody = c.body;
+        EXPECT_EQ(Config::regularEmail(), c.want);
+    }
+    Config::emailAdress = address;
+    Config::regularEmailSubject = subject;
+    Config::regularEmailBody = body;
 }

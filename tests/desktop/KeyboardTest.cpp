@@ -285,6 +285,35 @@ TEST_F(KeyboardGame, ShortcutsPressTheScreensButtonsAndTheRingFollowsOrGoes) {
     EXPECT_FALSE(keys->Act(KeyAction::None));
 }
 
+// N over a game with a score goes through the pause menu to the question, as the mouse does;
+// the keys answer it, the safe answer first.
+TEST_F(KeyboardGame, NOverAScoredGameAsksBeforeANewGame) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+    Start();
+    SaveProgress r;
+    r.cells = {{2, 3, 1}, {4, 0, 3}, {5, 5, 2}};
+    r.nextCells = {1, 2, 1};
+    r.score = 40;
+    Resume(Shape::Hexagon, r);
+    Wait(1);
+    const auto before = CellsOnBoard();
+    ASSERT_TRUE(keys->Act(KeyAction::NewGame));
+    for (int f = 0; f < 120; ++f) {
+        Frames(1);
+        keys->BeforeDraw();
+    }
+    ViewObject* confirm = game->GetEngine().Root()->FindDeep("NewGameConfirm");
+    ASSERT_TRUE(confirm && confirm->ActiveInScene()) << "N asks first";
+    EXPECT_EQ(Now(), State::PAUSED);
+    EXPECT_EQ(CellsOnBoard(), before);
+    ASSERT_TRUE(keys->Act(KeyAction::NextButton));
+    Press();
+    Wait(0.5);
+    EXPECT_EQ(Now(), State::IN_GAME) << "Enter on the first button keeps playing";
+    EXPECT_EQ(CellsOnBoard(), before);
+    EXPECT_EQ(GameData::Score(), 40);
+}
+
 TEST_F(KeyboardGame, InLandscapeTheRingWalksTheBoardAndTheButtonsAndFollowsASwitch) {
     WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
     Start();
@@ -360,11 +389,114 @@ TEST_F(KeyboardGame, InLandscapeTabWalksTheLargerCardsRowByRowWithTheRingRoundEa
     EXPECT_EQ(Manager().key, "Cross");
 }
 
-TEST_F(KeyboardGame, WithoutABoardTheArrowsDoNothing) {
+// With no board the arrows walk the buttons as they stand: on the main screen, the cards of the
+// grid row by row; the first arrow shows the ring where Tab starts.
+TEST_F(KeyboardGame, OnTheMainScreenTheArrowsWalkTheCards) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
     Start();
+    Wait(0.5);
     ASSERT_EQ(Now(), State::MAIN_MENU);
-    EXPECT_FALSE(keys->Act(KeyAction::Up));
-    EXPECT_FALSE(keys->RingShown());
+    const auto card = [this](Shape shape) {
+        return game->Scene()->modeButtons[static_cast<std::size_t>(shape)];
+    };
+    const auto ringOn = [this](const ViewObject* o) {
+        keys->BeforeDraw();
+        const Vec3 ring = keys->Ring()->WorldPosition(), at = o->WorldPosition();
+        return keys->RingShown() && std::abs(ring.x - at.x) < 0.5f && std::abs(ring.y - at.y) < 0.5f;
+    };
+    ASSERT_TRUE(keys->Act(KeyAction::NextButton));
+    const Vec3 firstTab = keys->Ring()->WorldPosition();
+    keys->OnPointer();
+    ASSERT_TRUE(keys->Act(KeyAction::Right));
+    EXPECT_EQ(keys->Ring()->WorldPosition(), firstTab) << "the first arrow starts where Tab does";
+    TabTo(card(Shape::Hexagon));
+    const ViewObject* grid = game->Scene()->buttonsGrid;
+    std::vector<const ViewObject*> cards;
+    for (const auto& c : grid->Children()) cards.push_back(c.get());
+    ASSERT_GE(cards.size(), 6u);
+    ASSERT_EQ(cards[0], card(Shape::Hexagon));
+    // Along the first row, then down a row and back up.
+    ASSERT_TRUE(keys->Act(KeyAction::Right));
+    EXPECT_TRUE(ringOn(cards[1]));
+    ASSERT_TRUE(keys->Act(KeyAction::Down));
+    EXPECT_TRUE(ringOn(cards[4])) << "the card under the second one";
+    ASSERT_TRUE(keys->Act(KeyAction::Left));
+    EXPECT_TRUE(ringOn(cards[3]));
+    ASSERT_TRUE(keys->Act(KeyAction::Up));
+    EXPECT_TRUE(ringOn(cards[0]));
+    // Enter on it starts its game as a tap does.
+    ASSERT_TRUE(keys->Act(KeyAction::Right));
+    Press();
+    Settle();
+    EXPECT_EQ(Manager().key, cards[1]->name.substr(5));
+}
+
+// The windows that sell something put the first focus on the purchase: Tab (or the first Enter)
+// then Enter buys; the x comes last.
+TEST_F(KeyboardGame, TheFirstFocusOfABonusWindowIsItsPurchase) {
+    struct Case {
+        const char* what;
+        KeyAction open;
+        const char* buy;
+    };
+    for (const Case& c :
+         {Case{"hammer", KeyAction::Hammer, "BuyHammer"}, Case{"undo", KeyAction::Undo, "BuyUndo"}}) {
+        SCOPED_TRACE(c.what);
+        WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}, {"coins", 1000}});
+        Start();
+        Choose(Shape::Hexagon);
+        const auto cells = CellsOnBoard();
+        for (const auto& t : Tiles())
+            if (!Board().CellAt(t.i, t.j) &&
+                !Board().FindShortcut(cells[0].i, cells[0].j, t.i, t.j).empty()) {
+                Move(cells[0].i, cells[0].j, t.i, t.j);
+                break;
+            }
+        ASSERT_FALSE(Board().commands.empty());
+        ASSERT_TRUE(keys->Act(c.open));
+        Wait(0.6);
+        ASSERT_TRUE(keys->Act(KeyAction::NextButton));
+        keys->BeforeDraw();
+        const ViewObject* buy = game->GetEngine().Root()->FindDeep(c.buy);
+        const Vec3 ring = keys->Ring()->WorldPosition(), at = buy->WorldPosition();
+        EXPECT_NEAR(ring.x, at.x, 0.5f);
+        EXPECT_NEAR(ring.y, at.y, 0.5f);
+        Press();
+        Wait(0.6);
+        Settle();
+        EXPECT_LT(GameData::coins(), 1000) << "Enter bought it";
+        keys.reset();
+        game.reset();
+    }
+}
+
+// The focus ring beside or on the selected cell is told from the cell's ring by its colour and
+// by its shape: amber corners, never the white hexagon.
+TEST_F(KeyboardGame, TheFocusRingIsNoSecondSelection) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+    Start();
+    Choose(Shape::Hexagon);
+    Wait(0.5);
+    const auto cell = CellsOnBoard().front();
+    ASSERT_TRUE(keys->Act(KeyAction::Down));
+    WalkTo(cell.i, cell.j);
+    Press();
+    ASSERT_EQ(HexagonController::currentI, cell.i);
+    const ViewObject* selection = game->Scene()->effects->Find("Selection");
+    ASSERT_TRUE(selection->ActiveInScene());
+    for (const KeyAction step : {KeyAction::Left, KeyAction::Right}) {
+        SCOPED_TRACE(RingPlace() == (std::pair{cell.i, cell.j}) ? "on the selected cell" : "beside it");
+        int pieces = 0;
+        for (const DrawItem& it : Items()) {
+            if (it.kind != DrawItem::Kind::Picture || !it.object->IsDescendantOf(keys->Ring())) continue;
+            ++pieces;
+            EXPECT_NE(it.object->picture->image, selection->picture->image) << "the same outline";
+            EXPECT_NE(it.object->picture->color, selection->picture->color) << "the same colour";
+        }
+        EXPECT_GE(pieces, 4);
+        ASSERT_TRUE(keys->Act(step));
+        keys->BeforeDraw();
+    }
 }
 
 }  // namespace

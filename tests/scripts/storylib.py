@@ -165,6 +165,7 @@ def story(d):
     d.wait(0.5)
     s = d.state()
     check(s["state"] == "SHOP" and "shop" in screens(s) and s["coins"] == 0, f"shop: {s['state']} {s['screens']}")
+    check(s["texts"].get("NotEnoughCoins") == "Not enough coins: the hammer costs 200", f"shop: {s['texts']}")
     d.press("ShopClose")
     d.wait(0.8)
     s = d.state()

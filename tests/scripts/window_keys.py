@@ -175,7 +175,7 @@ def tab_to(win, loc, work, what, keep_as=None):
 
 
 def ring_pixels(png, centre, size):
-    """White pixels in the band where the ring around a place is drawn (between its face and its
+    """White pixels in the band where the selected cell's ring is drawn (between its face and its
     neighbours' digits)."""
     w, h, ch, rows = read_png(png)
     cx, cy = centre
@@ -186,6 +186,22 @@ def ring_pixels(png, centre, size):
         for x in range(int(cx - r_out), int(cx + r_out) + 1):
             d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
             if r_in <= d <= r_out and min(row[x * ch:x * ch + 3]) >= 235:
+                n += 1
+    return n
+
+
+def focus_pixels(png, centre, size):
+    """Amber pixels where the focus ring's corner brackets round a place are drawn: a square band
+    about the place, outside its face."""
+    w, h, ch, rows = read_png(png)
+    cx, cy = centre
+    n = 0
+    r_in, r_out = size * 0.55, size * 0.9
+    for y in range(int(cy - r_out), int(cy + r_out) + 1):
+        row = rows[y]
+        for x in range(int(cx - r_out), int(cx + r_out) + 1):
+            d = max(abs(x - cx), abs(y - cy))
+            if r_in <= d <= r_out and all(abs(a - b) <= 30 for a, b in zip(row[x * ch:x * ch + 3], BOX)):
                 n += 1
     return n
 
@@ -230,9 +246,9 @@ def main():
     s = headless(binary, peek, ["choose Hexagon", "settle", "state"])[-1]
     if s["prefs"].get("tutorialProgress") != 1 or [1, 4, 2] not in s["cells"]:
         fail(f"the tutorial was not played: tutorial {s['prefs'].get('tutorialProgress')}, cells {s['cells']}")
-    lit = ring_pixels(shot, spots[(1, 4)], size)
+    lit = focus_pixels(shot, spots[(1, 4)], size)
     if lit < 40:
-        fail(f"no focus ring around (1, 4) in the screenshot ({lit} white pixels in its band)")
+        fail(f"no focus ring around (1, 4) in the screenshot ({lit} amber pixels in its band)")
 
     # One more move: a cell beside a free place goes there.
     cells = {(i, j): v for i, j, v in s["cells"]}
@@ -254,7 +270,14 @@ def main():
     keys, column = path(spots, at, move[0])
     win.keys(*keys, "space")
     keys, _ = path(spots, move[0], move[1], column)
-    win.keys(*keys, "KP_Enter", settle=3.0)
+    win.keys(*keys)
+    # The ring beside the selected cell: the cell's white hexagon and the ring's amber corners.
+    shot_select = os.path.join(work, "select.png")
+    win.shot(shot_select)
+    white, amber = ring_pixels(shot_select, spots[move[0]], size), focus_pixels(shot_select, spots[move[1]], size)
+    if white < 40 or amber < 40:
+        fail(f"the selected cell and the focus beside it: {white} white, {amber} amber pixels")
+    win.keys("KP_Enter", settle=3.0)
     shot2 = os.path.join(work, "move.png")
     win.shot(shot2)
     win.close()
@@ -266,6 +289,7 @@ def main():
         os.makedirs(keep, exist_ok=True)
         shutil.copy(shot, os.path.join(keep, "keyboard-tutorial.png"))
         shutil.copy(shot2, os.path.join(keep, "keyboard-move.png"))
+        shutil.copy(shot_select, os.path.join(keep, "keyboard-select.png"))
         shutil.copy(os.path.join(work, "button.png"), os.path.join(keep, "keyboard-button.png"))
     print("ok")
 

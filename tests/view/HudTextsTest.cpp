@@ -140,7 +140,11 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
          [this] {
              Play(Shape::Square);
              ASSERT_TRUE(Press("Pause"));
+             const bool asks = GameData::Score() > 0;  // a game in progress is not thrown away unasked
              ASSERT_TRUE(Press("NewGame"));
+             if (asks) {
+                 ASSERT_TRUE(Press("NewGameYes"));
+             }
              SettleChecked();
          },
          [] { return GameData::Score() == 0 && GameData::UndoBonusLevel() == 0; }},

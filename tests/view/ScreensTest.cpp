@@ -6,11 +6,13 @@
 #include <set>
 
 #include "../support/FlowFixture.h"
+#include "data/GameConfig.h"
 #include "headless/ScreenCommands.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
 #include "render/DrawList.h"
 #include "services/ShareManager.h"
+#include "services/SoundManager.h"
 #include "view/screens/GameOverUI.h"
 #include "view/screens/Hud.h"
 #include "view/screens/UIController.h"
@@ -41,6 +43,7 @@ class ScreensTest : public FlowTest {
                                                               {"inGameUI", u.inGameUI},
                                                               {"gameOverScreen", u.gameOverScreen},
                                                               {"pauseMenu", u.pauseMenu},
+                                                              {"newGameConfirm", u.newGameConfirm},
                                                               {"settingsMenu", u.settingsMenu},
                                                               {"shop", u.shop},
                                                               {"hammerBonus", u.hammerBonus},
@@ -117,6 +120,29 @@ TEST_F(ScreensTest, ThePolicyNoticeShowsOncePerRunUntilAgreed) {
     Wait(0.5);
     EXPECT_FALSE(Shown("policy"));
     EXPECT_TRUE(CanTap("Mode_Hexagon"));
+}
+
+// The back key on the notice is its close button: the notice goes, nothing is agreed to, and the
+// main screen is there to play (and to ask to quit on the next back key).
+TEST_F(ScreensTest, TheBackKeyClosesThePolicyNoticeAsItsCloseButtonDoes) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the close button");
+        agreedToPolicy = false;
+        Relaunch();
+        Wait(0.5);
+        ASSERT_TRUE(Shown("policy"));
+        if (byKey)
+            Back();
+        else
+            ASSERT_TRUE(Press("PolicyClose"));
+        EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"}) << "nothing over the main screen";
+        EXPECT_NE(Platform::Prefs().GetInt("Policy", 0), 1);
+        EXPECT_TRUE(CanTap("Mode_Hexagon"));
+        Back();
+        EXPECT_TRUE(Shown("quitRequest"));
+        ASSERT_TRUE(Press("QuitNo"));
+        EXPECT_FALSE(Shown("policy")) << "once per run";
+    }
 }
 
 TEST_F(ScreensTest, ThePolicyLinkOpensTheShippedDocument) {
@@ -248,6 +274,49 @@ TEST_F(LaterRun, PauseShowsTheMenuAndTheBoardTakesNoMoveMeanwhile) {
     EXPECT_TRUE(Engine::Get().Tap(Board().CellAt(cells[0].i, cells[0].j)->Object()));
 }
 
+// New game beside Resume throws a game away: with a score to lose it asks first, and "Keep
+// playing" (or the back key) goes back to the game as it was.
+TEST_F(LaterRun, ANewGameOverAScoredGameAsksFirst) {
+    struct Case {
+        const char* what;
+        int score;
+        std::function<void()> answer;  // none: nothing is asked
+        bool startsAnew;
+    };
+    const Case cases[] = {
+        {"nothing scored yet", 0, nullptr, true},
+        {"Start", 40, [this] { ASSERT_TRUE(Press("NewGameYes")); }, true},
+        {"Keep playing", 40, [this] { ASSERT_TRUE(Press("NewGameNo")); }, false},
+        {"the back key", 40, [this] { Back(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        SaveProgress r;
+        r.cells = {{2, 3, 1}, {4, 0, 3}, {5, 5, 2}};
+        r.nextCells = {1, 2, 1};
+        r.score = c.score;
+        GameData::gameProperties["Hexagon"] = r;
+        StartGame();
+        const auto board = CellsOnBoard();
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press("NewGame"));
+        if (c.answer) {
+            EXPECT_TRUE(Screens() == (std::set<std::string>{"inGameUI", "newGameConfirm", "lockImage"}));
+            EXPECT_EQ(TextOf("Popups/NewGameConfirm/What"), "Start a new game? This one will be lost.");
+            EXPECT_EQ(Now(), State::PAUSED);
+            EXPECT_EQ(CellsOnBoard(), board) << "nothing is lost before the answer";
+            c.answer();
+        }
+        Settle();
+        EXPECT_EQ(Now(), State::IN_GAME);
+        EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
+        EXPECT_TRUE(Ui().GameCanvasInput());
+        EXPECT_EQ(CellsOnBoard() != board, c.startsAnew);
+        EXPECT_EQ(GameData::Score(), c.startsAnew ? 0 : c.score);
+    }
+}
+
 TEST_F(LaterRun, BackInTheGameClosesTheBonusWindowOrPauses) {
     StartGame();
     ASSERT_TRUE(Press("Hammer"));
@@ -263,6 +332,66 @@ TEST_F(LaterRun, BackInTheGameClosesTheBonusWindowOrPauses) {
     Back();
     EXPECT_EQ(Now(), State::IN_GAME);
     EXPECT_FALSE(Shown("pauseMenu"));
+}
+
+// Back keys given quickly, some while a pop-up still slides, each count: the player ends where
+// as many slow presses would have taken them.
+TEST_F(LaterRun, ABackKeyGivenWhileAPopUpSlidesIsNotLost) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<double> gaps;  // seconds before each back key
+        State state;
+        std::set<std::string> screens;
+    };
+    const Case cases[] = {
+        {"the shop from the hammer window: back, back",
+         [this] {
+             StartGame();
+             GameData::coins(10);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+             ASSERT_EQ(Now(), State::SHOP);
+         },
+         {0, 0.3},
+         State::IN_GAME,
+         {"inGameUI"}},
+        {"the pause menu still sliding in",
+         [this] {
+             StartGame();
+             ASSERT_TRUE(PressButton("Pause"));
+             Frames(3);
+         },
+         {0},
+         State::IN_GAME,
+         {"inGameUI"}},
+        {"the hammer window sliding out, then the pause",
+         [this] {
+             StartGame();
+             ASSERT_TRUE(Press("Hammer"));
+         },
+         {0, 0.1},
+         State::PAUSED,
+         {"inGameUI", "pauseMenu", "lockImage"}},
+        {"the quit request asked and answered at once", [] {}, {0, 0.1}, State::MAIN_MENU, {"mainScreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        c.arrange();
+        for (const double gap : c.gaps) {
+            Wait(gap);
+            Engine::Get().QueueBackKey();
+            Frames(1);
+        }
+        Wait(1.5);
+        EXPECT_EQ(Now(), c.state);
+        EXPECT_TRUE(Screens() == c.screens) << [this] {
+            std::string shown;
+            for (const auto& n : Screens()) shown += n + " ";
+            return shown;
+        }();
+    }
 }
 
 TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
@@ -288,6 +417,72 @@ TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
     EXPECT_EQ(TextOf("GameCanvas/InGameUI/InGameButtons/Hammer/HammerPriceOnButtonTag/HammerPriceOnButton"),
               "200")
         << "the price on the button follows the use";
+}
+
+// A shop opened by a refused purchase says why, with the price; opened by its own card it has
+// nothing to explain.
+TEST_F(LaterRun, TheShopOpenedByARefusedPurchaseSaysNotEnoughCoins) {
+    struct Case {
+        const char* what;
+        std::function<void()> refuse;
+        const char* says;  // none: no line
+    };
+    const Case cases[] = {
+        {"the hammer",
+         [this] {
+             StartGame();
+             GameData::coins(99);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+         },
+         "Not enough coins: the hammer costs 100"},
+        {"the undo",
+         [this] {
+             StartGame();
+             const auto m = CellsOnBoard().front();
+             for (const auto& t : Tiles())
+                 if (!Board().CellAt(t.i, t.j) && !Board().FindShortcut(m.i, m.j, t.i, t.j).empty()) {
+                     Move(m.i, m.j, t.i, t.j);
+                     break;
+                 }
+             GameData::coins(49);
+             ASSERT_TRUE(Press("Undo"));
+             ASSERT_TRUE(Press("BuyUndo"));
+         },
+         "Not enough coins: the undo costs 50"},
+        {"a second chance",
+         [this] {
+             GameOverOn();
+             GameData::coins(499);
+             ASSERT_TRUE(Press("ContinueForCoins"));
+         },
+         "Not enough coins: a second chance costs 500"},
+        {"the shop's card after a refusal",
+         [this] {
+             StartGame(Shape::Square);
+             GameData::coins(0);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+             ASSERT_TRUE(Press("ShopClose"));
+             ASSERT_TRUE(Press("PopupClose"));
+             ASSERT_TRUE(Press("Pause"));
+             ASSERT_TRUE(Press("Home"));
+             ASSERT_TRUE(Press("Shop"));
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        c.refuse();
+        ASSERT_EQ(Now(), State::SHOP);
+        ViewObject* line = Ui().shop->Find("NotEnoughCoins");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->ActiveInScene(), c.says != nullptr);
+        if (c.says) {
+            EXPECT_EQ(line->Text().text, c.says);
+        }
+    }
 }
 
 TEST_F(LaterRun, TheUndoWindowOpensOnlyWithAMoveToTakeBack) {
@@ -319,6 +514,30 @@ TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
     EXPECT_EQ(Now(), State::IN_GAME);
     EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
     EXPECT_TRUE(Ui().GameCanvasInput());
+}
+
+// Feedback is there only with somebody to write to, as the games button only with a page; the
+// card closes up under what it shows.
+TEST_F(LaterRun, FeedbackShowsOnlyWithAnAddressAndSendsAnEncodedMail) {
+    const float tall = Ui().settingsMenu->Rect().size.y;
+    ASSERT_TRUE(Press("Settings"));
+    EXPECT_FALSE(CanTap("Feedback")) << "no address is configured";
+    EXPECT_TRUE(CanTap("Help"));
+    struct Address {
+        std::string saved = Config::emailAdress;
+        Address() { Config::emailAdress = "team@example.org"; }
+        ~Address() { Config::emailAdress = saved; }
+    } address;
+    Relaunch();
+    auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    EXPECT_GT(Ui().settingsMenu->Rect().size.y, tall) << "the card makes room for the button";
+    ASSERT_TRUE(Press("Settings"));
+    ASSERT_TRUE(CanTap("Feedback"));
+    ASSERT_TRUE(Press("Feedback"));
+    ASSERT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_EQ(system.openedUrls[0].rfind("mailto:team@example.org?subject=Hexmire&body=Hello%2C%20", 0), 0u)
+        << system.openedUrls[0];
+    EXPECT_EQ(system.openedUrls[0].find(' '), std::string::npos);
 }
 
 TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
@@ -421,6 +640,26 @@ TEST_F(LaterRun, TheBonusTipShowsWhenDueAndGoesOnATapOrTheBackKey) {
     GameManager::focusAtBonus.Raise();
     ASSERT_TRUE(Press("BonusTip"));
     EXPECT_FALSE(Shown("bonusTip"));
+}
+
+// The tip belongs to the board it came up on: leaving that board, lost or not, takes it away.
+TEST_F(LaterRun, TheBonusTipDoesNotStayOverTheNextGame) {
+    for (const char* leave : {"Home", "NewGame"}) {
+        SCOPED_TRACE(leave);
+        Relaunch();
+        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        ASSERT_TRUE(Press("Mode_Hexagon"));
+        GameManager::focusAtBonus.Raise();
+        ASSERT_TRUE(Shown("bonusTip"));
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press(leave));
+        if (Now() == State::MAIN_MENU) StartGame(Shape::Square);
+        Settle();
+        ASSERT_EQ(Now(), State::IN_GAME);
+        EXPECT_FALSE(Shown("bonusTip"));
+        EXPECT_FALSE(Ui().lockedButton->ActiveSelf()) << "the tip's blocker";
+        EXPECT_TRUE(CanTap("Hammer"));
+    }
 }
 
 // ------------------------------------------------------------------ game over
@@ -544,6 +783,45 @@ TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
     EXPECT_LT(std::stoi(TextOf("GameOverScreen/Card/GameOverScore")), 77) << "no count-up from 0";
     Wait(1.5);
     EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
+}
+
+// The music stops when the board fills and comes back wherever the game goes on without its
+// game-over screen: a pause taken in the 1.6 s before that screen, then home or a new game.
+TEST_F(LaterRun, TheMusicComesBackWhenALostGameIsLeftFromThePauseMenu) {
+    const auto musicOn = [] { return SoundManager::instance->musicSource->IsPlaying(); };
+    for (const char* leave : {"Home", "NewGame"}) {
+        SCOPED_TRACE(leave);
+        Relaunch();
+        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        ASSERT_TRUE(Press("Mode_Hexagon"));
+        ASSERT_TRUE(Manager().GameOverComing());
+        EXPECT_FALSE(musicOn()) << "the full board stops the music";
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press(leave));
+        Wait(2);
+        EXPECT_NE(Now(), State::GAME_OVER);
+        EXPECT_TRUE(musicOn()) << "after leaving, in " << ToString(Now());
+        if (Now() == State::MAIN_MENU) StartGame(Shape::Square);
+        EXPECT_TRUE(musicOn()) << "in the next game";
+    }
+}
+
+// The shop over the game-over screen belongs to the lost game: the music stays stopped there and
+// after the shop closes, until the lost game is left.
+TEST_F(LaterRun, TheShopOverTheGameOverScreenKeepsTheMusicStopped) {
+    const auto musicOn = [] { return SoundManager::instance->musicSource->IsPlaying(); };
+    GameOverOn();
+    EXPECT_FALSE(musicOn());
+    GameData::coins(10);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    ASSERT_EQ(Now(), State::SHOP);
+    EXPECT_FALSE(musicOn()) << "in the shop";
+    ASSERT_TRUE(Press("ShopClose"));
+    ASSERT_EQ(Now(), State::GAME_OVER);
+    EXPECT_FALSE(musicOn()) << "back on the game-over screen";
+    ASSERT_TRUE(Press("HomeGameOver"));
+    EXPECT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_TRUE(musicOn()) << "home again";
 }
 
 TEST_F(LaterRun, RestartAndHomeLeaveTheGameOverScreen) {

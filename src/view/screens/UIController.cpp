@@ -70,7 +70,7 @@ void UIController::Start() {
     sm.Configure(State::MAIN_MENU).onEnter.Add(this, &UIController::ShowMainScreen);
     sm.Configure(State::TUTORIAL).onEnter.Add(this, &UIController::InTutorial);
     sm.Configure(State::IN_GAME).onEnter.Add(this, &UIController::InGame);
-    sm.Configure(State::PLAY).onEnter.Add(this, &UIController::InGame);
+    sm.Configure(State::PLAY).onEnter.Add(this, &UIController::NewBoard);
     sm.Configure(State::GAME_OVER).onEnter.Add(this, &UIController::GameOver);
     sm.Configure(State::GAME_OVER).onExit.Add(this, &UIController::HideGameOver);
     _hooked = true;
@@ -121,7 +121,25 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Update() {
-    if (GetEngine()->BackKeyDown()) BackKey();
+    if (!GetEngine()->BackKeyDown()) return;
+    // A slide's end decides what the screen is (the shop gives way to the bonus window it came
+    // from, a closing window to the game): a key given meanwhile is answered there, in turn.
+    if (_backsWaiting > 0 || Sliding()) {
+        ++_backsWaiting;
+        StartSequence(BackAfterSlide());
+        return;
+    }
+    BackKey();
+}
+
+bool UIController::Sliding() const {
+    return tweenPos && tweenPos->Playing();
+}
+
+Sequence UIController::BackAfterSlide() {
+    co_await WaitWhile([this] { return Sliding(); });
+    --_backsWaiting;
+    BackKey();
 }
 
 // ------------------------------------------------------------------ screens
@@ -131,6 +149,7 @@ void UIController::ShowMainScreen() {
     SetActive(buttonsGrid, true);
     for (ViewObject* o : {tutorial_1, tutorial_2, gameOverScreen, lockImage, comboText, inGameUI, inGame})
         SetActive(o, false);
+    HideBonusTip();
     // The records were just saved: the mode buttons tell the news.
     if (mainScreen) {
         std::vector<ModeCard*> cards;
@@ -162,6 +181,12 @@ void UIController::InGame() {
     SetActive(inGameUI, true);
     SetActive(inGameButtons, true);
     for (ViewObject* o : {tutorial_1, tutorial_2, comboText}) SetActive(o, false);
+}
+
+void UIController::NewBoard() {
+    // A tip of the game left (a full board paused, then a new game) is no tip for this one.
+    HideBonusTip();
+    InGame();
 }
 
 void UIController::InTutorial() {
@@ -270,6 +295,33 @@ void UIController::StopPausePosAnim() {
     if (GameCanvasInput()) SetActive(pauseMenu, false);
 }
 
+void UIController::AskNewGame() {
+    // One tap beside Resume must not throw away a game worth keeping.
+    if (!newGameConfirm || CurrentState() != State::PAUSED || GameData::Score() <= 0) {
+        Reset();
+        return;
+    }
+    SetActive(pauseMenu, false);
+    Open(newGameConfirm, &UIController::StopConfirmAnim);
+}
+
+void UIController::StartNewGame() {
+    Close(&UIController::StopConfirmAnim);
+    SetActive(lockImage, false);
+    Manager().Reset();
+}
+
+void UIController::KeepPlaying() {
+    Close(&UIController::StopConfirmAnim);
+    SetActive(lockImage, false);
+    if (CurrentState() == State::PAUSED) Manager().Resume();
+}
+
+void UIController::StopConfirmAnim() {
+    if (tweenPos) tweenPos->OnFinished.Remove(this, &UIController::StopConfirmAnim);
+    if (GameCanvasInput()) SetActive(newGameConfirm, false);
+}
+
 void UIController::ExitPauseMenu() {
     HidePauseMenu();
     SetActive(lockImage, false);
@@ -317,10 +369,20 @@ void UIController::ShowShop() {
     if (now != State::MAIN_MENU && now != State::IN_GAME && now != State::GAME_OVER && now != State::SHOP)
         return;
     open = true;
+    // The bonus window it replaces comes back when the shop closes (hammer_open, undo_open);
+    // until then the back key is the shop's.
+    open_popUp = false;
     SetActive(lockImage, true);
     SetGameCanvasInput(false);
     SetActive(shop, true);
     if (now != State::SHOP) Manager().Shop();
+    if (notEnoughCoins) {
+        if (_wanted.what)
+            notEnoughCoins->Text().text =
+                std::string("Not enough coins: ") + _wanted.what + " costs " + std::to_string(_wanted.price);
+        // Reopened by its own card, the shop has nothing to explain.
+        if (now != State::SHOP || _wanted.what) SetActive(notEnoughCoins, _wanted.what != nullptr);
+    }
     SetActive(hammerBonus, false);
     SetActive(undoBonus, false);
     SetActive(openNewField, false);
@@ -502,10 +564,20 @@ void UIController::ContinueForAds() {
     Hide();
 }
 
+void UIController::Buying(const char* what, std::int32_t price, const std::function<void()>& buy) {
+    _wanted = {what, price};
+    struct Done {
+        Wanted& wanted;
+        ~Done() { wanted = {}; }
+    } done{_wanted};
+    buy();
+}
+
 void UIController::ContunueForCoins() {
     GameData::OnCoinsChange.Add(this, &UIController::BuyContinue);
     GameData::OnCoinsNotEnough.Add(this, &UIController::CancelBuying);
-    GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice);
+    Buying("a second chance", GameConfig::continueForCoinsPrice,
+           [] { GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice); });
 }
 
 void UIController::BuyContinue() {
@@ -545,7 +617,7 @@ void UIController::BuyHammer() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const bool before = handler->HammerPending();
-    handler->Clear();
+    Buying("the hammer", GameData::HummerPrice(), [handler] { handler->Clear(); });
     if (!before && handler->HammerPending()) GameData::onSuccesfulBuying.Raise();
 }
 
@@ -553,15 +625,24 @@ void UIController::BuyUndo() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const std::int32_t level = GameData::UndoBonusLevel();
-    handler->UndoTurn();
+    Buying("the undo", GameData::UndoPrice(), [handler] { handler->UndoTurn(); });
     if (GameData::UndoBonusLevel() != level) GameData::onSuccesfulBuying.Raise();
 }
 
 // ------------------------------------------------------------------ the back key
 
 void UIController::BackKey() {
+    // The privacy notice is closed as its close button closes it: unanswered, asked again next run.
+    if (ActiveInScene(policy)) {
+        ClosePolicyPopup();
+        return;
+    }
     if (open_popUp) {
         Hide();
+        return;
+    }
+    if (ActiveInScene(newGameConfirm)) {
+        KeepPlaying();
         return;
     }
     if (settingsActive) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ class UIController : public Component {
     ViewObject* inGameButtons = nullptr;
     ViewObject* gameOverScreen = nullptr;
     ViewObject* pauseMenu = nullptr;
+    ViewObject* newGameConfirm = nullptr;
     ViewObject* settingsMenu = nullptr;
     ViewObject* shop = nullptr;
     ViewObject* hammerBonus = nullptr;
@@ -58,6 +61,7 @@ class UIController : public Component {
     ViewObject* blocked = nullptr;
     ViewObject* btnRate = nullptr;
     ViewObject* linkPolicy = nullptr;
+    ViewObject* notEnoughCoins = nullptr;  // the shop's line after a refused purchase
     std::vector<ViewObject*> lockedInTutorial;
     ViewObject* buttonsGridPositionOnline = nullptr;
     UITweenRectPosition* tweenPos = nullptr;
@@ -82,6 +86,8 @@ class UIController : public Component {
     // --- screens (state actions)
     void ShowMainScreen();
     void InGame();
+    // A board laid out anew: InGame, with nothing left of the game before.
+    void NewBoard();
     void InTutorial();
     void TutorialOff();
     void GameOver();
@@ -94,6 +100,11 @@ class UIController : public Component {
     void AgreePolicy();
     void ShowPolicyLink();
     void Pause();
+    // The pause menu's new game: asks first over a game with a score, else starts at once.
+    void AskNewGame();
+    // The two answers: the new game, or back to the game paused.
+    void StartNewGame();
+    void KeepPlaying();
     void ExitPauseMenu();
     void HidePauseMenu();
     void ShowSettings();
@@ -135,6 +146,8 @@ class UIController : public Component {
 
     // The back key, as the frame delivers it.
     void BackKey();
+    // The pop-ups' container is sliding in or out.
+    bool Sliding() const;
 
     // The game canvas takes taps.
     bool GameCanvasInput() const;
@@ -153,13 +166,24 @@ class UIController : public Component {
     void Close(void (UIController::*callback)());
     void StopPolicyPosAnim();
     void StopPausePosAnim();
+    void StopConfirmAnim();
     void StopSettingsPosAnim();
     void StopShopAnim();
     void StopAnim();
     Sequence RestartSequence();
     Sequence HomeSequence();
+    Sequence BackAfterSlide();
+
+    // What is being bought while a purchase asks for coins: the shop it may open says why.
+    struct Wanted {
+        const char* what = nullptr;
+        std::int32_t price = 0;
+    };
+    void Buying(const char* what, std::int32_t price, const std::function<void()>& buy);
 
     bool _hooked = false;
+    Wanted _wanted;
+    int _backsWaiting = 0;  // back keys given during a slide, answered in turn once it ends
 };
 
 }  // namespace hexmire

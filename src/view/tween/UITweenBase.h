@@ -57,6 +57,9 @@ class UITweenBase : public Component {
     virtual void PlayForward(bool immd) { Play(true, immd); }
     virtual void PlayReverse(bool immd) { Play(false, immd); }
 
+    // A play is under way (its delay included).
+    bool Playing() const { return _evaluation != 0 && IsRunning(_evaluation); }
+
     // Cancels the running play without OnFinished and shows the start of the current direction.
     void Stop();
     void Reset(bool toBeginning) { Play(toBeginning, true); }
