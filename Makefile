@@ -91,7 +91,7 @@ web-serve: web
 
 # The core unit tests built for wasm under Node, then the page in headless Chromium with a
 # phone's viewport. It leaves the work tree as it found it: pictures only with make web-screens.
-WEB_TESTS := page storage app
+WEB_TESTS := page storage app share
 web-node: web
 	@mkdir -p build/web-node
 	@cp tests/web/package.json tests/web/package-lock.json tests/web/.npmrc tests/web/*.mjs build/web-node/
