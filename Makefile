@@ -106,7 +106,7 @@ test-web: web-node
 	  extra=""; [ $$t = page ] && extra="--perf build/web/perf.json"; \
 	  node build/web-node/$$t.test.mjs build/web $$extra; done
 	@bash tools/tree-state.sh | cmp -s - build/web-node/tree.before || \
-	  { echo "test-web: the tests changed the work tree:"; git status --short; exit 1; }
+	  { echo "test-web: the work tree changed during the tests (a test wrote into it, or it was edited meanwhile):"; git status --short; exit 1; }
 
 # The page's pictures in docs/screens (a phone, a wide window, the notices).
 web-screens: web-node

@@ -89,8 +89,8 @@ add_custom_target(hexmire_web_page ALL DEPENDS ${HEXMIRE_WEB_OUT}/sw.js)
 
 # The core unit tests, compiled by the web build's compiler and run under Node on the real files.
 # Test files with death tests are left out (the wasm runtime cannot fork), and so are the few
-# tests of what this build does not have: threads, and FIFOs, file locks and file size limits in
-# Node's file system.
+# tests of what this build does not have: threads, and FIFOs, devices, file locks and file size
+# limits in Node's file system.
 if(HEXMIRE_WEB_TESTS)
   enable_testing()
   find_package(GTest REQUIRED PATHS ${HEXMIRE_WEB_PREFIX} NO_DEFAULT_PATH)
@@ -110,7 +110,7 @@ if(HEXMIRE_WEB_TESTS)
   set(HEXMIRE_WEB_NOT_HERE
       MainThreadQueue.PostsFromOtherThreadsRunOnThePumpingThread AtomicFile.WritersAtOnceNeverMixTheirFiles
       AtomicFile.RefusesAnythingButARegularFileOrANewName DataFolderLock.*
-      SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole)
+      SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole LaunchTest.AnUnreadableFileIsSaidOnce)
   list(JOIN HEXMIRE_WEB_NOT_HERE ":" HEXMIRE_WEB_NOT_HERE)
   # Node's own fetch would take the wasm file for an address.
   add_test(NAME web.unit COMMAND node --no-experimental-fetch $<TARGET_FILE:hexmire_web_tests>
