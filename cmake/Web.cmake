@@ -47,11 +47,12 @@ target_link_options(hexmire_web PRIVATE
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # What SDL's audio in the browser calls in the compiler's library (its own port would pull it in).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.wav"
   "SHELL:--preload-file ${HEXMIRE_WEB_DEPS}/sounds@/assets/sounds"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS
+set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js
              ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf)
 file(GLOB_RECURSE HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${HEXMIRE_WEB_DEPS}/sounds/*.ogg)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${HEXMIRE_WEB_ASSETS})

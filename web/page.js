@@ -45,6 +45,8 @@
   var Module = (window.Module = {
     canvas: canvas,
     hexmireVerbose: verbose,
+    // The canvas's backing store has at most 2 pixels a CSS pixel (web/library.js says why).
+    hexmireMaxPixelRatio: 2,
     print: function (text) { if (verbose) console.log(text); },
     printErr: printErr,
     setStatus: function () {},

@@ -93,8 +93,11 @@ try {
   });
   check(screen.rect.x === 0 && screen.rect.y === 0 && screen.rect.w === phone.width && screen.rect.h === phone.height,
         `the canvas covers the phone's screen (${JSON.stringify(screen.rect)})`);
-  check(screen.backing.w === Math.round(phone.width * screen.dpr) && screen.backing.h === Math.round(phone.height * screen.dpr),
-        `the canvas draws at the phone's pixels (${screen.backing.w} x ${screen.backing.h} at ${screen.dpr})`);
+  // Twice the CSS pixels on a phone of three: sharper than one, and a software renderer keeps
+  // its frame rate (web/library.js).
+  const ratio = Math.min(screen.dpr, 2);
+  check(screen.backing.w === Math.round(phone.width * ratio) && screen.backing.h === Math.round(phone.height * ratio),
+        `the canvas draws ${ratio} pixels a CSS pixel (${screen.backing.w} x ${screen.backing.h} at ${screen.dpr})`);
   check(screen.scroll.w <= screen.view.w && screen.scroll.h <= screen.view.h,
         `nothing to scroll (${screen.scroll.w} x ${screen.scroll.h} in ${screen.view.w} x ${screen.view.h})`);
   check(screen.coverHidden && screen.visibleText === 0, "no title or line of the page over the game");
@@ -114,7 +117,19 @@ try {
 
   // 2. The guided move by touch: the marked cell, then the place the hand shows.
   await tapAt(page, await query(page, "locate cell 1 1"));
+  await sleep(400);
+  // The frames of the move and its merge, counted while they run.
+  const moveStart = { frame: (await query(page, "state")).frame, at: Date.now() };
   await tapAt(page, await query(page, "locate tile 1 4"));
+  let moveEnd = moveStart;
+  for (;;) {
+    const m = await query(page, "state");
+    if (m.moving || m.combining || m.spawning) moveEnd = { frame: m.frame, at: Date.now() };
+    else if (Date.now() - moveStart.at > 1500) break;
+    await sleep(30);
+  }
+  figures.mergeFps = Math.round(((moveEnd.frame - moveStart.frame) * 1000) / Math.max(1, moveEnd.at - moveStart.at));
+  figures.backingStore = `${screen.backing.w}x${screen.backing.h}`;
   s = await settled(page, "after the guided move", (x) => x.state === "IN_GAME");
   check(s.state === "IN_GAME", `the guided move ends the tutorial (${s.state})`);
   check(s.cells.some((c) => c[0] === 1 && c[1] === 4 && c[2] === 2), "the guided move merged into a 2 at (1, 4)");
