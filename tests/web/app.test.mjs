@@ -124,7 +124,6 @@ try {
   // Only the browser's check for a newer worker tried the network.
   const tried = site.requests.slice(asked).filter((r) => r !== "sw.js");
   check(tried.length === 0, `no file of the game was asked of the server (${tried.join(", ")})`);
-  await shot(page, "web-offline.png");
   await page.setOfflineMode(false);
   site.offline = false;
 
