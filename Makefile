@@ -4,7 +4,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
 	desktop-file-utils appstream dpkg-dev file python3 clang clang-format clang-tidy libclang-rt-14-dev
 
-.PHONY: play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve web-node test-web web-screens
+.PHONY: play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve web-node test-web web-screens web-lighthouse
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -107,6 +107,17 @@ test-web: web-node
 	  node build/web-node/$$t.test.mjs build/web $$extra; done
 	@bash tools/tree-state.sh | cmp -s - build/web-node/tree.before || \
 	  { echo "test-web: the work tree changed during the tests (a test wrote into it, or it was edited meanwhile):"; git status --short; exit 1; }
+
+# Lighthouse (pinned in tests/web/lighthouse) on the served page with its mobile defaults; the
+# reports go to build/lighthouse/, the scores to the terminal. Not part of CI: it needs minutes
+# and its performance figure follows the machine's load.
+web-lighthouse: web
+	@mkdir -p build/web-lighthouse
+	@cp tests/web/lighthouse/package.json tests/web/lighthouse/package-lock.json tests/web/lighthouse/audit.mjs \
+	  tests/web/.npmrc build/web-lighthouse/
+	@cmp -s tests/web/lighthouse/package-lock.json build/web-lighthouse/node_modules/.hexmire-lock || \
+	  (cd build/web-lighthouse && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.hexmire-lock)
+	node build/web-lighthouse/audit.mjs build/web build/lighthouse
 
 # The page's pictures in docs/screens (a phone, a wide window, the notices).
 web-screens: web-node

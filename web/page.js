@@ -47,6 +47,10 @@
     hexmireVerbose: verbose,
     // The canvas's backing store has at most 2 pixels a CSS pixel (web/library.js says why).
     hexmireMaxPixelRatio: 2,
+    // The game reads its sounds and pictures as files: the browser need not decode them first
+    // (that held the page's thread for a tenth of a second a sound).
+    noAudioDecoding: true,
+    noImageDecoding: true,
     print: function (text) { if (verbose) console.log(text); },
     printErr: printErr,
     setStatus: function () {},
