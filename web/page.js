@@ -69,31 +69,22 @@
   // waits and starts by itself once the first one is closed (or has crashed: the lock frees
   // itself). A browser without locks plays as before.
   var lockName = "hexmire-game";
-  var forever = new Promise(function () {});
-  function holdLock(release) {
-    return function (lock) {
-      if (!lock) return null;
-      release();
-      return forever;
-    };
-  }
   if (navigator.locks && navigator.locks.request) {
     Module.preRun.push(function () {
       Module.addRunDependency("hexmire-lock");
-      var release = function () {
+      // Held for the page's whole life: the promise never settles.
+      var play = function () {
         window.hexmireOtherTab = false;
-        if (!cover.hidden) coverLine.textContent = "Loading…";
+        coverLine.textContent = "Loading…";
         Module.removeRunDependency("hexmire-lock");
+        return new Promise(function () {});
       };
       navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
-        if (lock) {
-          release();
-          return forever;
-        }
+        if (lock) return play();
         window.hexmireOtherTab = true;
         showCover("Hexmire is open in another tab. Play there: this tab saves nothing. " +
                   "Close the other tab and the game starts here.");
-        navigator.locks.request(lockName, holdLock(release));
+        navigator.locks.request(lockName, play);
         return null;
       });
     });

@@ -3,17 +3,15 @@
 // keeps the build, so that with the network gone a reload starts the game and a move plays; and a
 // new build replaces the cache whole, while files that are not of one build are never taken.
 //
-// usage: node app.test.mjs PAGE_DIR [--shots DIR]
+// usage: node app.test.mjs PAGE_DIR
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  check, fail, finish, launch, openPage, options, pngSize, query, serve, shooter, sleep, started,
-  playTutorialMove,
+  check, fail, finish, launch, openPage, options, playTutorialMove, pngSize, query, serve, sleep, started,
 } from "./harness.mjs";
 
-const { pageDir, shots } = options(process.argv);
-const shot = shooter(shots);
+const { pageDir } = options(process.argv);
 const site = await serve(pageDir);
 const browser = await launch();
 
