@@ -4,7 +4,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
 	desktop-file-utils appstream dpkg-dev file python3 clang clang-format clang-tidy libclang-rt-14-dev
 
-.PHONY: play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve test-web
+.PHONY: play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve web-node test-web web-screens web-lighthouse
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -89,12 +89,37 @@ web-serve: web
 	@echo "Hexmire at http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
 
-# The core unit tests built for wasm under Node, then the page in headless Chromium.
-test-web: web
-	cd build/web && $(WEB_ENV) ctest --output-on-failure
+# The core unit tests built for wasm under Node, then the page in headless Chromium with a
+# phone's viewport. It leaves the work tree as it found it: pictures only with make web-screens.
+WEB_TESTS := page storage app share
+web-node: web
 	@mkdir -p build/web-node
-	@cp tests/web/package.json tests/web/package-lock.json tests/web/.npmrc tests/web/page.test.mjs build/web-node/
+	@cp tests/web/package.json tests/web/package-lock.json tests/web/.npmrc tests/web/*.mjs build/web-node/
 	@cmp -s tests/web/package-lock.json build/web-node/node_modules/.hexmire-lock || \
 	  (cd build/web-node && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.hexmire-lock)
-	node build/web-node/page.test.mjs build/web docs/screens --perf build/web/perf.json
+
+test-web: web-node
+	@bash tools/tree-state.sh > build/web-node/tree.before
+	cd build/web && $(WEB_ENV) ctest --output-on-failure
+	bash tests/web/apt_lock.test.sh
+	@set -e; for t in $(WEB_TESTS); do \
+	  extra=""; [ $$t = page ] && extra="--perf build/web/perf.json"; \
+	  node build/web-node/$$t.test.mjs build/web $$extra; done
+	@bash tools/tree-state.sh | cmp -s - build/web-node/tree.before || \
+	  { echo "test-web: the work tree changed during the tests (a test wrote into it, or it was edited meanwhile):"; git status --short; exit 1; }
+
+# Lighthouse (pinned in tests/web/lighthouse) on the served page with its mobile defaults; the
+# reports go to build/lighthouse/, the scores to the terminal. Not part of CI: it needs minutes
+# and its performance figure follows the machine's load.
+web-lighthouse: web
+	@mkdir -p build/web-lighthouse
+	@cp tests/web/lighthouse/package.json tests/web/lighthouse/package-lock.json tests/web/lighthouse/audit.mjs \
+	  tests/web/.npmrc build/web-lighthouse/
+	@cmp -s tests/web/lighthouse/package-lock.json build/web-lighthouse/node_modules/.hexmire-lock || \
+	  (cd build/web-lighthouse && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.hexmire-lock)
+	node build/web-lighthouse/audit.mjs build/web build/lighthouse
+
+# The page's pictures in docs/screens (a phone, a wide window, the notices).
+web-screens: web-node
+	@set -e; for t in $(WEB_TESTS); do node build/web-node/$$t.test.mjs build/web --shots docs/screens; done
 

@@ -41,20 +41,18 @@ add_executable(hexmire_web ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
 target_link_libraries(hexmire_web PRIVATE hexmire_desktop hexmire_warnings)
 set_target_properties(hexmire_web PROPERTIES OUTPUT_NAME index SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${HEXMIRE_WEB_OUT})
-# The page itself is written by hand (the compiler's page minifier is broken in this version).
-add_custom_command(TARGET hexmire_web POST_BUILD
-                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${HEXMIRE_WEB_OUT}/index.html)
 set(HEXMIRE_WEB_FONTS "${HEXMIRE_WEB_DEPS}/fonts")
 target_link_options(hexmire_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
-  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # What SDL's audio in the browser calls in the compiler's library (its own port would pull it in).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.wav"
   "SHELL:--preload-file ${HEXMIRE_WEB_DEPS}/sounds@/assets/sounds"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js
              ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf)
 file(GLOB_RECURSE HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${HEXMIRE_WEB_DEPS}/sounds/*.ogg)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${HEXMIRE_WEB_ASSETS})
@@ -62,10 +60,38 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel"
   target_link_options(hexmire_web PRIVATE -Oz)
 endif()
 
+# The icons of the page's manifest, painted by the game's own picture code (a tool run under
+# Node, as the desktop build paints its icons with tools/make_icons.cpp).
+find_program(HEXMIRE_NODE NAMES node nodejs REQUIRED)
+add_executable(hexmire_web_icons ${CMAKE_SOURCE_DIR}/web/icons/MakeWebIcons.cpp)
+target_link_libraries(hexmire_web_icons PRIVATE hexmire_core hexmire_warnings)
+target_link_options(hexmire_web_icons PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+set(HEXMIRE_WEB_ICONS icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
+list(TRANSFORM HEXMIRE_WEB_ICONS PREPEND ${HEXMIRE_WEB_OUT}/ OUTPUT_VARIABLE HEXMIRE_WEB_ICON_FILES)
+add_custom_command(OUTPUT ${HEXMIRE_WEB_ICON_FILES}
+                   COMMAND ${HEXMIRE_NODE} --no-experimental-fetch $<TARGET_FILE:hexmire_web_icons> ${HEXMIRE_WEB_OUT}/icons
+                   DEPENDS hexmire_web_icons
+                   COMMENT "Painting the page's icons")
+
+# The page's own files (written by hand: the compiler's page minifier is broken in this version),
+# then the service worker with the digests of every file of this build.
+set(HEXMIRE_WEB_PAGE_FILES index.html page.js manifest.webmanifest)
+set(HEXMIRE_WEB_CACHED ${HEXMIRE_WEB_PAGE_FILES} index.js index.wasm index.data ${HEXMIRE_WEB_ICONS})
+list(TRANSFORM HEXMIRE_WEB_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/ OUTPUT_VARIABLE HEXMIRE_WEB_PAGE_SOURCES)
+list(JOIN HEXMIRE_WEB_CACHED "," HEXMIRE_WEB_CACHED_ARG)
+add_custom_command(OUTPUT ${HEXMIRE_WEB_OUT}/sw.js
+                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${HEXMIRE_WEB_PAGE_SOURCES} ${HEXMIRE_WEB_OUT}
+                   COMMAND ${CMAKE_COMMAND} -DOUT=${HEXMIRE_WEB_OUT} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+                           -DFILES=${HEXMIRE_WEB_CACHED_ARG} -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+                   DEPENDS hexmire_web ${HEXMIRE_WEB_PAGE_SOURCES} ${HEXMIRE_WEB_ICON_FILES} ${CMAKE_SOURCE_DIR}/web/sw.js
+                           ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+                   COMMENT "Writing the page's service worker" VERBATIM)
+add_custom_target(hexmire_web_page ALL DEPENDS ${HEXMIRE_WEB_OUT}/sw.js)
+
 # The core unit tests, compiled by the web build's compiler and run under Node on the real files.
 # Test files with death tests are left out (the wasm runtime cannot fork), and so are the few
-# tests of what this build does not have: threads, and FIFOs, file locks and file size limits in
-# Node's file system.
+# tests of what this build does not have: threads, and FIFOs, devices, file locks and file size
+# limits in Node's file system.
 if(HEXMIRE_WEB_TESTS)
   enable_testing()
   find_package(GTest REQUIRED PATHS ${HEXMIRE_WEB_PREFIX} NO_DEFAULT_PATH)
@@ -85,7 +111,7 @@ if(HEXMIRE_WEB_TESTS)
   set(HEXMIRE_WEB_NOT_HERE
       MainThreadQueue.PostsFromOtherThreadsRunOnThePumpingThread AtomicFile.WritersAtOnceNeverMixTheirFiles
       AtomicFile.RefusesAnythingButARegularFileOrANewName DataFolderLock.*
-      SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole)
+      SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole LaunchTest.AnUnreadableFileIsSaidOnce)
   list(JOIN HEXMIRE_WEB_NOT_HERE ":" HEXMIRE_WEB_NOT_HERE)
   # Node's own fetch would take the wasm file for an address.
   add_test(NAME web.unit COMMAND node --no-experimental-fetch $<TARGET_FILE:hexmire_web_tests>

@@ -9,13 +9,12 @@ for p in "$@"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing missing packages: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -q && apt-get install -y "${missing[@]}"
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  sudo -n apt-get update -q && sudo -n DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-else
+if [ "$(id -u)" -ne 0 ] && ! { command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; }; then
   echo "error: cannot install packages (not root, no sudo). Run:" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
+# Another apt at work (an unattended upgrade, a second make) is waited for.
+here="$(dirname "$0")"
+bash "$here/apt.sh" update -q
+bash "$here/apt.sh" install -y "${missing[@]}"

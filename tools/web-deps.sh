@@ -64,14 +64,14 @@ if ! sources_ok; then
       echo "error: no Debian archive found in the apt sources to add a deb-src entry for" >&2
       exit 1
     fi
-    as_root apt-get update -q
+    bash "$root/tools/apt.sh" update -q
   fi
   rm -rf "$sources.part"
   mkdir -p "$sources.part"
   # The source lists may be older than the entry (a machine whose lists were cleared): once more
   # after an update.
   (cd "$sources.part" && apt-get source -q libsdl2 libsdl2-ttf libsdl2-mixer freetype) ||
-    { as_root apt-get update -q && (cd "$sources.part" && apt-get source -q libsdl2 libsdl2-ttf libsdl2-mixer freetype); }
+    { bash "$root/tools/apt.sh" update -q && (cd "$sources.part" && apt-get source -q libsdl2 libsdl2-ttf libsdl2-mixer freetype); }
   rm -rf "$sources"
   mv "$sources.part" "$sources"
 fi

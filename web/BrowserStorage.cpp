@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include "services/ScreenshotManager.h"
 #include "web/store/StoredDataFolder.h"
 
 // Values are kept as strings of one character per byte, so any bytes come back as they went in.
-// Every call catches what the browser throws (storage switched off, quota reached).
+// Every call catches what the browser throws (storage switched off or blocked, quota reached):
+// a read the browser refuses answers -1.
 // The bodies are JavaScript: the C++ layout would split its operators (=== into == =).
 // clang-format off
 EM_JS(int, hexmire_storage_get, (const char* key, char** out, int* size), {
@@ -15,7 +17,7 @@ EM_JS(int, hexmire_storage_get, (const char* key, char** out, int* size), {
     try {
         v = window.localStorage.getItem(UTF8ToString(key));
     } catch (e) {
-        return 0;
+        return -1;
     }
     if (v === null) return 0;
     var n = v.length;
@@ -65,7 +67,9 @@ class LocalStorage : public IKeyValueStore {
     std::optional<std::string> Get(const std::string& key) const override {
         char* data = nullptr;
         int size = 0;
-        if (!hexmire_storage_get(key.c_str(), &data, &size)) return std::nullopt;
+        const int got = hexmire_storage_get(key.c_str(), &data, &size);
+        if (got < 0) unreadable_ = true;
+        if (got <= 0) return std::nullopt;
         std::string value(data, static_cast<std::size_t>(size));
         std::free(data);
         return value;
@@ -74,13 +78,22 @@ class LocalStorage : public IKeyValueStore {
         return hexmire_storage_set(key.c_str(), value.data(), static_cast<int>(value.size())) != 0;
     }
     bool Remove(const std::string& key) override { return hexmire_storage_remove(key.c_str()) != 0; }
+    bool Unreadable() const override { return unreadable_; }
+
+  private:
+    mutable bool unreadable_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<IDataFolder> MakeBrowserDataFolder() {
-    return std::make_unique<StoredDataFolder>(std::make_unique<LocalStorage>(), "the browser's storage",
-                                              [](const std::string& text) { hexmire_notice(text.c_str()); });
+    auto folder =
+        std::make_unique<StoredDataFolder>(std::make_unique<LocalStorage>(), "the browser's storage",
+                                           [](const std::string& text) { hexmire_notice(text.c_str()); });
+    // A picture of 1080 x 1080 would take a good part of the storage's quota, and is of no use
+    // once it has been shared.
+    folder->KeepInMemory(ScreenshotManager::kFileName);
+    return folder;
 }
 
 }  // namespace hexmire

@@ -1,15 +1,49 @@
 // The page's program: the game in the canvas, its data in the browser's storage, its scene data
 // and fonts in the files packed with the page.
+#include <emscripten.h>
+
 #include <random>
+#include <string>
 
 #include "desktop/DesktopApp.h"
+#include "engine/Log.h"
+#include "platform/Preferences.h"
+#include "services/SoundManager.h"
+#include "view/SoundCues.h"
 #include "web/BrowserStorage.h"
+#include "web/WebShare.h"
+
+// clang-format off
+EM_JS(int, hexmire_verbose, (), { return Module["hexmireVerbose"] ? 1 : 0; });
+EM_JS(void, hexmire_vibrate, (int first, int pause, int second), {
+    if (Module["hexmireVibrate"]) Module["hexmireVibrate"](second > 0 ? [first, pause, second] : first);
+});
+// clang-format on
+
+namespace {
+
+// A phone's short buzz for a merge and a longer one for a full board, where the browser can
+// vibrate; they follow the sound switch, as a phone game's do.
+void FeelTheSounds(hexmire::Game& game) {
+    hexmire::SoundCues::effect.Add(&game, "haptics", [&game](const std::string& clip) {
+        if (game.Prefs().GetInt(hexmire::SoundManager::kSfxKey, 1) != 1) return;
+        if (clip.rfind("connect", 0) == 0)
+            hexmire_vibrate(18, 0, 0);
+        else if (clip == "gameover")
+            hexmire_vibrate(60, 80, 180);
+    });
+}
+
+}  // namespace
 
 int main() {
+    // The console shows warnings and errors; the game's plain log lines only with ?verbose.
+    hexmire::Log::SetQuietInfo(hexmire_verbose() == 0);
     hexmire::GameOptions options;
     options.headless = false;
     options.seed = std::random_device{}();
     options.assetDir = "/assets";
     options.makeDataFolder = [] { return hexmire::MakeBrowserDataFolder(); };
-    return hexmire::RunDesktop(options, "");
+    options.makeShare = [] { return std::make_unique<hexmire::WebShare>(); };
+    return hexmire::RunDesktop(options, "", FeelTheSounds);
 }

@@ -353,7 +353,6 @@ class Loop {
     // The scene lays its screens out for the window's aspect (portrait or landscape); taps held
     // for this frame were found on the picture drawn before, so they still stand.
     void FollowWindowShape() {
-        if (!followShape_) return;
         int w = 0, h = 0;
         window_.OutputSize(w, h);
         if (w == shownW_ && h == shownH_) return;
@@ -509,11 +508,6 @@ class Loop {
 #endif
     int settle_ = 0;
     int shownW_ = 0, shownH_ = 0;  // the output size the layout was last chosen for
-#ifdef __EMSCRIPTEN__
-    bool followShape_ = false;  // the page keeps its picture at 9 : 16 for now
-#else
-    bool followShape_ = true;
-#endif
     bool redraw_ = true;
     bool paused_ = false;
 };
@@ -554,7 +548,8 @@ void ShowStartError(const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
 }
 
-int RunDesktop(const GameOptions& options, const std::string& script) {
+int RunDesktop(const GameOptions& options, const std::string& script,
+               const std::function<void(Game&)>& started) {
     // The game takes no typed text, so the X input method's table of compose sequences (a good
     // part of the start-up time) is not read. Only for this call: programs we start later (the
     // address opener) inherit the environment as it was.
@@ -586,7 +581,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             return 1;
         }
         GameOptions opt = options;
-        opt.makeShare = [] { return std::make_unique<DesktopShare>(); };
+        if (!opt.makeShare) opt.makeShare = [] { return std::make_unique<DesktopShare>(); };
         opt.headless = false;
         auto system = std::make_unique<DesktopSystem>([] {
             SDL_Event quit{};
@@ -612,6 +607,7 @@ int RunDesktop(const GameOptions& options, const std::string& script) {
             return 1;
         }
         Game& game = *made;
+        if (started) started(game);
         auto loopHeld = std::make_unique<Loop>(game, window, sound);
         Loop& loop = *loopHeld;
         auto placeHeld = std::make_unique<WindowPlaceKeeper>(window.Handle(), game.Prefs());

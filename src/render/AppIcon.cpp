@@ -7,12 +7,19 @@
 
 #include <algorithm>
 
+#include "render/PictureArtCanvas.h"
 #include "view/Images.h"
 
 namespace hexmire {
 
 Image AppIcon(int size) {
     return GeneratePicture(images::kIconApp, std::max(1, size), std::max(1, size));
+}
+
+Image AppIconFullBleed(int size) {
+    art::Canvas cv(std::max(1, size), std::max(1, size));
+    art::PaintAppIconFullBleed(cv);
+    return cv.ToImage();
 }
 
 std::vector<std::uint8_t> EncodePngRgba(const Image& image) {

@@ -218,6 +218,11 @@ bool PaintPanelPicture(Canvas& cv, std::string_view id, Color tint);
 bool PaintIconPicture(Canvas& cv, std::string_view id);
 bool PaintWordPicture(Canvas& cv, std::string_view id);
 
+// The application's icon for launchers that cut their own outline (a circle, a squircle): the
+// tile's shading over the whole square, the cells inside the middle circle of 80 % every
+// outline keeps.
+void PaintAppIconFullBleed(Canvas& cv);
+
 // Whether a panel picture is shaded from its tint.
 bool TakesTint(std::string_view id);
 

@@ -197,6 +197,19 @@ void PaintAppIcon(Canvas& cv) {
 
 }  // namespace
 
+void PaintAppIconFullBleed(Canvas& cv) {
+    const Square q = SquareOf(cv);
+    const P c = q.At(0.5f, 0.5f);
+    const float half = q.L(0.5f);
+    cv.Paint([](P) { return -1.f; },
+             [&](P p) {
+                 const Color g = Mix(BackgroundTop(), BackgroundBottom(), (p.y - (c.y - half)) / (2 * half));
+                 const float r = Len(p - q.At(0.5f, 0.45f)) / half;
+                 return Mix(Shade(g, 0.12f), Shade(g, -0.2f), r * r);
+             });
+    PaintCluster(cv, c.x, c.y, q.L(0.24f));
+}
+
 GlyphFn SetWordGlyphs(GlyphFn glyphs) {
     return std::exchange(Glyphs(), std::move(glyphs));
 }

@@ -2,6 +2,9 @@
 // save), then the game is gone without quitting, and a new one starts on the same storage.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../support/FlowFixture.h"
 #include "web/store/StoredDataFolder.h"
 
@@ -23,13 +26,15 @@ class BorrowedStore : public IKeyValueStore {
 class PageReloadTest : public FlowTest {
   protected:
     MemoryKeyValueStore storage;
+    std::vector<std::string> notices;  // what the page was told to show
 
     void Open(std::uint64_t seed) {
         game.reset();
         GameOptions o;
         o.seed = seed;
         o.makeDataFolder = [this] {
-            return std::make_unique<StoredDataFolder>(std::make_unique<BorrowedStore>(storage), "storage");
+            return std::make_unique<StoredDataFolder>(std::make_unique<BorrowedStore>(storage), "storage",
+                                                      [this](const std::string& t) { notices.push_back(t); });
         };
         game = std::make_unique<Game>(o);
         Frames(2);
@@ -56,6 +61,23 @@ TEST_F(PageReloadTest, AHiddenTabHasSavedTheGameTheNextPageResumes) {
     EXPECT_EQ(CellsOnBoard(), cells);
     EXPECT_EQ(NextValues(), next);
     EXPECT_EQ(GameData::Score(), score);
+}
+
+// The readers of the game keep what they can of a damaged file; the page says so once for each,
+// in words of its own, and the next page, on the repaired files, says nothing.
+TEST_F(PageReloadTest, DamagedFilesAreSaidOnceEachAndNotAgainAfterTheRepair) {
+    storage.Set(StoredDataFolder::KeyOf("prefs.json"), R"({"Policy":1,"coins":120,)");
+    storage.Set(StoredDataFolder::KeyOf("jsonData.txt"), "not a saved game");
+    Open(1);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("coins and settings"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[1].find("saved games"), std::string::npos) << notices[1];
+    EXPECT_TRUE(storage.Get(StoredDataFolder::KeyOf("prefs.json.bad")).has_value());
+    EXPECT_TRUE(storage.Get(StoredDataFolder::KeyOf("jsonData.txt.bad")).has_value());
+    game->Suspend();
+    notices.clear();
+    Open(2);
+    EXPECT_TRUE(notices.empty()) << notices.front();
 }
 
 }  // namespace

@@ -107,5 +107,72 @@ TEST(StoredDataFolder, RenameReplacesTheTargetWholeOrLeavesBothAlone) {
     EXPECT_TRUE(f.folder->Exists("b.tmp"));
 }
 
+TEST(StoredDataFolder, AFileKeptInMemoryNeverReachesTheStore) {
+    Folder f;
+    f.store->values["hexmire/Screenshot.png"] = std::string(100, 'x');  // left by an older page
+    f.folder->KeepInMemory("Screenshot.png");
+    EXPECT_TRUE(f.store->values.empty()) << "the old copy goes";
+    EXPECT_FALSE(f.folder->Exists("Screenshot.png"));
+    const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G'};
+    ASSERT_TRUE(f.folder->WriteBytes("Screenshot.png", png));
+    EXPECT_TRUE(f.folder->Exists("Screenshot.png"));
+    EXPECT_EQ(f.folder->ReadText("Screenshot.png").value(), "\x89PNG");
+    EXPECT_TRUE(f.store->values.empty());
+    // A full store does not stop it, and is not reported for it.
+    f.store->off = true;
+    EXPECT_TRUE(f.folder->WriteText("Screenshot.png", "again"));
+    EXPECT_TRUE(f.folder->Writable());
+    EXPECT_TRUE(f.notices.empty());
+    EXPECT_TRUE(f.folder->Delete("Screenshot.png"));
+    EXPECT_FALSE(f.folder->Exists("Screenshot.png"));
+}
+
+TEST(StoredDataFolder, AStoreThatRefusesReadsIsSaidOnceForBoth) {
+    Folder f;
+    f.store->values["hexmire/prefs.json"] = "{}";
+    f.store->unreadable = true;
+    f.store->off = true;
+    EXPECT_FALSE(f.folder->ReadText("prefs.json").has_value());
+    EXPECT_FALSE(f.folder->Exists("jsonData.txt"));
+    EXPECT_FALSE(f.folder->WriteText("prefs.json", "{}"));
+    ASSERT_EQ(f.notices.size(), 1u) << "one sentence says that nothing loads and nothing is kept";
+    EXPECT_NE(f.notices[0].find("nothing saved can be loaded"), std::string::npos);
+}
+
+// A file moved aside under the name the game's readers give a damaged one is said once, in
+// words of its own for the files the player cares about; other renames say nothing.
+TEST(StoredDataFolder, ADamagedFileMovedAsideIsSaidOnce) {
+    struct Case {
+        std::string from, to;
+        std::string said;  // a part of the sentence; empty: nothing is said
+    };
+    const std::vector<Case> cases{
+        {"prefs.json", "prefs.json.bad", "coins and settings"},
+        {"prefs.json", "prefs.json.bad.2", "coins and settings"},
+        {"jsonData.txt", "jsonData.txt.bad.17", "saved games"},
+        {"tutorial.txt", "tutorial.txt.bad", ""},
+        {"prefs.json.tmp", "prefs.json", ""},
+        {"prefs.json", "prefs.json.bad.", ""},
+        {"prefs.json", "prefs.json.badly", ""},
+        {"prefs.json", "prefs.json.bad.2x", ""},
+        {"prefs.json", "prefs.json.bak", ""},
+    };
+    for (const Case& c : cases) {
+        Folder f;
+        ASSERT_TRUE(f.folder->WriteText(c.from, "{damaged"));
+        ASSERT_TRUE(f.folder->Rename(c.from, c.to)) << c.to;
+        if (c.said.empty()) {
+            EXPECT_TRUE(f.notices.empty()) << c.from << " -> " << c.to;
+            continue;
+        }
+        ASSERT_EQ(f.notices.size(), 1u) << c.from << " -> " << c.to;
+        EXPECT_NE(f.notices[0].find(c.said), std::string::npos) << f.notices[0];
+        // Damaged again in the same page: not said a second time.
+        ASSERT_TRUE(f.folder->WriteText(c.from, "{damaged again"));
+        ASSERT_TRUE(f.folder->Rename(c.from, c.from + ".bad.50"));
+        EXPECT_EQ(f.notices.size(), 1u) << c.from;
+    }
+}
+
 }  // namespace
 }  // namespace hexmire
