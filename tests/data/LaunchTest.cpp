@@ -153,6 +153,10 @@ TEST_F(LaunchTest, AFailedSaveAtQuitIsNotReportedAsSaved) {
         game->Quit();
         EXPECT_EQ(log.Contains(LogLevel::Info, "Progress saved to"), writable);
         EXPECT_EQ(log.Contains(LogLevel::Warning, "could not write the saved game"), !writable);
+        // A game that ends says what it loses, not that it keeps it in memory.
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "since the last save that reached the disk is lost"),
+                  !writable);
+        EXPECT_FALSE(log.Contains(LogLevel::Warning, "stays in memory"));
     }
 }
 
