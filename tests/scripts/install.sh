@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 id=io.hexmire.Hexmire
 share="$prefix/share"
 for f in bin/hexmire share/hexmire/fields.json share/hexmire/tutorial.json "share/applications/$id.desktop" \
-  "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man6/hexmire.6; do
+  "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man6/hexmire.6.gz \
+  share/man/man6/hexmire-headless.6.gz bin/hexmire-headless share/doc/hexmire/copyright share/doc/hexmire/changelog.gz; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -e "$share/hexmire/README.md" ] && fail "the scene data's README is installed"
@@ -38,18 +39,32 @@ for size in 48 128 256; do
 done
 grep -q '<image[^>]*href="data:image/png;base64,' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon holds no picture"
 
-# The manual page tells every option --help tells.
+# Each manual page tells every option its program's --help tells (hexmire-headless's page leaves out
+# the window's --demo-ads), and --help fits a terminal of 80 columns.
 installed="$prefix/bin/hexmire"
 options=$("$installed" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
 [ -n "$options" ] || fail "--help lists no option"
-if command -v man >/dev/null 2>&1; then
-  page=$(MANWIDTH=200 man -l "$share/man/man6/hexmire.6" 2>/dev/null)
-else
-  page=$(sed 's/\\-/-/g' "$share/man/man6/hexmire.6")
-fi
-for o in $options; do
-  grep -q -- "$o" <<<"$page" || fail "the manual page does not tell $o"
+"$installed" --help | awk 'length > 80 { print; bad = 1 } END { exit bad }' || fail "--help has lines longer than 80 columns"
+for page in hexmire hexmire-headless; do
+  gz="$share/man/man6/$page.6.gz"
+  if command -v man >/dev/null 2>&1; then
+    text=$(MANWIDTH=200 man -l "$gz" 2>/dev/null)
+  else
+    text=$(zcat "$gz" | sed 's/\\-/-/g')
+  fi
+  grep -q "^NAME" <<<"$text" || fail "$page.6 has no NAME section"
+  grep -q "$page" <<<"$text" || fail "$page.6 does not name $page"
+  for o in $options; do
+    [ "$page" = hexmire-headless ] && [ "$o" = --demo-ads ] && continue
+    grep -q -- "$o" <<<"$text" || fail "the manual page $page.6 does not tell $o"
+  done
 done
+if command -v man >/dev/null 2>&1; then
+  MANWIDTH=80 man -l "$share/man/man6/hexmire.6.gz" 2>/dev/null | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' |
+    awk 'length > 80 { print; bad = 1 } END { exit bad }' || fail "the SYNOPSIS runs past 80 columns"
+fi
+zcat "$share/doc/hexmire/changelog.gz" | head -1 | grep -q "^hexmire ($("$installed" --version | sed 's/^hexmire //'))" ||
+  fail "the changelog's newest entry is not this version"
 
 # Play from elsewhere: the tutorial's guided move, a screenshot, quit.
 mkdir -p "$work/elsewhere" "$work/scripts" "$work/out"
@@ -103,6 +118,8 @@ s=(--headless --data-dir "$work/data2" --script "$work/scripts/state.txt")
 check 0 '"state"' "$moved" "${s[@]}"
 rm "$work/moved/share/hexmire/fields.json"
 check 1 "no scene data folder found" "$moved" "${s[@]}"
+# ... and names the folder it looked in, not a placeholder.
+check 1 "in $work/moved/share/hexmire)" "$moved" "${s[@]}"
 check 0 '"state"' env HEXMIRE_ASSET_DIR="$work/copy" "$moved" "${s[@]}"
 check 0 '"state"' "$moved" --asset-dir "$work/copy" "${s[@]}"
 check 1 "$work/nowhere/fields.json" env HEXMIRE_ASSET_DIR="$work/copy" "$moved" --asset-dir "$work/nowhere" "${s[@]}"
