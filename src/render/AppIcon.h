@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "render/PictureArt.h"
@@ -8,13 +7,11 @@
 namespace hexmire {
 
 // The application's icon at size × size pixels, painted by the game's own picture code (the
-// picture "icon.app": the game's cells as a cluster on a rounded tile).
+// picture "icon.app": the game's cells as a cluster on a rounded tile) from the shapes of
+// render/AppIconShapes.h, which also give the scalable icon.
 Image AppIcon(int size);
 
 // PNG bytes of an RGBA picture, alpha kept; empty on failure.
 std::vector<std::uint8_t> EncodePngRgba(const Image& image);
-
-// A scalable icon: an SVG document that shows `image` (embedded as PNG) over its whole area.
-std::string WrapInSvg(const Image& image);
 
 }  // namespace hexmire

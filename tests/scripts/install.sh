@@ -31,13 +31,43 @@ desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-va
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 
 # Each icon is a PNG of its size, with an alpha channel (colour type 6).
-for size in 48 128 256; do
+for size in 16 22 24 32 48 64 128 256 512; do
   png="$share/icons/hicolor/${size}x$size/apps/$id.png"
   [ -s "$png" ] || fail "no $size px icon"
   got=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(33); print(*struct.unpack(">II", d[16:24]), d[25])' "$png")
   [ "$got" = "$size $size 6" ] || fail "the $size px icon is $got (width height colour type)"
 done
-grep -q '<image[^>]*href="data:image/png;base64,' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon holds no picture"
+# The scalable and the symbolic icon are drawn in paths, no picture inside; drawn by another
+# program, the scalable one is the 256 px icon (both come from one definition of the icon).
+svg="$share/icons/hicolor/scalable/apps/$id.svg"
+symbolic="$share/icons/hicolor/symbolic/apps/$id-symbolic.svg"
+for f in "$svg" "$symbolic"; do
+  [ -s "$f" ] || fail "$f is not installed"
+  grep -q '<image' "$f" && fail "$f holds a picture"
+  grep -q '<path d="M' "$f" || fail "$f has no paths"
+done
+[ "$(grep -o 'fill="#[0-9a-f]*"' "$symbolic" | sort -u | wc -l)" = 1 ] || fail "the symbolic icon is not of one colour"
+command -v rsvg-convert >/dev/null 2>&1 || fail "rsvg-convert is missing (make deps installs librsvg2-bin)"
+rsvg-convert -w 256 -h 256 "$svg" -o "$work/svg256.png" || fail "rsvg-convert cannot draw the scalable icon"
+python3 - "$work/svg256.png" "$share/icons/hicolor/256x256/apps/$id.png" "$(dirname "$0")" <<'PY' || fail "the scalable icon is not the painted one"
+import sys
+sys.path.insert(0, sys.argv[3])
+from png_pixels import read_png
+(w1, h1, c1, a), (w2, h2, c2, b) = read_png(sys.argv[1]), read_png(sys.argv[2])
+assert (w1, h1, c1) == (w2, h2, c2) == (256, 256, 4), ((w1, h1, c1), (w2, h2, c2))
+# Premultiplied, so a colour where nothing shows does not count.
+diff, worst = 0, 0
+for ra, rb in zip(a, b):
+    for x in range(0, 256 * 4, 4):
+        pa, pb = ra[x + 3] / 255, rb[x + 3] / 255
+        d = max(abs(ra[x + k] * pa - rb[x + k] * pb) for k in range(3))
+        d = max(d, abs(ra[x + 3] - rb[x + 3]))
+        diff += d
+        worst = max(worst, d)
+mean = diff / (256 * 256)
+print(f"scalable icon against the painted one: mean difference {mean:.2f}, worst {worst:.0f} (of 255)")
+assert mean < 4, mean
+PY
 
 # Each manual page tells every option its program's --help tells (hexmire-headless's page leaves out
 # the window's --demo-ads), and --help fits a terminal of 80 columns.
