@@ -101,23 +101,39 @@ class Window {
     bool Open(RendererChoice choice, std::shared_ptr<const PictureRegistry> registry) {
         registry_ = std::move(registry);
         int w = 540, h = 960;
-        if (!ParseWindowSize(std::getenv("HEXMIRE_WINDOW"), w, h)) {
-            SDL_Rect usable{};
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
-                h = std::max(320, usable.h - 60);
-                w = h * 9 / 16;
-            }
+        const bool given = ParseWindowSize(std::getenv("HEXMIRE_WINDOW"), w, h);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+        if (!given) {
+            const DesktopRect first = FirstWindowSize(dpi, 1.f, {usable.x, usable.y, usable.w, usable.h});
+            w = first.w;
+            h = first.h;
         }
         bool accelerated =
             choice == RendererChoice::Accelerated || (choice == RendererChoice::Auto && HasGpuNode());
+        bool opened = false;
         if (accelerated && TryOpen(w, h, true)) {
-            if (choice == RendererChoice::Auto && SoftwareGl(renderer_)) {
+            if (choice == RendererChoice::Auto && SoftwareGl(renderer_))
                 Close();
-            } else {
-                return true;
+            else
+                opened = true;
+        }
+        if (!opened && !TryOpen(w, h, false)) return false;
+        if (!given) {
+            // A window system that scales windows itself has given more pixels than units: the
+            // density is partly its business, and the size is told in its units.
+            int ow = 0, oh = 0;
+            OutputSize(ow, oh);
+            const float perUnit = static_cast<float>(ow) / static_cast<float>(std::max(1, w));
+            if (perUnit > 1.01f) {
+                const DesktopRect first =
+                    FirstWindowSize(dpi, perUnit, {usable.x, usable.y, usable.w, usable.h});
+                SDL_SetWindowSize(window_, first.w, first.h);
             }
         }
-        return TryOpen(w, h, false);
+        return true;
     }
 
     void Close() {

@@ -69,7 +69,7 @@ struct Spot {
     float dx, dy;
     int value;
 };
-constexpr Spot kSpots[] = {{-0.5f, -0.75f, 0}, {0.5f, -0.75f, 1}, {-1.f, 0.f, 5}, {0.f, 0.f, 6},
+constexpr Spot kSpots[] = {{-0.5f, -0.75f, 0}, {0.5f, -0.75f, 1}, {-1.f, 0.f, 5},  {0.f, 0.f, 6},
                            {1.f, 0.f, 2},      {-0.5f, 0.75f, 4}, {0.5f, 0.75f, 3}};
 constexpr float kCellW = 0.26f, kCellH = kCellW * 62.f / 54.f, kStep = 0.93f;
 
@@ -80,7 +80,8 @@ struct CellGeometry {
 CellGeometry CellAt(const Spot& s) {
     const float m = kCellW * 0.045f;  // room for the drop shadow
     const Point picture{0.5f + s.dx * kCellW * kStep, 0.5f + s.dy * kCellH * kStep};
-    return {{picture.x, picture.y - m * 0.3f}, kCellW / 2 - m, kCellH / 2 - m, kCellW * 0.07f, kCellW * 0.06f, m};
+    return {
+        {picture.x, picture.y - m * 0.3f}, kCellW / 2 - m, kCellH / 2 - m, kCellW * 0.07f, kCellW * 0.06f, m};
 }
 
 // One cell as the board paints it: a drop shadow, a darker rim, the lit face, a bevel bright
@@ -91,21 +92,20 @@ void AddCell(std::vector<Layer>& out, const Spot& s) {
     const Point top{g.c.x, g.c.y - g.hh}, bottom{g.c.x, g.c.y + g.hh};
     const Outline outer = Hexagon(g.c, g.hw, g.hh, g.round);
     const Outline face = Hexagon(g.c, g.hw - g.rim, g.hh - g.rim * 1.15f, g.round * 0.8f);
-    out.push_back(L(Shifted(outer, 0, g.margin * 0.8f), Solid(WithAlpha(art::kShadow, 0.45f)), 0, g.margin * 1.4f));
+    out.push_back(
+        L(Shifted(outer, 0, g.margin * 0.8f), Solid(WithAlpha(art::kShadow, 0.45f)), 0, g.margin * 1.4f));
     out.push_back(L(outer, Linear(top, bottom, {{0, Shade(base, -0.30f)}, {1, Shade(base, -0.55f)}})));
     out.push_back(L(face, Linear(top, bottom, {{0, Shade(base, 0.22f)}, {1, Shade(base, -0.12f)}})));
     out.push_back(L(Inset(face, g.rim * 0.35f),
-                   Linear(top, bottom,
-                          {{0, WithAlpha(art::kWhite, 0.45f)},
-                           {0.5f, WithAlpha(art::kWhite, 0)},
-                           {0.5f, WithAlpha(art::kShadow, 0)},
-                           {1, WithAlpha(art::kShadow, 0.30f)}}),
-                   g.rim * 0.25f));
+                    Linear(top, bottom,
+                           {{0, WithAlpha(art::kWhite, 0.45f)},
+                            {0.5f, WithAlpha(art::kWhite, 0)},
+                            {0.5f, WithAlpha(art::kShadow, 0)},
+                            {1, WithAlpha(art::kShadow, 0.30f)}}),
+                    g.rim * 0.25f));
     out.push_back(L(face,
-                   Linear(top, g.c, {{0, WithAlpha(art::kWhite, 0.2f)}, {1, WithAlpha(art::kWhite, 0)}}),
-                   0,
-                   0,
-                   Circle({g.c.x, g.c.y - g.hh * 1.05f}, g.hh)));
+                    Linear(top, g.c, {{0, WithAlpha(art::kWhite, 0.2f)}, {1, WithAlpha(art::kWhite, 0)}}), 0,
+                    0, Circle({g.c.x, g.c.y - g.hh * 1.05f}, g.hh)));
 }
 
 std::vector<Layer> Build() {
@@ -114,17 +114,17 @@ std::vector<Layer> Build() {
     const float half = 0.47f;
     const Outline tile = RoundRect(c, half, half, 0.2f);
     out.push_back(L(Shifted(tile, 0, 0.012f), Solid(WithAlpha(art::kShadow, 0.45f)), 0, 0.03f));
-    out.push_back(L(tile, Linear({c.x, c.y - half}, {c.x, c.y + half},
-                                {{0, BackgroundTop()}, {1, BackgroundBottom()}})));
+    out.push_back(L(
+        tile, Linear({c.x, c.y - half}, {c.x, c.y + half}, {{0, BackgroundTop()}, {1, BackgroundBottom()}})));
     // Lighter in the middle, darker towards the edge, falling off with the square of the distance.
     const Color light = art::kWhite, dark{0, 0, 0, 1};
     out.push_back(L(tile, Radial({0.5f, 0.45f}, half,
-                                {{0, WithAlpha(light, 0.12f)},
-                                 {0.4f, WithAlpha(light, 0.069f)},
-                                 {0.61f, WithAlpha(light, 0)},
-                                 {0.61f, WithAlpha(dark, 0)},
-                                 {0.8f, WithAlpha(dark, 0.085f)},
-                                 {1, WithAlpha(dark, 0.2f)}})));
+                                 {{0, WithAlpha(light, 0.12f)},
+                                  {0.4f, WithAlpha(light, 0.069f)},
+                                  {0.61f, WithAlpha(light, 0)},
+                                  {0.61f, WithAlpha(dark, 0)},
+                                  {0.8f, WithAlpha(dark, 0.085f)},
+                                  {1, WithAlpha(dark, 0.2f)}})));
     out.push_back(L(Inset(tile, 0.006f), Solid(WithAlpha(art::kWhite, 0.12f)), 0.004f));
     for (const Spot& s : kSpots) AddCell(out, s);
     return out;
@@ -193,27 +193,29 @@ struct SvgWriter {
     std::string Paint(const Fill& f, const char* what) {
         if (f.kind == Fill::Kind::Solid) {
             const Color c = f.stops.empty() ? Color{} : f.stops[0].color;
-            return std::string(" ") + what + "=\"" + HexColor(c) + "\" " + what + "-opacity=\"" + Num(c.a) + "\"";
+            return std::string(" ") + what + "=\"" + HexColor(c) + "\" " + what + "-opacity=\"" + Num(c.a) +
+                   "\"";
         }
         const std::string id = Id("g");
         if (f.kind == Fill::Kind::Linear) {
-            defs += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + Num(f.from.x * k) +
-                    "\" y1=\"" + Num(f.from.y * k) + "\" x2=\"" + Num(f.to.x * k) + "\" y2=\"" + Num(f.to.y * k) +
-                    "\">";
+            defs += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+                    Num(f.from.x * k) + "\" y1=\"" + Num(f.from.y * k) + "\" x2=\"" + Num(f.to.x * k) +
+                    "\" y2=\"" + Num(f.to.y * k) + "\">";
         } else {
-            defs += "<radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" + Num(f.from.x * k) +
-                    "\" cy=\"" + Num(f.from.y * k) + "\" r=\"" +
+            defs += "<radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" +
+                    Num(f.from.x * k) + "\" cy=\"" + Num(f.from.y * k) + "\" r=\"" +
                     Num(std::hypot(f.to.x - f.from.x, f.to.y - f.from.y) * k) + "\">";
         }
         for (const Stop& s : f.stops)
-            defs += "<stop offset=\"" + Num(s.at) + "\" stop-color=\"" + HexColor(s.color) + "\" stop-opacity=\"" +
-                    Num(s.color.a) + "\"/>";
+            defs += "<stop offset=\"" + Num(s.at) + "\" stop-color=\"" + HexColor(s.color) +
+                    "\" stop-opacity=\"" + Num(s.color.a) + "\"/>";
         defs += f.kind == Fill::Kind::Linear ? "</linearGradient>\n" : "</radialGradient>\n";
         return std::string(" ") + what + "=\"url(#" + id + ")\"";
     }
 
     void Add(const Layer& l) {
-        std::string attrs = l.band > 0 ? Paint(l.fill, "stroke") + " stroke-width=\"" + Num(2 * l.band * k) + "\" fill=\"none\""
+        std::string attrs = l.band > 0 ? Paint(l.fill, "stroke") + " stroke-width=\"" + Num(2 * l.band * k) +
+                                             "\" fill=\"none\""
                                        : Paint(l.fill, "fill");
         if (!l.clip.corners.empty()) {
             const std::string id = Id("c");
@@ -224,9 +226,10 @@ struct SvgWriter {
             // The raster's soft edge is a ramp of this width; a Gaussian of about a third of it
             // spreads as much.
             const std::string id = Id("f");
-            defs += "<filter id=\"" + id +
-                    "\" x=\"-25%\" y=\"-25%\" width=\"150%\" height=\"150%\"><feGaussianBlur stdDeviation=\"" +
-                    Num(l.blur * k * 0.31f) + "\"/></filter>\n";
+            defs +=
+                "<filter id=\"" + id +
+                "\" x=\"-25%\" y=\"-25%\" width=\"150%\" height=\"150%\"><feGaussianBlur stdDeviation=\"" +
+                Num(l.blur * k * 0.31f) + "\"/></filter>\n";
             attrs += " filter=\"url(#" + id + ")\"";
         }
         body += "<path d=\"" + PathOf(l.shape, k) + "\"" + attrs + "/>\n";

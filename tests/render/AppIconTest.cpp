@@ -113,6 +113,7 @@ TEST(AppIconShapes, EverySizeIsTheSamePicture) {
         EXPECT_EQ(img.At(size / 2, size / 2).a, 1.f) << size;
         const std::vector<double> m = mean(img);
         const double tolerance = size < 48 ? 14.0 : 6.0;
-        for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(m[c], large[c], tolerance) << size << " channel " << c;
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(m[c], large[c], tolerance) << size << " channel " << c;
     }
 }
