@@ -74,8 +74,12 @@ inline constexpr Entry kKeys[] = {
     {"P", "pause"},
     {"N", "new game (the pause menu's)"},
     {"Escape", "back: closes a window, pauses the game"},
+    {"F1", "the rules (How to play), from any screen"},
     {"F11", "full screen on and off"},
     {"Ctrl+Q", "quit, as closing the window does"},
+    {"game controller",
+     "the d-pad or left stick move the ring, A taps, B is back, Start pauses, the left "
+     "shoulder opens the hammer and the right one the undo"},
 };
 
 inline constexpr Entry kEnvironment[] = {
