@@ -37,7 +37,10 @@ std::optional<std::string> IDataFolder::CopyAside(const std::string& name, const
     const auto text = ReadText(name);
     if (!text) return std::nullopt;
     for (int k = 1; k < 100; ++k) {
-        const std::string copy = name + "." + suffix + (k == 1 ? std::string() : "." + std::to_string(k));
+        std::string copy = name;
+        copy += '.';
+        copy += suffix;
+        if (k > 1) copy += '.' + std::to_string(k);
         if (Present(copy)) continue;
         if (WriteText(copy, *text)) return copy;
         return std::nullopt;
