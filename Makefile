@@ -2,7 +2,7 @@
 DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps \
-	desktop-file-utils appstream dpkg-dev file python3 clang clang-format clang-tidy libclang-rt-14-dev
+	desktop-file-utils appstream dpkg-dev file lintian librsvg2-bin python3 clang clang-format clang-tidy libclang-rt-14-dev
 
 .PHONY: play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve web-node test-web web-screens web-lighthouse
 
@@ -29,8 +29,12 @@ test: build-ci
 install: build-release
 	cmake --install build/release --prefix "$(PREFIX)"
 
+# Debian's build flags with every hardening feature (bindnow and PIE included), as a Debian
+# package of the game would be built; given on every configure, so a changed flag rebuilds.
+DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 deb: deps
-	cmake --preset package
+	cmake --preset package -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build --preset package
 	cd build/package && cpack -G DEB
 

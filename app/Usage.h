@@ -10,14 +10,38 @@ namespace hexmire::usage {
 struct Entry {
     const char* name;  // an option with its argument, a key, a variable, a file
     const char* text;
+    bool windowOnly = false;  // means nothing to hexmire-headless, so its page leaves it out
 };
 
 inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal places";
 
+// Lines of at most 80 columns, as a terminal and the manual page show them.
 inline constexpr const char* kSynopsis =
-    "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N] [--script FILE|-]\n"
-    "        [--demo-ads] [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]] [--verbose] [--help] "
-    "[--version]";
+    "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
+    "        [--script FILE|-] [--demo-ads] [--verbose] [--help] [--version]\n"
+    "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
+
+// hexmire-headless: the same program without the window, so --headless is not optional.
+inline constexpr const char* kHeadlessSummary = "Hexmire without its window, for scripts, tests and bots";
+
+inline constexpr const char* kHeadlessSynopsis =
+    "hexmire-headless --headless [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
+    "        [--script FILE|-] [--verbose] [--help] [--version]\n"
+    "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
+
+inline constexpr const char* kHeadlessDescription =
+    "hexmire-headless plays exactly as hexmire does, from the same scene data and on the same data "
+    "folder, but loads none of the window's libraries, so it starts in about half the time. It "
+    "runs scripts (one command per line; state prints the game as one line of JSON, so another "
+    "program can drive the game through a pipe) and the bot, which plays whole games and checks "
+    "them. It has no screenshot or locate command: those need the window's renderer. The options "
+    "are those of hexmire without the window's.";
+
+inline constexpr Entry kExitStatus[] = {
+    {"0", "the script or the bot ended without an error"},
+    {"1", "the game could not start, or the bot found an error"},
+    {"2", "a bad option, or a bad line of the script"},
+};
 
 inline constexpr const char* kDescription =
     "Move one of your cells along a free way to another place; when four or more equal cells "
@@ -31,7 +55,7 @@ inline constexpr Entry kOptions[] = {
     {"--asset-dir DIR", "read the scene data from DIR"},
     {"--seed N", "seed the game's source of chance (repeatable runs)"},
     {"--script FILE", "run the commands of FILE, or of standard input for '-'"},
-    {"--demo-ads", "show the built-in demonstration ads (no network; off by default)"},
+    {"--demo-ads", "show the built-in demonstration ads (no network; off by default)", true},
     {"--bot GAMES", "play GAMES whole games headless and print a summary"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
     {"--leave-randomly", "the bot leaves the game at random moments of its moves and checks every resume"},
@@ -50,17 +74,21 @@ inline constexpr Entry kKeys[] = {
     {"P", "pause"},
     {"N", "new game (the pause menu's)"},
     {"Escape", "back: closes a window, pauses the game"},
+    {"F1", "the rules (How to play), from any screen"},
     {"F11", "full screen on and off"},
     {"Ctrl+Q", "quit, as closing the window does"},
+    {"game controller",
+     "the d-pad or left stick move the ring, A taps, B is back, Start pauses, the left "
+     "shoulder opens the hammer and the right one the undo"},
 };
 
 inline constexpr Entry kEnvironment[] = {
     {"HEXMIRE_ASSET_DIR", "the scene data folder when --asset-dir is not given"},
-    {"HEXMIRE_FONT", "TrueType font for texts (default: DejaVu Sans, found through fontconfig)"},
-    {"HEXMIRE_FONT_BOLD", "font for bold texts"},
+    {"HEXMIRE_FONT", "TrueType font for texts (default: DejaVu Sans, found through fontconfig)", true},
+    {"HEXMIRE_FONT_BOLD", "font for bold texts", true},
     {"HEXMIRE_LOG", "info: write the informational log lines to standard error, as --verbose does"},
-    {"HEXMIRE_RENDERER", "software, accelerated or auto (default)"},
-    {"HEXMIRE_WINDOW", "the window's size, as WIDTHxHEIGHT"},
+    {"HEXMIRE_RENDERER", "software, accelerated or auto (default)", true},
+    {"HEXMIRE_WINDOW", "the window's size, as WIDTHxHEIGHT", true},
 };
 
 inline constexpr Entry kFiles[] = {
@@ -68,33 +96,47 @@ inline constexpr Entry kFiles[] = {
     {"<prefix>/share/hexmire", "the scene data of an installed game"},
 };
 
-// The --help text.
+// `text` wrapped at 80 columns, every line after the first indented by `indent` spaces; `first`
+// is how many columns the first line already holds.
+inline std::string Wrap(std::string_view text, std::size_t indent, std::size_t first) {
+    constexpr std::size_t kColumns = 80;
+    std::string out, line;
+    std::size_t used = first;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        if (!line.empty() && used + line.size() + 1 + word.size() > kColumns) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+            used = indent;
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        at = end + 1;
+    }
+    return out + line + "\n";
+}
+
+// The --help text, no line longer than 80 columns.
 inline std::string Text() {
+    constexpr std::size_t kTextColumn = 24;
     auto section = [](std::string& out, const char* title, const auto& entries) {
         out += "\n";
         out += title;
         out += ":\n";
         for (const Entry& e : entries) {
             std::string name = std::string("  ") + e.name;
-            name.resize(std::max<std::size_t>(name.size() + 2, 24), ' ');
-            out += name + e.text + "\n";
+            // A name too long for its column has its text on the next line.
+            if (name.size() + 2 > kTextColumn)
+                name += "\n" + std::string(kTextColumn, ' ');
+            else
+                name.resize(kTextColumn, ' ');
+            out += name + Wrap(e.text, kTextColumn, kTextColumn);
         }
     };
     std::string out = std::string("usage: ") + kSynopsis + "\n\n" + "hexmire: " + kSummary + ".\n";
-    // The description, wrapped at 80 columns.
-    std::string line;
-    for (std::size_t at = 0; at < std::char_traits<char>::length(kDescription);) {
-        std::size_t end = std::string_view(kDescription).find(' ', at);
-        if (end == std::string_view::npos) end = std::char_traits<char>::length(kDescription);
-        const std::string word(kDescription + at, kDescription + end);
-        if (!line.empty() && line.size() + 1 + word.size() > 80) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        at = end + 1;
-    }
-    out += line + "\n";
+    out += Wrap(kDescription, 0, 0);
     section(out, "options", kOptions);
     section(out, "keys in the window", kKeys);
     section(out, "environment", kEnvironment);

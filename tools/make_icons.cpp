@@ -1,11 +1,13 @@
 // Paints the application icon into a hicolor icon tree at build time:
-//   make_icons OUTDIR NAME   writes OUTDIR/{48x48,128x128,256x256}/apps/NAME.png and
-//                            OUTDIR/scalable/apps/NAME.svg
+//   make_icons OUTDIR NAME   writes OUTDIR/SIZExSIZE/apps/NAME.png for every size the desktops
+//                            ask for, OUTDIR/scalable/apps/NAME.svg (paths, from the same shapes)
+//                            and OUTDIR/symbolic/apps/NAME-symbolic.svg
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "render/AppIcon.h"
+#include "render/AppIconShapes.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ bool Write(const std::filesystem::path& path, const void* data, std::size_t size
     return static_cast<bool>(out);
 }
 
+bool Write(const std::filesystem::path& path, const std::string& text) {
+    return Write(path, text.data(), text.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,12 +34,13 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     const std::string name = argv[2];
-    for (const int size : {48, 128, 256}) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         const auto png = hexmire::EncodePngRgba(hexmire::AppIcon(size));
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         if (png.empty() || !Write(dir / folder / "apps" / (name + ".png"), png.data(), png.size())) return 1;
     }
-    // The scalable icon carries a large painting, so it stays sharp at any size a launcher shows.
-    const std::string svg = hexmire::WrapInSvg(hexmire::AppIcon(512));
-    return Write(dir / "scalable" / "apps" / (name + ".svg"), svg.data(), svg.size()) ? 0 : 1;
+    if (!Write(dir / "scalable" / "apps" / (name + ".svg"), hexmire::icon::AppIconSvg(256))) return 1;
+    return Write(dir / "symbolic" / "apps" / (name + "-symbolic.svg"), hexmire::icon::AppIconSymbolicSvg())
+               ? 0
+               : 1;
 }

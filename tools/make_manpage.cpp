@@ -1,5 +1,6 @@
-// Writes the manual page hexmire.6 from the text `hexmire --help` prints (app/Usage.h).
-//   make_manpage VERSION OUTFILE
+// Writes a manual page from the text `hexmire --help` prints (app/Usage.h):
+//   make_manpage VERSION OUTFILE [hexmire|hexmire-headless]   (hexmire when not given)
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -26,10 +27,12 @@ std::string Roff(const std::string& text) {
 // How an entry's name is set: as it is, bold, or a bold option with its argument in italics.
 enum class Name { Plain, Bold, Option };
 
+// `headless`: the page of hexmire-headless, which leaves out what only the window has.
 template <typename Entries>
-void Section(std::ostream& out, const char* title, const Entries& entries, Name style) {
+void Section(std::ostream& out, const char* title, const Entries& entries, Name style, bool headless) {
     out << ".SH " << title << "\n";
     for (const hexmire::usage::Entry& e : entries) {
+        if (headless && e.windowOnly) continue;
         out << ".TP\n";
         const std::string name = e.name;
         const auto space = name.find(' ');
@@ -41,32 +44,41 @@ void Section(std::ostream& out, const char* title, const Entries& entries, Name 
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_manpage VERSION OUTFILE\n";
-        return 2;
-    }
-    namespace u = hexmire::usage;
-    std::ofstream out(argv[2], std::ios::trunc);
-    out << ".TH HEXMIRE 6 \"\" \"hexmire " << argv[1] << "\" \"Games\"\n";
-    out << ".SH NAME\nhexmire \\- " << Roff(u::kSummary) << "\n";
-    out << ".SH SYNOPSIS\n.nf\n";
-    const std::string synopsis = u::kSynopsis;
+void Lines(std::ostream& out, const std::string& text) {
     std::size_t start = 0;
-    while (start <= synopsis.size()) {
-        const auto end = synopsis.find('\n', start);
-        out << Roff(synopsis.substr(start, end == std::string::npos ? std::string::npos : end - start))
-            << "\n";
+    while (start <= text.size()) {
+        const auto end = text.find('\n', start);
+        out << Roff(text.substr(start, end == std::string::npos ? std::string::npos : end - start)) << "\n";
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    out << ".fi\n.SH DESCRIPTION\n" << Roff(u::kDescription) << "\n";
-    Section(out, "OPTIONS", u::kOptions, Name::Option);
-    Section(out, "KEYS", u::kKeys, Name::Bold);
-    Section(out, "ENVIRONMENT", u::kEnvironment, Name::Bold);
-    Section(out, "FILES", u::kFiles, Name::Plain);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string page = argc == 4 ? argv[3] : "hexmire";
+    if ((argc != 3 && argc != 4) || (page != "hexmire" && page != "hexmire-headless")) {
+        std::cerr << "usage: make_manpage VERSION OUTFILE [hexmire|hexmire-headless]\n";
+        return 2;
+    }
+    namespace u = hexmire::usage;
+    const bool headless = page == "hexmire-headless";
+    std::string title = page;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::ofstream out(argv[2], std::ios::trunc);
+    out << ".TH " << Roff(title) << " 6 \"\" \"hexmire " << argv[1] << "\" \"Games\"\n";
+    out << ".SH NAME\n"
+        << Roff(page) << " \\- " << Roff(headless ? u::kHeadlessSummary : u::kSummary) << "\n";
+    out << ".SH SYNOPSIS\n.nf\n";
+    Lines(out, headless ? u::kHeadlessSynopsis : u::kSynopsis);
+    out << ".fi\n.SH DESCRIPTION\n" << Roff(headless ? u::kHeadlessDescription : u::kDescription) << "\n";
+    Section(out, "OPTIONS", u::kOptions, Name::Option, headless);
+    if (!headless) Section(out, "KEYS", u::kKeys, Name::Bold, headless);
+    Section(out, "ENVIRONMENT", u::kEnvironment, Name::Bold, headless);
+    Section(out, "FILES", u::kFiles, Name::Plain, headless);
+    if (headless) Section(out, "EXIT STATUS", u::kExitStatus, Name::Bold, headless);
+    out << ".SH SEE ALSO\n" << (headless ? "\\fBhexmire\\fP(6)" : "\\fBhexmire\\-headless\\fP(6)") << "\n";
     out.close();
     if (!out) {
         std::cerr << "error: cannot write " << argv[2] << "\n";

@@ -26,6 +26,7 @@
 #include "desktop/DesktopCommands.h"
 #include "desktop/DesktopShare.h"
 #include "desktop/DesktopSystem.h"
+#include "desktop/Gamepad.h"
 #include "desktop/Keyboard.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
@@ -101,23 +102,39 @@ class Window {
     bool Open(RendererChoice choice, std::shared_ptr<const PictureRegistry> registry) {
         registry_ = std::move(registry);
         int w = 540, h = 960;
-        if (!ParseWindowSize(std::getenv("HEXMIRE_WINDOW"), w, h)) {
-            SDL_Rect usable{};
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
-                h = std::max(320, usable.h - 60);
-                w = h * 9 / 16;
-            }
+        const bool given = ParseWindowSize(std::getenv("HEXMIRE_WINDOW"), w, h);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+        if (!given) {
+            const DesktopRect first = FirstWindowSize(dpi, 1.f, {usable.x, usable.y, usable.w, usable.h});
+            w = first.w;
+            h = first.h;
         }
         bool accelerated =
             choice == RendererChoice::Accelerated || (choice == RendererChoice::Auto && HasGpuNode());
+        bool opened = false;
         if (accelerated && TryOpen(w, h, true)) {
-            if (choice == RendererChoice::Auto && SoftwareGl(renderer_)) {
+            if (choice == RendererChoice::Auto && SoftwareGl(renderer_))
                 Close();
-            } else {
-                return true;
+            else
+                opened = true;
+        }
+        if (!opened && !TryOpen(w, h, false)) return false;
+        if (!given) {
+            // A window system that scales windows itself has given more pixels than units: the
+            // density is partly its business, and the size is told in its units.
+            int ow = 0, oh = 0;
+            OutputSize(ow, oh);
+            const float perUnit = static_cast<float>(ow) / static_cast<float>(std::max(1, w));
+            if (perUnit > 1.01f) {
+                const DesktopRect first =
+                    FirstWindowSize(dpi, perUnit, {usable.x, usable.y, usable.w, usable.h});
+                SDL_SetWindowSize(window_, first.w, first.h);
             }
         }
-        return TryOpen(w, h, false);
+        return true;
     }
 
     void Close() {
@@ -232,6 +249,15 @@ class Loop {
     // Sees every event first (the window's place keeper).
     void Observe(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
 
+    // A controller's button (or the script's `pad`): the keyboard's actions, B the back key.
+    bool Pad(PadButton button) {
+        if (button == PadButton::B) {
+            heldBack_ = true;
+            return true;
+        }
+        return keys_ && keys_->Act(ActionForPad(button));
+    }
+
     // Handles one event; returns whether it may change the game or the picture.
     bool Handle(const SDL_Event& ev, bool scripted) {
         if (observer_) observer_(ev);
@@ -286,6 +312,28 @@ class Loop {
                     return true;
                 }
                 return keys_ && keys_->Act(ActionForKey(ev.key.keysym.sym, ev.key.keysym.mod));
+            case SDL_CONTROLLERDEVICEADDED:
+                // Plugged in now or present at the start: opened, so its buttons come as events.
+                if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads_.push_back(pad);
+                return false;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == ev.cdevice.which) {
+                        SDL_GameControllerClose(*it);
+                        pads_.erase(it);
+                        break;
+                    }
+                return false;
+            case SDL_CONTROLLERBUTTONDOWN: {
+                if (scripted) return false;
+                const auto button = PadButtonOf(ev.cbutton.button);
+                return button && Pad(*button);
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                if (scripted) return false;
+                const auto step = stick_.Move(ev.caxis.axis, ev.caxis.value);
+                return step && Pad(*step);
+            }
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive as mouse events too (SDL's default), so a finger taps like the mouse.
                 if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
@@ -501,6 +549,8 @@ class Loop {
     ViewObject* pressed_ = nullptr;
     std::vector<ViewObject*> heldTaps_;  // taken by the next frame
     bool heldBack_ = false;
+    std::vector<SDL_GameController*> pads_;
+    StickSteps stick_;
     std::uint64_t signature_ = 0;
 #ifdef __EMSCRIPTEN__
     Uint64 last_ = 0;
@@ -622,7 +672,11 @@ int RunDesktop(const GameOptions& options, const std::string& script,
         loop.SetKeyboard(keysHeld.get());
         window.Show();
         loop.Step(0);  // start-up: pending starts run before the first picture
-                       // After the first picture, so the check costs no start-up time.
+        // Controllers after the first picture, so looking for them costs no start-up time; those
+        // present are announced as added, as a controller plugged in later is.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Info(std::string("no game controllers: ") + SDL_GetError());
+            // After the first picture, so the check costs no start-up time.
 #ifdef __EMSCRIPTEN__
         ProbeDataFolder(game.Data());  // the page's storage reports itself, once, under the title
 #else
@@ -640,6 +694,24 @@ int RunDesktop(const GameOptions& options, const std::string& script,
             RegisterCommands(runner);
             // Clicks and keys of the window reach the game between script lines (a test that
             // clicks real pixels).
+            // A controller's button, down the same path as a real one's.
+            runner.AddCommand("pad", [&loop](const ScriptRunner::Args& a) {
+                ScriptRunner::ExpectArgs(a, 1, 1, "pad up|down|left|right|a|b|start|lb|rb");
+                const auto button = PadButtonNamed(a[0]);
+                if (!button) throw ScriptError("pad: expected up, down, left, right, a, b, start, lb or rb");
+                loop.Pad(*button);
+                loop.ScriptFrame();
+            });
+            // Where the focus ring is, for the tests that play with it.
+            runner.AddStateField([keys = keysHeld.get()](nlohmann::json& out) {
+                const KeyboardControl::Focus f = keys->Where();
+                if (!f.shown)
+                    out["focus"] = nullptr;
+                else if (f.onBoard)
+                    out["focus"] = {{"place", {f.i, f.j}}};
+                else
+                    out["focus"] = {{"button", f.button}};
+            });
             runner.AddCommand("window-input", [&loop](const ScriptRunner::Args& a) {
                 ScriptRunner::ExpectArgs(a, 1, 1, "window-input on|off");
                 if (a[0] != "on" && a[0] != "off") throw ScriptError("window-input: expected on or off");

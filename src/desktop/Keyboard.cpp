@@ -13,6 +13,7 @@
 #include "engine/ViewObject.h"
 #include "scene/GameScene.h"
 #include "view/Images.h"
+#include "view/screens/UIController.h"
 
 namespace hexmire {
 
@@ -77,6 +78,8 @@ KeyAction ActionForKey(std::int32_t key, std::uint16_t mod) {
             return KeyAction::Pause;
         case SDLK_n:
             return KeyAction::NewGame;
+        case SDLK_F1:
+            return KeyAction::Help;
         default:
             return KeyAction::None;
     }
@@ -127,6 +130,20 @@ KeyboardControl::KeyboardControl(Engine& engine, GameScene* scene, std::function
 
 bool KeyboardControl::RingShown() const {
     return ring_->ActiveSelf();
+}
+
+KeyboardControl::Focus KeyboardControl::Where() const {
+    Focus f;
+    f.shown = RingShown();
+    if (!f.shown) return f;
+    f.onBoard = mode_ == Mode::Board;
+    if (f.onBoard) {
+        f.i = placeI_;
+        f.j = placeJ_;
+    } else if (button_) {
+        f.button = button_->name;
+    }
+    return f;
 }
 
 void KeyboardControl::Look() {
@@ -289,6 +306,11 @@ bool KeyboardControl::Act(KeyAction action) {
     if (action == KeyAction::None) return false;
     if (action == KeyAction::Quit) {
         if (quit_) quit_();
+        return true;
+    }
+    if (action == KeyAction::Help) {
+        if (!scene_ || !scene_->ui) return false;
+        scene_->ui->ShowHelpAnywhere();
         return true;
     }
     Look();

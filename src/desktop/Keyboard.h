@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "render/DrawList.h"
@@ -28,11 +29,13 @@ enum class KeyAction {
     Hammer,
     Pause,
     NewGame,
+    Help,
     Quit
 };
 
 // Arrows and h j k l move, Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
-// buttons, U undo, Shift+H hammer (h alone moves left), P pause, N new game, Ctrl+Q quit.
+// buttons, U undo, Shift+H hammer (h alone moves left), P pause, N new game, F1 the rules,
+// Ctrl+Q quit.
 // `key` is an SDL_Keycode, `modifiers` SDL's KMOD_ bits.
 KeyAction ActionForKey(std::int32_t key, std::uint16_t modifiers);
 // Held down, the moving keys repeat; the others act once.
@@ -57,6 +60,12 @@ class KeyboardControl {
     void BeforeDraw();
     // Whether the ring is shown, and on what.
     bool RingShown() const;
+    struct Focus {
+        bool shown = false, onBoard = false;
+        int i = -1, j = -1;  // the place, on the board
+        std::string button;  // the button's name, off it
+    };
+    Focus Where() const;
     ViewObject* Ring() const { return ring_; }
 
   private:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Preferences.h"
 
@@ -51,6 +52,26 @@ void SaveWindowPlace(IPreferences& prefs, const WindowPlace& place) {
     set(K::kWidth, place.rect.w);
     set(K::kHeight, place.rect.h);
     set(K::kFullScreen, place.fullScreen ? 1 : 0);
+}
+
+DesktopRect FirstWindowSize(float dpi, float pixelsPerUnit, const DesktopRect& usable) {
+    constexpr float kUsualDpi = 96.f;
+    constexpr int kBaseWidth = 540, kBaseHeight = 960, kFrameRoom = 60;
+    float scale = dpi > 0 ? dpi / kUsualDpi : 1.f;
+    scale /= std::max(1.f, pixelsPerUnit);
+    scale = std::clamp(std::round(scale * 4.f) / 4.f, 1.f, 8.f);
+    int w = static_cast<int>(std::lround(kBaseWidth * scale)),
+        h = static_cast<int>(std::lround(kBaseHeight * scale));
+    // The picture keeps 9 : 16, so the window shrinks by whichever side is short of room.
+    if (usable.h > 0 && h > usable.h - kFrameRoom) {
+        h = std::max(320, usable.h - kFrameRoom);
+        w = h * 9 / 16;
+    }
+    if (usable.w > 0 && w > usable.w - kFrameRoom) {
+        w = std::max(180, usable.w - kFrameRoom);
+        h = w * 16 / 9;
+    }
+    return {0, 0, w, h};
 }
 
 WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& displays, int minWidth,

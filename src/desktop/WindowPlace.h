@@ -41,6 +41,14 @@ void SaveWindowPlace(IPreferences& prefs, const WindowPlace& place);
 WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& displays, int minWidth,
                           int minHeight);
 
+// The size of the first window (no place kept): 540 × 960 at the desktop's usual 96 dots per
+// inch, as much larger as the display's density is (in steps of a quarter), never smaller, and
+// shrunk to fit the usable area with room for the window's frame. `dpi` is the display's density
+// (0 when unknown); `pixelsPerUnit` how many pixels a window unit has when the window system
+// scales windows itself (a high-density window's pixels per point), which that scale already
+// covers. The size is in window units.
+DesktopRect FirstWindowSize(float dpi, float pixelsPerUnit, const DesktopRect& usable);
+
 // Keeps the window's place in the preferences as the player moves, resizes and switches full
 // screen, and puts a new window back where the last one was.
 class WindowPlaceKeeper {

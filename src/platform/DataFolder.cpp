@@ -40,7 +40,7 @@ std::optional<std::string> IDataFolder::CopyAside(const std::string& name, const
         std::string copy = name;
         copy += '.';
         copy += suffix;
-        if (k > 1) copy += "." + std::to_string(k);
+        if (k > 1) copy += '.' + std::to_string(k);
         if (Present(copy)) continue;
         if (WriteText(copy, *text)) return copy;
         return std::nullopt;

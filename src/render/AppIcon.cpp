@@ -38,25 +38,4 @@ std::vector<std::uint8_t> EncodePngRgba(const Image& image) {
     return out;
 }
 
-std::string WrapInSvg(const Image& image) {
-    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::vector<std::uint8_t> png = EncodePngRgba(image);
-    std::string b64;
-    b64.reserve((png.size() + 2) / 3 * 4);
-    for (std::size_t k = 0; k < png.size(); k += 3) {
-        const unsigned n = static_cast<unsigned>(png[k]) << 16 |
-                           (k + 1 < png.size() ? static_cast<unsigned>(png[k + 1]) << 8 : 0u) |
-                           (k + 2 < png.size() ? static_cast<unsigned>(png[k + 2]) : 0u);
-        b64 += kDigits[n >> 18 & 63];
-        b64 += kDigits[n >> 12 & 63];
-        b64 += k + 1 < png.size() ? kDigits[n >> 6 & 63] : '=';
-        b64 += k + 2 < png.size() ? kDigits[n & 63] : '=';
-    }
-    const std::string w = std::to_string(image.width), h = std::to_string(image.height);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n  <image width=\"" + w +
-           "\" height=\"" + h + "\" href=\"data:image/png;base64," + b64 + "\"/>\n</svg>\n";
-}
-
 }  // namespace hexmire

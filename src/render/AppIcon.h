@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "render/PictureArt.h"
@@ -8,7 +7,8 @@
 namespace hexmire {
 
 // The application's icon at size × size pixels, painted by the game's own picture code (the
-// picture "icon.app": the game's cells as a cluster on a rounded tile).
+// picture "icon.app": the game's cells as a cluster on a rounded tile) from the shapes of
+// render/AppIconShapes.h, which also give the scalable icon.
 Image AppIcon(int size);
 // The same cells over a tile that fills the whole square, for launchers that cut their own
 // outline (a web app's "maskable" icon).
@@ -16,8 +16,5 @@ Image AppIconFullBleed(int size);
 
 // PNG bytes of an RGBA picture, alpha kept; empty on failure.
 std::vector<std::uint8_t> EncodePngRgba(const Image& image);
-
-// A scalable icon: an SVG document that shows `image` (embedded as PNG) over its whole area.
-std::string WrapInSvg(const Image& image);
 
 }  // namespace hexmire

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "render/AppIconShapes.h"
 #include "render/PictureArtCanvas.h"
 #include "render/PictureArtMask.h"
 #include "render/WordGlyphs.h"
@@ -180,19 +181,10 @@ void PaintLogo(Canvas& cv) {
     PaintWord(cv, "HEXMIRE", name, W * 0.02f, H * 0.5f, W * 0.96f, H * 0.5f);
 }
 
+// The icon's own definition (render/AppIconShapes), which the scalable icon is written from too.
 void PaintAppIcon(Canvas& cv) {
     const Square q = SquareOf(cv);
-    const P c = q.At(0.5f, 0.5f);
-    const float half = q.L(0.47f);
-    auto body = [&](P p) { return Box(p, c, {half, half}, q.L(0.2f)); };
-    cv.Fill([&](P p) { return body(p - P{0, q.L(0.012f)}); }, WithAlpha(kShadow, 0.45f), q.L(0.03f));
-    cv.Paint(body, [&](P p) {
-        const Color g = Mix(BackgroundTop(), BackgroundBottom(), (p.y - (c.y - half)) / (2 * half));
-        const float r = Len(p - q.At(0.5f, 0.45f)) / half;
-        return Mix(Shade(g, 0.12f), Shade(g, -0.2f), r * r);
-    });
-    cv.Fill([&](P p) { return std::abs(body(p) + q.L(0.006f)) - q.L(0.004f); }, WithAlpha(kWhite, 0.12f));
-    PaintCluster(cv, c.x, c.y, q.L(0.26f));
+    PaintAppIconLayers(cv, q.o.x, q.o.y, q.s);
 }
 
 }  // namespace

@@ -110,7 +110,9 @@ std::string FindAssetDir(const AssetSearch& search) {
     return {};
 }
 
-std::string FindAssetDir(const std::string& given) {
+namespace {
+
+AssetSearch RunningSearch(const std::string& given) {
     AssetSearch s;
     s.given = given;
     if (const char* env = std::getenv("HEXMIRE_ASSET_DIR")) s.environment = env;
@@ -126,7 +128,19 @@ std::string FindAssetDir(const std::string& given) {
 #ifdef HEXMIRE_DATA_FROM_BIN
     s.fromBin = HEXMIRE_DATA_FROM_BIN;
 #endif
-    return FindAssetDir(s);
+    return s;
+}
+
+}  // namespace
+
+std::string FindAssetDir(const std::string& given) {
+    return FindAssetDir(RunningSearch(given));
+}
+
+std::string InstalledAssetDir() {
+    const AssetSearch s = RunningSearch({});
+    if (s.exeDir.empty() || s.fromBin.empty()) return "<prefix>/share/hexmire";
+    return (std::filesystem::path(s.exeDir) / s.fromBin).lexically_normal().string();
 }
 
 std::string CheckLayout(const FieldType& f) {
@@ -420,9 +434,9 @@ void CheckTweens(const json& doc, const std::string& file, float scoreTime) {
 
 SceneData LoadSceneData(const std::string& dir) {
     if (dir.empty())
-        throw SceneDataError(
-            "no scene data folder found (looked for " + std::string(SceneData::kFieldsFile) +
-            " in <prefix>/share/hexmire); name one with --asset-dir DIR or HEXMIRE_ASSET_DIR");
+        throw SceneDataError("no scene data folder found (looked for " + std::string(SceneData::kFieldsFile) +
+                             " in " + InstalledAssetDir() +
+                             "); name one with --asset-dir DIR or HEXMIRE_ASSET_DIR");
     SceneData out;
     out.dir = dir;
     const std::string fields = dir + "/" + SceneData::kFieldsFile;

@@ -66,6 +66,9 @@ struct AssetSearch {
 std::string FindAssetDir(const AssetSearch& search);
 // The same for the running executable, its environment and the folders compiled in.
 std::string FindAssetDir(const std::string& given = {});
+// Where the running executable looks for an installed game's scene data (<prefix>/share/hexmire
+// beside its own folder), for messages that say where nothing was found.
+std::string InstalledAssetDir();
 
 // Reads and checks the three files; throws SceneDataError naming the file and the entry (an
 // empty `dir`: no scene data was found).

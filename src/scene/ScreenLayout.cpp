@@ -28,6 +28,7 @@ constexpr const char* kMoved[] = {
     "GameCanvas/InGameUI/InGameButtons/Hammer",
     "GameCanvas/InGameUI/InGameButtons/Undo",
     "MainScreen/Settings",
+    "MainScreen/MainHelp",
     "MainScreen/CoinsPlate",
     "MainScreen/Logo",
     "MainScreen/Title",
@@ -256,6 +257,11 @@ void ScreenLayout::LayOutMainScreen(Vec2 canvas) {
         const Vec2 half = settings->Rect().size * 0.5f;
         settings->localPosition.x = -canvas.x / 2 + kCornerInset + half.x;
         settings->localPosition.y = kCornerTop - half.y;
+        // The rules' button keeps its place beside the settings.
+        if (ViewObject* help = Find("MainScreen/MainHelp")) {
+            help->localPosition.x = settings->localPosition.x + 80;
+            help->localPosition.y = settings->localPosition.y;
+        }
     }
     if (ViewObject* coins = Find("MainScreen/CoinsPlate"))
         coins->localPosition.x = canvas.x / 2 - kCornerInset - coins->Rect().size.x / 2;

@@ -204,6 +204,8 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
     ui->mainScreen = s.mainScreen;
     ViewObject* m = s.mainScreen;
     RoundBtn(m, "Settings", images::kIconGear, 64, -226, 428);
+    // The rules one tap from the first screen, beside the settings that also hold them.
+    RoundBtn(m, "MainHelp", images::kIconHelp, 64, -146, 428);
     ViewObject* plate = Pic(m, "CoinsPlate", pic::kHud, {176, 52}, pal::kHud, 162, 428);
     Deco(plate, "Coin", images::kIconCoin, {32, 32}, pal::kTextLight, -62, 0);
     Txt(plate, "MenuCoins", "0", {110, 40}, {26, pal::kTextLight, true}, 14, 0)->AddComponent<Coins>();
@@ -257,6 +259,7 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
         WideBtn(m, "Rate", pic::kSecondary, pal::kSecondary, {220, 62}, 0, -428, "Rate us", pic::kStar);
     On(ui->btnRate, ui, "ShowRate", &UIController::ShowRate);
     On(m->Find("Settings"), ui, "ShowSettings", &UIController::ShowSettings);
+    On(m->Find("MainHelp"), ui, "ShowHelpAnywhere", &UIController::ShowHelpAnywhere);
 }
 
 // ------------------------------------------------------------------ in-game screen

@@ -99,6 +99,7 @@ TEST(KeyboardFocus, KeysMapToActions) {
         {SDLK_h, KMOD_LSHIFT, KeyAction::Hammer},
         {SDLK_p, 0, KeyAction::Pause},
         {SDLK_n, 0, KeyAction::NewGame},
+        {SDLK_F1, 0, KeyAction::Help},
         {SDLK_q, KMOD_LCTRL, KeyAction::Quit},
         {SDLK_q, 0, KeyAction::None},
         {SDLK_u, KMOD_LCTRL, KeyAction::None},

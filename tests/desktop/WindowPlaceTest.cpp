@@ -56,3 +56,32 @@ TEST(WindowPlace, ThePlaceIsKeptInThePreferencesWhole) {
         EXPECT_FALSE(LoadWindowPlace(partial)) << key;
     }
 }
+
+TEST(WindowPlace, TheFirstWindowFollowsTheDisplaysDensity) {
+    const DesktopRect hd{0, 0, 1920, 1050}, uhd{0, 0, 3840, 2110}, laptop{0, 0, 1366, 740}, unknown{};
+    struct Case {
+        const char* what;
+        float dpi, perUnit;
+        DesktopRect usable;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"the usual density", 96, 1, hd, 540, 960},
+        {"density unknown", 0, 1, hd, 540, 960},
+        {"a 4K screen at 192 dpi: twice as large", 192, 1, uhd, 1080, 1920},
+        {"120 dpi: a quarter larger", 120, 1, uhd, 675, 1200},
+        {"a step is a quarter: 104 dpi is the usual size", 104, 1, uhd, 540, 960},
+        {"a low density never shrinks it", 72, 1, hd, 540, 960},
+        {"the system scales by 2 itself: nothing more", 192, 2, {0, 0, 1920, 1055}, 540, 960},
+        {"the system scales by 2 of 3: the rest", 288, 2, {0, 0, 1280, 1600}, 810, 1440},
+        {"192 dpi on a short display: as tall as room allows", 192, 1, hd, 556, 990},
+        {"a small laptop screen", 96, 1, laptop, 382, 680},
+        {"no usable area known: the size alone", 192, 1, unknown, 1080, 1920},
+        {"a narrow display: as wide as room allows", 192, 1, {0, 0, 800, 3000}, 740, 1315},
+    };
+    for (const Case& c : cases) {
+        const DesktopRect got = FirstWindowSize(c.dpi, c.perUnit, c.usable);
+        EXPECT_EQ(got.w, c.w) << c.what;
+        EXPECT_EQ(got.h, c.h) << c.what;
+    }
+}

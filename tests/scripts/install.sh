@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 id=io.hexmire.Hexmire
 share="$prefix/share"
 for f in bin/hexmire share/hexmire/fields.json share/hexmire/tutorial.json "share/applications/$id.desktop" \
-  "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man6/hexmire.6; do
+  "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man6/hexmire.6.gz \
+  share/man/man6/hexmire-headless.6.gz bin/hexmire-headless share/doc/hexmire/copyright share/doc/hexmire/changelog.gz; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -e "$share/hexmire/README.md" ] && fail "the scene data's README is installed"
@@ -30,26 +31,70 @@ desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-va
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 
 # Each icon is a PNG of its size, with an alpha channel (colour type 6).
-for size in 48 128 256; do
+for size in 16 22 24 32 48 64 128 256 512; do
   png="$share/icons/hicolor/${size}x$size/apps/$id.png"
   [ -s "$png" ] || fail "no $size px icon"
   got=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(33); print(*struct.unpack(">II", d[16:24]), d[25])' "$png")
   [ "$got" = "$size $size 6" ] || fail "the $size px icon is $got (width height colour type)"
 done
-grep -q '<image[^>]*href="data:image/png;base64,' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon holds no picture"
+# The scalable and the symbolic icon are drawn in paths, no picture inside; drawn by another
+# program, the scalable one is the 256 px icon (both come from one definition of the icon).
+svg="$share/icons/hicolor/scalable/apps/$id.svg"
+symbolic="$share/icons/hicolor/symbolic/apps/$id-symbolic.svg"
+for f in "$svg" "$symbolic"; do
+  [ -s "$f" ] || fail "$f is not installed"
+  grep -q '<image' "$f" && fail "$f holds a picture"
+  grep -q '<path d="M' "$f" || fail "$f has no paths"
+done
+[ "$(grep -o 'fill="#[0-9a-f]*"' "$symbolic" | sort -u | wc -l)" = 1 ] || fail "the symbolic icon is not of one colour"
+command -v rsvg-convert >/dev/null 2>&1 || fail "rsvg-convert is missing (make deps installs librsvg2-bin)"
+rsvg-convert -w 256 -h 256 "$svg" -o "$work/svg256.png" || fail "rsvg-convert cannot draw the scalable icon"
+python3 - "$work/svg256.png" "$share/icons/hicolor/256x256/apps/$id.png" "$(dirname "$0")" <<'PY' || fail "the scalable icon is not the painted one"
+import sys
+sys.path.insert(0, sys.argv[3])
+from png_pixels import read_png
+(w1, h1, c1, a), (w2, h2, c2, b) = read_png(sys.argv[1]), read_png(sys.argv[2])
+assert (w1, h1, c1) == (w2, h2, c2) == (256, 256, 4), ((w1, h1, c1), (w2, h2, c2))
+# Premultiplied, so a colour where nothing shows does not count.
+diff, worst = 0, 0
+for ra, rb in zip(a, b):
+    for x in range(0, 256 * 4, 4):
+        pa, pb = ra[x + 3] / 255, rb[x + 3] / 255
+        d = max(abs(ra[x + k] * pa - rb[x + k] * pb) for k in range(3))
+        d = max(d, abs(ra[x + 3] - rb[x + 3]))
+        diff += d
+        worst = max(worst, d)
+mean = diff / (256 * 256)
+print(f"scalable icon against the painted one: mean difference {mean:.2f}, worst {worst:.0f} (of 255)")
+assert mean < 4, mean
+PY
 
-# The manual page tells every option --help tells.
+# Each manual page tells every option its program's --help tells (hexmire-headless's page leaves out
+# the window's --demo-ads), and --help fits a terminal of 80 columns.
 installed="$prefix/bin/hexmire"
 options=$("$installed" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
 [ -n "$options" ] || fail "--help lists no option"
-if command -v man >/dev/null 2>&1; then
-  page=$(MANWIDTH=200 man -l "$share/man/man6/hexmire.6" 2>/dev/null)
-else
-  page=$(sed 's/\\-/-/g' "$share/man/man6/hexmire.6")
-fi
-for o in $options; do
-  grep -q -- "$o" <<<"$page" || fail "the manual page does not tell $o"
+"$installed" --help | awk 'length > 80 { print; bad = 1 } END { exit bad }' || fail "--help has lines longer than 80 columns"
+for page in hexmire hexmire-headless; do
+  gz="$share/man/man6/$page.6.gz"
+  if command -v man >/dev/null 2>&1; then
+    text=$(MANWIDTH=200 man -l "$gz" 2>/dev/null)
+  else
+    text=$(zcat "$gz" | sed 's/\\-/-/g')
+  fi
+  grep -q "^NAME" <<<"$text" || fail "$page.6 has no NAME section"
+  grep -q "$page" <<<"$text" || fail "$page.6 does not name $page"
+  for o in $options; do
+    [ "$page" = hexmire-headless ] && [ "$o" = --demo-ads ] && continue
+    grep -q -- "$o" <<<"$text" || fail "the manual page $page.6 does not tell $o"
+  done
 done
+if command -v man >/dev/null 2>&1; then
+  MANWIDTH=80 man -l "$share/man/man6/hexmire.6.gz" 2>/dev/null | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' |
+    awk 'length > 80 { print; bad = 1 } END { exit bad }' || fail "the SYNOPSIS runs past 80 columns"
+fi
+zcat "$share/doc/hexmire/changelog.gz" | head -1 | grep -q "^hexmire ($("$installed" --version | sed 's/^hexmire //'))" ||
+  fail "the changelog's newest entry is not this version"
 
 # Play from elsewhere: the tutorial's guided move, a screenshot, quit.
 mkdir -p "$work/elsewhere" "$work/scripts" "$work/out"
@@ -103,6 +148,8 @@ s=(--headless --data-dir "$work/data2" --script "$work/scripts/state.txt")
 check 0 '"state"' "$moved" "${s[@]}"
 rm "$work/moved/share/hexmire/fields.json"
 check 1 "no scene data folder found" "$moved" "${s[@]}"
+# ... and names the folder it looked in, not a placeholder.
+check 1 "in $work/moved/share/hexmire)" "$moved" "${s[@]}"
 check 0 '"state"' env HEXMIRE_ASSET_DIR="$work/copy" "$moved" "${s[@]}"
 check 0 '"state"' "$moved" --asset-dir "$work/copy" "${s[@]}"
 check 1 "$work/nowhere/fields.json" env HEXMIRE_ASSET_DIR="$work/copy" "$moved" --asset-dir "$work/nowhere" "${s[@]}"

@@ -481,6 +481,18 @@ void UIController::ShowHelp() {
     SetActive(settingsMenu, false);
 }
 
+// Over the settings the rules open as the settings' own button opens them, and close back onto
+// the settings. A pop-up or menu that waits for its answer (the privacy notice, a question, the
+// pause menu, the shop) is left to its answer: the pop-ups share one slide, so the rules over
+// them would take them away. Everywhere else (the main screen, a game, the tutorial, the
+// game-over screen) they open over what is there.
+void UIController::ShowHelpAnywhere() {
+    if (ActiveInScene(help) || open_popUp || ActiveInScene(policy)) return;
+    if (settingsActive && ActiveInScene(settingsMenu)) return ShowHelp();
+    if (open || ActiveInScene(pauseMenu) || ActiveInScene(shop)) return;
+    ShowHelp();
+}
+
 void UIController::ShowQuitDialog() {
     Show(quitRequest);
 }

@@ -111,6 +111,8 @@ class UIController : public Component {
     void HideSettings();
     void ShowTutorialMenu();
     void ShowHelp();
+    // F1 and the main screen's button: the rules from wherever the player is (see the .cpp).
+    void ShowHelpAnywhere();
     void ShowShop();
     void HideShop();
     void OnStartScreen();
