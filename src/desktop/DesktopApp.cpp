@@ -122,6 +122,8 @@ class Window {
                 opened = true;
         }
         if (!opened && !TryOpen(w, h, false)) return false;
+#ifndef __EMSCRIPTEN__
+        // The page sizes the browser's canvas itself, from its own device pixel ratio.
         if (!given) {
             // A window system that scales windows itself has given more pixels than units: the
             // density is partly its business, and the size is told in its units.
@@ -134,6 +136,7 @@ class Window {
                 SDL_SetWindowSize(window_, first.w, first.h);
             }
         }
+#endif
         return true;
     }
 
