@@ -148,14 +148,26 @@ class Window {
         window_ = nullptr;
     }
 
-    ~Window() { Close(); }
+    ~Window() {
+        Close();
+    }
 
-    SceneRenderer& Scene() { return *scene_; }
-    SDL_Window* Handle() { return window_; }
-    SDL_Renderer* Renderer() { return renderer_; }
-    bool Vsync() const { return vsync_; }
+    SceneRenderer& Scene() {
+        return *scene_;
+    }
+    SDL_Window* Handle() {
+        return window_;
+    }
+    SDL_Renderer* Renderer() {
+        return renderer_;
+    }
+    bool Vsync() const {
+        return vsync_;
+    }
 
-    void OutputSize(int& w, int& h) const { SDL_GetRendererOutputSize(renderer_, &w, &h); }
+    void OutputSize(int& w, int& h) const {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
 
     // Window coordinates of the pointer to world units of the canvas `canvas`.
     Vec2 PointerToWorld(int x, int y, Vec2 canvas) const {
@@ -236,7 +248,9 @@ class Window {
     bool vsync_ = false;
 
   public:
-    void Show() { SDL_ShowWindow(window_); }
+    void Show() {
+        SDL_ShowWindow(window_);
+    }
 };
 
 // The window's frame loop: 60 frames a second while anything changes; otherwise it sleeps in the
@@ -606,6 +620,20 @@ int RunDesktop(const GameOptions& options, const std::string& script,
     // The game takes no typed text, so the X input method's table of compose sequences (a good
     // part of the start-up time) is not read. Only for this call: programs we start later (the
     // address opener) inherit the environment as it was.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // With no display server named, the window system library falls back to a driver that
+    // shows nothing, and the game would run unseen holding the data folder's lock.
+    const auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        std::cerr
+            << "error: cannot start the window system: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+               "set); run it on a desktop, or use --headless\n";
+        return 1;
+    }
+#endif
     const bool composeGiven = std::getenv("XCOMPOSEFILE") != nullptr;
     if (!composeGiven) setenv("XCOMPOSEFILE", "/dev/null", 1);
     const int initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -19,6 +19,12 @@ code=$?
 [ $code -eq 1 ] || fail "without a display the game exited $code"
 echo "$err" | grep -q '^error: cannot start the window system' || fail "without a display: $err"
 cmp -s "$data/jsonData.txt" "$work/saved.json" || fail "the start without a display changed the saved games"
+# And with no driver named: no falling back to one that shows nothing, at once.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$bin" --data-dir "$data" 2>&1)
+code=$?
+[ $code -eq 1 ] || fail "with no display named the game exited $code (124: it ran unseen)"
+echo "$err" | grep -q '^error: cannot start the window system: no display' || fail "with no display named: $err"
+cmp -s "$data/jsonData.txt" "$work/saved.json" || fail "the start with no display named changed the saved games"
 
 # (SIGINT too when it reaches the window; a background job of a script has it ignored.)
 for sig in HUP TERM; do
