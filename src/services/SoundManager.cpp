@@ -39,8 +39,10 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-    Fade(SfxOn() ? sfxDefault : sfxMuted);
-    Fade(MusicOn() ? musicDefault : musicMuted);
+    // The stored switches hold from the first sample: a fade from the defaults let the music
+    // be heard for half a second at every start with the music switched off.
+    Platform::Audio().TransitionToSnapshot(SfxOn() ? sfxDefault : sfxMuted, 0);
+    Platform::Audio().TransitionToSnapshot(MusicOn() ? musicDefault : musicMuted, 0);
     PlayMusic(music, 1);
 }
 

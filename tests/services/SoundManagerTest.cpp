@@ -64,12 +64,13 @@ TEST_F(SoundManagerTest, OnlyAStoredOneOrNothingReadsAsOn) {
         Make();
         EXPECT_EQ(sound->SfxOn(), c.on);
         EXPECT_EQ(sound->MusicOn(), c.on);
-        // The start fades to the state the switches ask for: effects first, then music.
+        // The start goes to the state the switches ask for, effects first, then music, at once:
+        // a switch that is off is silent from the first sample.
         const auto& t = audio.Transitions();
         ASSERT_GE(t.size(), 2u);
         EXPECT_EQ(t[t.size() - 2].snapshot, c.on ? "SfxDefault" : "SfxMuted");
         EXPECT_EQ(t.back().snapshot, c.on ? "MusicDefault" : "MusicMuted");
-        EXPECT_FLOAT_EQ(static_cast<float>(t.back().seconds), 0.5f);
+        EXPECT_FLOAT_EQ(static_cast<float>(t.back().seconds), 0.f);
         engine.reset();
     }
 }
@@ -86,6 +87,22 @@ TEST_F(SoundManagerTest, TheMusicStartsWithTheSceneAndLoops) {
     EXPECT_TRUE(sound->Playing().empty());
     SoundManager::PlayMusic(sound->music, 1);
     EXPECT_TRUE(sound->musicSource->IsPlaying());
+}
+
+// A switch stored off is silent from the start, not after a fade from the default.
+TEST_F(SoundManagerTest, SwitchesStoredOffAreSilentFromTheStart) {
+    for (const bool musicOn : {false, true}) {
+        SCOPED_TRACE(musicOn);
+        engine.reset();
+        prefs.SetInt("MusicOn", musicOn ? 1 : 0);
+        prefs.SetInt("SfxOn", 0);
+        Make();
+        EXPECT_TRUE(sound->musicSource->IsPlaying());
+        EXPECT_FLOAT_EQ(audio.ChannelVolume(SoundManager::kMusicChannel), musicOn ? 0.55f : 0.f);
+        EXPECT_FLOAT_EQ(audio.ChannelVolume(SoundManager::kSfxChannel), 0.f);
+        SoundManager::OnSoundsChange.RemoveAll(this);
+        SoundManager::OnMusicChange.RemoveAll(this);
+    }
 }
 
 TEST_F(SoundManagerTest, ToggleTwiceStoresOnAgainAndAnnouncesEachChange) {
