@@ -608,7 +608,7 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     const char* rules[] = {
         "Tap a cell, then a free place it can reach.",
         "Four or more equal cells that touch merge into the next value.",
-        "A move that merges nothing brings the next row onto the board.",
+        "A move that merges nothing, and the tutorial's, brings the next row.",
         "When the board is full, the game ends.",
         "Coins buy the hammer, the undo and a second chance.",
     };
