@@ -277,37 +277,37 @@ bool MoveChooser::Choose(const BotBoard& b, const std::function<std::int32_t(std
     HexGrid::CheckSize(b.width, b.height);
     Label(b);
     const std::int32_t places = b.width * b.height;
-    const auto sources = [&](auto&& each) {
-        for (std::int32_t p = 0; p < places; ++p)
-            if (b.value[U(p)] != 0 && b.tappableCell[U(p)] && Source(b, static_cast<Index>(p)))
-                if (each(static_cast<Index>(p))) return;
-    };
+    // Each cell with a move once: its largest group and its number of moves.
+    sources_.clear();
     std::int32_t best = 0;
-    sources([&](Index) {
-        best = std::max(best, Highest());
-        return false;
-    });
-    if (best == 0) return false;
+    for (std::int32_t p = 0; p < places; ++p) {
+        if (b.value[U(p)] == 0 || !b.tappableCell[U(p)] || !Source(b, static_cast<Index>(p))) continue;
+        sources_.push_back({static_cast<Index>(p), Highest(), AllMoves(), 0});
+        best = std::max(best, sources_.back().highest);
+    }
+    if (sources_.empty()) return false;
+    // Of a merge, only the cells whose largest group is the best have moves that qualify.
     const bool merging = best >= b.identicCells;
-    const auto qualifying = [&] { return merging ? CountOf(best) : AllMoves(); };
     std::int32_t count = 0;
-    sources([&](Index) {
-        count += qualifying();
-        return false;
-    });
+    for (SourceCell& c : sources_) {
+        if (!merging)
+            c.qualifying = c.moves;
+        else if (c.highest == best && Source(b, c.place))
+            c.qualifying = CountOf(best);
+        count += c.qualifying;
+    }
     std::int32_t pick = draw(count);
     if (pick < 0 || pick >= count) throw std::out_of_range("the draw of a move is out of range");
     // The cell whose moves hold the pick, then its moves in the way search's order.
     Index from = -1;
-    sources([&](Index s) {
-        const std::int32_t here = qualifying();
-        if (pick < here) {
-            from = s;
-            return true;
+    for (const SourceCell& c : sources_) {
+        if (pick < c.qualifying) {
+            from = c.place;
+            break;
         }
-        pick -= here;
-        return false;
-    });
+        pick -= c.qualifying;
+    }
+    Source(b, from);
     const Coords at = PlaceOf(from, b.height);
     bool found = false;
     HexGrid::Reachable(

@@ -56,6 +56,10 @@ class MoveChooser {
     struct Run {  // `places` places of a region that would complete a group of `size`
         std::int32_t size = 0, places = 0;
     };
+    struct SourceCell {  // a cell with a move
+        Index place = 0;
+        std::int32_t highest = 0, moves = 0, qualifying = 0;
+    };
     struct Exception {  // a place beside the moved cell's own group
         Index place = 0;
         std::int32_t before = 0, after = 0;  // its group with that group whole, and without the cell
@@ -90,6 +94,7 @@ class MoveChooser {
     std::array<Index, 6> sourceRegions_{};
     int sourceRegionCount_ = 0;
     std::vector<Exception> exceptions_;
+    std::vector<SourceCell> sources_;
     std::uint32_t mark_ = 0;
     std::array<std::uint32_t, kMax> exceptionMark_{}, partMark_{};
     std::array<Index, kMax> exceptionAt_{}, part_{};

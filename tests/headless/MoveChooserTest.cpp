@@ -102,7 +102,7 @@ void ExpectSameChoices(MoveChooser& chooser, const BotBoard& b, const std::strin
     const int size = static_cast<int>(expected.size()), stride = std::max(1, size / 100);
     std::vector<int> picks;
     for (int pick = 0; pick < size; pick += stride) picks.push_back(pick);
-    if (picks.back() != size - 1) picks.push_back(size - 1);
+    if ((size - 1) % stride != 0) picks.push_back(size - 1);
     for (const int pick : picks) {
         ASSERT_TRUE(Choose(chooser, b, pick, count, m)) << where;
         ASSERT_EQ(count, static_cast<int>(expected.size())) << where;
