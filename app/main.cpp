@@ -26,7 +26,10 @@
 
 namespace {
 
-const std::string kUsage = hexmire::usage::Text();
+// Made when it is shown, not at every start.
+std::string Usage() {
+    return hexmire::usage::Text();
+}
 
 struct Options {
     hexmire::GameOptions game;
@@ -73,7 +76,7 @@ void HangUpClosesTheWindow(int) {
 #endif
 
 int Fail(const std::string& message) {
-    std::cerr << "error: " << hexmire::PrintableBytes(message) << "\n" << kUsage;
+    std::cerr << "error: " << hexmire::PrintableBytes(message) << "\n" << Usage();
     return 2;
 }
 
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
             return argv[++k];
         };
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << Usage();
             return 0;
         } else if (a == "--version") {
             std::cout << "hexmire " << HEXMIRE_VERSION << "\n";

@@ -1,20 +1,29 @@
 // The figures of the game as it plays: frames at rest and during a merge chain, the path
 // search, saving and decoding every field's game, a preference change, the bot and the
 // headless start. Written against the game's public operations only, so that the same file
-// measures an earlier revision too (tools/bench.py builds both and puts them side by side).
+// measures an earlier revision too (tools/bench.py builds both and runs them in turns).
+//
+// HEXMIRE_BENCH_SHORT=1 makes every benchmark as short as it can be while still doing its
+// work once or twice: the test that keeps the benchmarks working runs them so.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -27,6 +36,7 @@
 #include "data/SaveProgressManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "headless/BoardCommands.h"
 #include "headless/FlowCommands.h"
@@ -42,6 +52,32 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kStep = 1.0 / 60;
+
+// Read before the benchmarks below are registered (one file, initialised in order).
+const bool kShort = [] {
+    const char* e = std::getenv("HEXMIRE_BENCH_SHORT");
+    return e && *e && std::string(e) != "0";
+}();
+int Count(int full, int brief) {
+    return kShort ? brief : full;
+}
+
+// The CPU time this thread has used.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A failure ends the benchmark with its reason, not the whole run.
+template <class Body>
+void Guarded(benchmark::State& state, Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
 constexpr Shape kBiggest = Shape::CustomField_6;  // the field with the most places (95)
 
 // A data folder on disk, removed afterwards.
@@ -124,6 +160,19 @@ SaveProgress FullRecord(const Layout& l, const std::function<bool(int, int)>& ke
     return r;
 }
 
+// A later run shows the privacy notice until it is agreed to; it covers the modes. Agreed to
+// as a player does: a tap on its button once it takes taps, then the frames of its slide away.
+// (A revision without the notice has no such button.)
+void AgreeToThePrivacyNotice(Game& game) {
+    ViewObject* agree = Engine::Get().Root()->FindDeep("PolicyAgree");
+    bool tapped = false;
+    for (int k = 0; agree && agree->ActiveInScene(); ++k) {
+        if (k == 600) throw std::runtime_error("the privacy notice does not go away");
+        if (!tapped) tapped = Engine::Get().Tap(agree);
+        game.Frame(kStep);
+    }
+}
+
 // A game launched as a later run (the tutorial passed, the privacy policy agreed to), on
 // disk or in memory.
 std::unique_ptr<Game> Launch(const std::string& dataDir) {
@@ -142,6 +191,7 @@ std::unique_ptr<Game> Launch(const std::string& dataDir) {
         game->Prefs().SetInt("Policy", 1);  // the privacy policy agreed to
     }
     game->Frame(kStep);
+    AgreeToThePrivacyNotice(*game);
     return game;
 }
 
@@ -159,102 +209,119 @@ void Resume(Game& game, Shape shape, const SaveProgress& record) {
 // ------------------------------------------------------------------ frames
 
 void BM_FrameAtRestBiggestFieldFull(benchmark::State& state) {
-    auto game = Launch("");
-    const Layout l = LayoutOf(kBiggest);
-    // Every place but the last one holds a cell, so the game goes on.
-    int last = -1;
-    for (int i = 0; i < l.w; ++i)
-        for (int j = 0; j < l.h; ++j)
-            if (l.Tile(i, j)) last = i * l.h + j;
-    Resume(*game, kBiggest, FullRecord(l, [&](int i, int j) { return i * l.h + j != last; }));
-    if (GameManager::instance->CurrentState() != State::IN_GAME) state.SkipWithError("not in game");
-    for (auto _ : state) game->Frame(kStep);
-    state.counters["cells"] = GameController::instance->cellsOnField;
+    Guarded(state, [&] {
+        auto game = Launch("");
+        const Layout l = LayoutOf(kBiggest);
+        // Every place but the last one holds a cell, so the game goes on.
+        int last = -1;
+        for (int i = 0; i < l.w; ++i)
+            for (int j = 0; j < l.h; ++j)
+                if (l.Tile(i, j)) last = i * l.h + j;
+        Resume(*game, kBiggest, FullRecord(l, [&](int i, int j) { return i * l.h + j != last; }));
+        if (GameManager::instance->CurrentState() != State::IN_GAME) state.SkipWithError("not in game");
+        for (auto _ : state) game->Frame(kStep);
+        state.counters["cells"] = GameController::instance->cellsOnField;
+    });
 }
 BENCHMARK(BM_FrameAtRestBiggestFieldFull);
 
-// One move that sets off five merges in a row; each frame from the move to rest is timed,
-// with the data folder on disk (the preferences change with every coin of the count-ups).
-// The chain plays the same every time, so frame k does the same work in every run: its time
-// is the median of the runs (what a busy machine adds now and then falls out), and the worst
-// frame is the largest of those. The single slowest frame measured is given too.
+// One move that sets off five merges in a row, each frame from the move to rest timed, with the
+// data folder on disk (the preferences change with every coin of the count-ups). Each frame's
+// wall time and CPU time are taken; the worst frame is the slowest frame of all runs, as a
+// player would have met it, and the worst in CPU time beside it (a frame that waits for the
+// disk costs wall time, one the machine preempts costs neither). The benchmark's own time is
+// the chain's, tap to rest, the launch left out.
 void BM_FrameDuringMergeChain(benchmark::State& state) {
-    std::vector<std::vector<double>> runs;
-    for (auto _ : state) {
-        DiskFolder dir;
-        auto game = Launch(dir.path.string());
-        SaveProgress r;
-        // Around (4, 5): a group of 1s, 2s, 3s, 4s and 5s, each three cells long, and a 1 at
-        // (7, 5) that moves in and raises the centre through all five.
-        r.cells = {{1, 4, 4}, {1, 5, 1}, {1, 6, 5}, {2, 4, 4}, {2, 5, 1}, {2, 6, 5}, {3, 4, 4}, {3, 5, 1},
-                   {3, 6, 5}, {4, 4, 3}, {4, 6, 2}, {5, 4, 3}, {5, 6, 2}, {6, 4, 3}, {6, 6, 2}, {7, 5, 1}};
-        r.nextCells = {1, 2, 1, 2};
-        Resume(*game, kBiggest, r);
-        GameController& gc = *GameController::instance;
-        if (!Engine::Get().Tap(gc.CellAt(7, 5)->Object()) || !Engine::Get().Tap(gc.TileAt(4, 5)->Object())) {
-            state.SkipWithError("the move was refused");
-            break;
+    Guarded(state, [&state] {
+        // A read of the thread's CPU clock is a system call of about a microsecond: its cost,
+        // taken once, comes off each frame's CPU time.
+        double clockCost = 1e9;
+        for (int k = 0; k < 200; ++k) {
+            const double t0 = ThreadSeconds();
+            clockCost = std::min(clockCost, ThreadSeconds() - t0);
         }
-        std::vector<double> frames;
-        for (int k = 0; k < 3600 && !BoardIdle(); ++k) {
-            const auto t0 = std::chrono::steady_clock::now();
-            game->Frame(kStep);
-            frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        std::vector<double> wall, cpu;
+        std::size_t frames = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            DiskFolder dir;
+            auto game = Launch(dir.path.string());
+            SaveProgress r;
+            // Around (4, 5): a group of 1s, 2s, 3s, 4s and 5s, each three cells long, and a 1 at
+            // (7, 5) that moves in and raises the centre through all five.
+            r.cells = {{1, 4, 4}, {1, 5, 1}, {1, 6, 5}, {2, 4, 4}, {2, 5, 1}, {2, 6, 5},
+                       {3, 4, 4}, {3, 5, 1}, {3, 6, 5}, {4, 4, 3}, {4, 6, 2}, {5, 4, 3},
+                       {5, 6, 2}, {6, 4, 3}, {6, 6, 2}, {7, 5, 1}};
+            r.nextCells = {1, 2, 1, 2};
+            Resume(*game, kBiggest, r);
+            GameController& gc = *GameController::instance;
+            state.ResumeTiming();
+            if (!Engine::Get().Tap(gc.CellAt(7, 5)->Object()) ||
+                !Engine::Get().Tap(gc.TileAt(4, 5)->Object()))
+                throw std::runtime_error("the move was refused");
+            double chain = 0;
+            std::size_t count = 0;
+            for (; count < 3600 && !BoardIdle(); ++count) {
+                const double c0 = ThreadSeconds();
+                const auto t0 = std::chrono::steady_clock::now();
+                game->Frame(kStep);
+                const auto t1 = std::chrono::steady_clock::now();
+                const double c1 = ThreadSeconds();
+                const double w = std::chrono::duration<double>(t1 - t0).count();
+                wall.push_back(w);
+                cpu.push_back(std::max(0.0, c1 - c0 - clockCost));
+                chain += w;
+            }
+            state.SetIterationTime(chain);
+            state.PauseTiming();
+            if (!gc.CellAt(4, 5) || gc.CellAt(4, 5)->CellValue() != 6)
+                throw std::runtime_error("the chain did not make a 6");
+            frames = count;
+            game.reset();
+            state.ResumeTiming();
         }
-        if (!gc.CellAt(4, 5) || gc.CellAt(4, 5)->CellValue() != 6) {
-            state.SkipWithError("the chain did not make a 6");
-            break;
-        }
-        runs.push_back(std::move(frames));
-        state.SetIterationTime(1e-9);
-        game.reset();
-    }
-    if (runs.empty()) return;
-    std::size_t count = runs.front().size();
-    for (const auto& f : runs) count = std::min(count, f.size());
-    std::vector<double> typical, all;
-    for (std::size_t k = 0; k < count; ++k) {
-        std::vector<double> at;
-        for (const auto& f : runs) at.push_back(f[k]);
-        std::sort(at.begin(), at.end());
-        typical.push_back(at[at.size() / 2]);
-        all.insert(all.end(), at.begin(), at.end());
-    }
-    std::sort(typical.begin(), typical.end());
-    std::sort(all.begin(), all.end());
-    state.counters["worst_us"] = typical.back() * 1e6;
-    state.counters["median_us"] = typical[typical.size() / 2] * 1e6;
-    state.counters["slowest_us"] = all.back() * 1e6;
-    state.counters["frames"] = static_cast<double>(count);
+        if (wall.empty()) return;
+        const double meanCpu = std::accumulate(cpu.begin(), cpu.end(), 0.0) / static_cast<double>(cpu.size());
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["worst_us"] = wall.back() * 1e6;
+        state.counters["worst_cpu_us"] = cpu.back() * 1e6;
+        state.counters["median_us"] = wall[wall.size() / 2] * 1e6;
+        state.counters["median_cpu_us"] = cpu[cpu.size() / 2] * 1e6;
+        state.counters["mean_cpu_us"] = meanCpu * 1e6;
+        state.counters["frames"] = static_cast<double>(frames);
+    });
 }
-BENCHMARK(BM_FrameDuringMergeChain)->Iterations(9)->UseManualTime();
+BENCHMARK(BM_FrameDuringMergeChain)->Iterations(Count(9, 2))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------------ path search
 
 // The longest way there is on the biggest field with the cells `keep` places: between the
 // cell and the free place that are farthest apart.
 void PathSearch(benchmark::State& state, const std::function<bool(int, int)>& keep) {
-    auto game = Launch("");
-    const Layout l = LayoutOf(kBiggest);
-    Resume(*game, kBiggest, FullRecord(l, keep));
-    GameController& gc = *GameController::instance;
-    std::pair<int, int> from{-1, -1}, to{-1, -1};
-    std::size_t longest = 0;
-    for (int a = 0; a < l.w; ++a)
-        for (int b = 0; b < l.h; ++b) {
-            if (!gc.CellAt(a, b)) continue;
-            for (int i = 0; i < l.w; ++i)
-                for (int j = 0; j < l.h; ++j)
-                    if (gc.TileAt(i, j) && !gc.CellAt(i, j)) {
-                        const std::size_t n = gc.FindShortcut(a, b, i, j).size();
-                        if (n > longest) longest = n, from = {a, b}, to = {i, j};
-                    }
-        }
-    if (longest == 0) state.SkipWithError("no way on the board");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(gc.FindShortcut(from.first, from.second, to.first, to.second));
-    state.counters["steps"] = static_cast<double>(longest);
-    state.counters["cells"] = gc.cellsOnField;
+    Guarded(state, [&] {
+        auto game = Launch("");
+        const Layout l = LayoutOf(kBiggest);
+        Resume(*game, kBiggest, FullRecord(l, keep));
+        GameController& gc = *GameController::instance;
+        std::pair<int, int> from{-1, -1}, to{-1, -1};
+        std::size_t longest = 0;
+        for (int a = 0; a < l.w; ++a)
+            for (int b = 0; b < l.h; ++b) {
+                if (!gc.CellAt(a, b)) continue;
+                for (int i = 0; i < l.w; ++i)
+                    for (int j = 0; j < l.h; ++j)
+                        if (gc.TileAt(i, j) && !gc.CellAt(i, j)) {
+                            const std::size_t n = gc.FindShortcut(a, b, i, j).size();
+                            if (n > longest) longest = n, from = {a, b}, to = {i, j};
+                        }
+            }
+        if (longest == 0) state.SkipWithError("no way on the board");
+        for (auto _ : state)
+            benchmark::DoNotOptimize(gc.FindShortcut(from.first, from.second, to.first, to.second));
+        state.counters["steps"] = static_cast<double>(longest);
+        state.counters["cells"] = gc.cellsOnField;
+    });
 }
 
 void BM_PathSearchOpenBiggestField(benchmark::State& state) {
@@ -295,17 +362,19 @@ struct ScopedData {
 };
 
 void Save(benchmark::State& state, IDataFolder& folder) {
-    GameProperties table = FullTable();
-    ScopedData scoped(folder);
-    std::size_t cells = 0;
-    for (const auto& [key, r] : table) cells += r.cells.size();
-    for (auto _ : state) {
-        SaveProgressManager manager(table);
-        if (!manager.Save()) state.SkipWithError("the save failed");
-    }
-    state.counters["cells"] = static_cast<double>(cells);
-    state.counters["bytes"] =
-        static_cast<double>(folder.ReadText(SaveProgressManager::kSaveFile).value_or("").size());
+    Guarded(state, [&] {
+        GameProperties table = FullTable();
+        ScopedData scoped(folder);
+        std::size_t cells = 0;
+        for (const auto& [key, r] : table) cells += r.cells.size();
+        for (auto _ : state) {
+            SaveProgressManager manager(table);
+            if (!manager.Save()) state.SkipWithError("the save failed");
+        }
+        state.counters["cells"] = static_cast<double>(cells);
+        state.counters["bytes"] =
+            static_cast<double>(folder.ReadText(SaveProgressManager::kSaveFile).value_or("").size());
+    });
 }
 
 void BM_SaveElevenFullRecordsInMemory(benchmark::State& state) {
@@ -319,18 +388,23 @@ void BM_SaveElevenFullRecordsOnDisk(benchmark::State& state) {
     FileDataFolder folder(dir.path.string());
     Save(state, folder);
 }
-BENCHMARK(BM_SaveElevenFullRecordsOnDisk)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveElevenFullRecordsOnDisk)
+    ->UseRealTime()
+    ->Repetitions(Count(7, 1))
+    ->ReportAggregatesOnly(true);
 
 void Decode(benchmark::State& state, IDataFolder& folder) {
-    GameProperties table = FullTable();
-    ScopedData scoped(folder);
-    SaveProgressManager(table).Save();
-    for (auto _ : state) {
-        GameProperties read;
-        SaveProgressManager(read).Decode(SaveProgressManager::kSaveFile);
-        if (read.size() != 11) state.SkipWithError("the decode lost records");
-        benchmark::DoNotOptimize(read);
-    }
+    Guarded(state, [&] {
+        GameProperties table = FullTable();
+        ScopedData scoped(folder);
+        SaveProgressManager(table).Save();
+        for (auto _ : state) {
+            GameProperties read;
+            SaveProgressManager(read).Decode(SaveProgressManager::kSaveFile);
+            if (read.size() != 11) state.SkipWithError("the decode lost records");
+            benchmark::DoNotOptimize(read);
+        }
+    });
 }
 
 void BM_DecodeElevenFullRecordsInMemory(benchmark::State& state) {
@@ -344,21 +418,29 @@ void BM_DecodeElevenFullRecordsOnDisk(benchmark::State& state) {
     FileDataFolder folder(dir.path.string());
     Decode(state, folder);
 }
-BENCHMARK(BM_DecodeElevenFullRecordsOnDisk)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeElevenFullRecordsOnDisk)
+    ->UseRealTime()
+    ->Repetitions(Count(7, 1))
+    ->ReportAggregatesOnly(true);
 
 // ------------------------------------------------------------------ preferences
 
 // A frame in which one preference changes (as a coin of a count-up does), data on disk.
 void BM_FrameWithAPreferenceChangeOnDisk(benchmark::State& state) {
-    DiskFolder dir;
-    auto game = Launch(dir.path.string());
-    int coins = 0;
-    for (auto _ : state) {
-        GameData::coins(++coins);
-        game->Frame(kStep);
-    }
+    Guarded(state, [&] {
+        DiskFolder dir;
+        auto game = Launch(dir.path.string());
+        int coins = 0;
+        for (auto _ : state) {
+            GameData::coins(++coins);
+            game->Frame(kStep);
+        }
+    });
 }
-BENCHMARK(BM_FrameWithAPreferenceChangeOnDisk)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWithAPreferenceChangeOnDisk)
+    ->UseRealTime()
+    ->Repetitions(Count(7, 1))
+    ->ReportAggregatesOnly(true);
 
 // ------------------------------------------------------------------ whole runs of the program
 
@@ -382,10 +464,27 @@ std::string HeadlessExecutable() {
     return Executable();
 }
 
-// Runs the program with `args`, `input` on its standard input; returns the seconds until the
-// first line of its output, and that line (the rest of the output is read and dropped).
-std::pair<double, std::string> FirstLine(const std::vector<std::string>& args, const std::string& input,
-                                         std::string* all = nullptr) {
+// The program that prints one line and ends: the floor of any start on this machine.
+std::string FloorExecutable() {
+    if (const char* e = std::getenv("HEXMIRE_FLOOR_EXE")) return e;
+#ifdef HEXMIRE_FLOOR_EXE_PATH
+    return HEXMIRE_FLOOR_EXE_PATH;
+#else
+    return "";
+#endif
+}
+
+struct RunResult {
+    double firstLine = -1;  // seconds from the start to the first line of output
+    std::string line;       // that line
+    std::string all;        // everything printed
+    double cpu = 0;         // user + system seconds of the whole process
+};
+
+// Runs the program with `args`, `input` on its standard input, to its end.
+RunResult RunProgram(const std::vector<std::string>& args, const std::string& input) {
+    // A program that ends before reading its input must not take the benchmarks with it.
+    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -403,83 +502,149 @@ std::pair<double, std::string> FirstLine(const std::vector<std::string>& args, c
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
-    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+    if (rc != 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        throw std::runtime_error("cannot start " + args[0]);
+    }
     if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) throw std::runtime_error("write");
     ::close(in[1]);
-    std::string text;
-    double first = -1;
+    RunResult r;
     char buf[4096];
     for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) {
-        text.append(buf, static_cast<std::size_t>(n));
-        if (first < 0 && text.find('\n') != std::string::npos)
-            first = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        r.all.append(buf, static_cast<std::size_t>(n));
+        if (r.firstLine < 0 && r.all.find('\n') != std::string::npos)
+            r.firstLine = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     ::close(out[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (all) *all = text;
-    return {first, text.substr(0, text.find('\n'))};
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    r.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    r.line = r.all.substr(0, r.all.find('\n'));
+    return r;
 }
 
-void StartToFirstStateLine(benchmark::State& state, const std::string& exe) {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// From the start to the first line, as a pipe sees it; and the CPU time of the whole run (the
+// loader's work included), which follows the program rather than what else the machine does.
+void StartToFirstLine(benchmark::State& state, const std::string& exe, const std::vector<std::string>& args,
+                      const std::string& input) {
     if (exe.empty()) {
-        state.SkipWithError("set HEXMIRE_EXE");
+        state.SkipWithError("no executable to start (HEXMIRE_EXE)");
         return;
     }
+    Guarded(state, [&] {
+        std::vector<std::string> argv{exe};
+        argv.insert(argv.end(), args.begin(), args.end());
+        RunProgram(argv, input);  // warm-up: the files in the page cache
+        std::vector<double> times, cpu;
+        for (auto _ : state) {
+            const RunResult r = RunProgram(argv, input);
+            if (r.firstLine < 0 || r.line.rfind('{', 0) != 0) throw std::runtime_error("no state line");
+            state.SetIterationTime(r.firstLine);
+            times.push_back(r.firstLine);
+            cpu.push_back(r.cpu);
+        }
+        // Medians: a start the machine held up now and then does not move them.
+        state.counters["median_ms"] = Median(times) * 1e3;
+        state.counters["cpu_ms"] = Median(cpu) * 1e3;
+        state.SetLabel(fs::path(exe).filename().string());
+    });
+}
+
+void HeadlessStart(benchmark::State& state, const std::string& exe) {
     DiskFolder dir;
-    const std::vector<std::string> args{exe, "--headless", "--data-dir", dir.path.string(), "--script", "-"};
-    FirstLine(args, "state\n");  // warm-up
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto [seconds, line] = FirstLine(args, "state\n");
-        if (seconds < 0 || line.rfind("{", 0) != 0) state.SkipWithError("no state line");
-        state.SetIterationTime(seconds);
-        times.push_back(seconds);
-    }
-    // The median: a start the machine held up now and then does not move it.
-    std::sort(times.begin(), times.end());
-    if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1e3;
-    state.SetLabel(fs::path(exe).filename().string());
+    StartToFirstLine(state, exe, {"--headless", "--data-dir", dir.path.string(), "--script", "-"}, "state\n");
 }
 
 void BM_HeadlessStartToFirstStateLine(benchmark::State& state) {
-    StartToFirstStateLine(state, HeadlessExecutable());
+    HeadlessStart(state, HeadlessExecutable());
 }
-BENCHMARK(BM_HeadlessStartToFirstStateLine)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// `hexmire --headless`: the program that can also open a window, its libraries loaded.
-void BM_HeadlessStartOfTheWindowedProgram(benchmark::State& state) {
-    StartToFirstStateLine(state, Executable());
-}
-BENCHMARK(BM_HeadlessStartOfTheWindowedProgram)
-    ->Iterations(40)
+BENCHMARK(BM_HeadlessStartToFirstStateLine)
+    ->Iterations(Count(40, 3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The bot's 200 games of seed 1: its moves per second, and its totals as the label (they
-// must not change from one revision to the next).
-void BM_BotMovesPerSecond(benchmark::State& state) {
+// `hexmire --headless`: the program that can also open a window, its libraries loaded.
+void BM_HeadlessStartOfTheWindowedProgram(benchmark::State& state) {
+    HeadlessStart(state, Executable());
+}
+BENCHMARK(BM_HeadlessStartOfTheWindowedProgram)
+    ->Iterations(Count(40, 3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A C++ program that prints one line: what any start costs here, the loader and the C++
+// library included.
+void BM_StartOfAProgramThatPrintsOneLine(benchmark::State& state) {
+    StartToFirstLine(state, FloorExecutable(), {}, "");
+}
+BENCHMARK(BM_StartOfAProgramThatPrintsOneLine)
+    ->Iterations(Count(40, 3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The bot's games with `extra` arguments; returns its total line without the timings and sets
+// moves per CPU second (the process's user and system time, its start included) and the CPU
+// time per move.
+void Bot(benchmark::State& state, const std::vector<std::string>& extra) {
     const std::string exe = HeadlessExecutable();
     if (exe.empty()) {
-        state.SkipWithError("set HEXMIRE_EXE");
+        state.SkipWithError("no executable to start (HEXMIRE_EXE)");
         return;
     }
-    for (auto _ : state) {
-        std::string out;
-        FirstLine({exe, "--headless", "--bot", "200", "--seed", "1"}, "", &out);
-        const auto at = out.rfind("total: ");
-        if (at == std::string::npos) {
-            state.SkipWithError("no total line");
-            break;
+    Guarded(state, [&] {
+        std::vector<std::string> argv{exe, "--headless", "--seed", "1"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        for (auto _ : state) {
+            const RunResult r = RunProgram(argv, "");
+            const auto at = r.all.rfind("total: ");
+            if (at == std::string::npos) throw std::runtime_error("no total line");
+            std::string total = r.all.substr(at + 7);
+            total = total.substr(0, total.find('\n'));
+            const auto moves = total.find("moves ");
+            const double count = moves == std::string::npos ? 0 : std::atof(total.c_str() + moves + 6);
+            if (count <= 0 || r.cpu <= 0) throw std::runtime_error("no moves counted: " + total);
+            state.counters["moves_per_cpu_s"] = count / r.cpu;
+            state.counters["cpu_us_per_move"] = r.cpu / count * 1e6;
+            state.counters["moves"] = count;
+            // The totals without the timings.
+            state.SetLabel(total.substr(0, total.find(", wall")));
         }
-        std::string total = out.substr(at + 7);
-        total = total.substr(0, total.find('\n'));
-        const auto rate = total.rfind(", ");
-        state.counters["moves_per_s"] = std::atof(total.substr(rate + 2).c_str());
-        // The totals without the timings.
-        state.SetLabel(total.substr(0, total.find(", wall")));
-    }
+    });
+}
+
+// 200 games of seed 1, every shape in turn: the totals must not change from one revision to the next.
+void BM_BotMovesPerSecond(benchmark::State& state) {
+    Bot(state, {"--bot", std::to_string(Count(200, 2))});
 }
 BENCHMARK(BM_BotMovesPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The bot on one field of each size: its CPU time per move against the places of the field
+// (the smallest field, a middle one, the biggest), for the slope of the one on the other.
+void BM_BotOnOneField(benchmark::State& state) {
+    const auto shape = static_cast<Shape>(state.range(0));
+    Guarded(state, [&] {
+        const auto game = Launch("");  // the layouts come with the scene
+        const Layout l = LayoutOf(shape);
+        int places = 0;
+        for (int i = 0; i < l.w; ++i)
+            for (int j = 0; j < l.h; ++j) places += l.Tile(i, j) ? 1 : 0;
+        state.counters["places"] = places;
+    });
+    Bot(state, {"--bot", std::to_string(Count(10, 1)), "--shape", ShapeName(shape)});
+}
+BENCHMARK(BM_BotOnOneField)
+    ->Arg(static_cast<int>(Shape::CustomField_3))
+    ->Arg(static_cast<int>(Shape::Square))
+    ->Arg(static_cast<int>(kBiggest))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "headless/BoardCommands.h"
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
+#include "headless/MoveChooser.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 #include "scene/Game.h"
@@ -37,72 +38,29 @@ namespace hexmire {
 
 namespace {
 
-struct Move {
-    int i, j, k, l;
-    int group;  // equal cells the moved cell would join, itself included
-};
-
-// Every move that has a way, with the size of the group it would complete. The board is
-// read once into plain arrays; the searches run on them and `moves` keeps its storage
-// from one call to the next.
-void PossibleMoves(const GameController& gc, std::vector<Move>& moves) {
-    moves.clear();
-    const int w = gc.width, h = gc.height;
-    HexGrid::CheckSize(w, h);
-    std::array<std::int32_t, HexGrid::kMaxPlaces> value{};  // 0: no cell
-    std::array<bool, HexGrid::kMaxPlaces> free{}, tappableTile{}, tappableCell{};
-    const auto at = [h](int i, int j) { return static_cast<std::size_t>(i * h + j); };
-    for (int i = 0; i < w; ++i)
-        for (int j = 0; j < h; ++j) {
+// The board as the chooser reads it, before a move.
+void ReadBoard(const GameController& gc, BotBoard& board) {
+    board.width = gc.width;
+    board.height = gc.height;
+    board.identicCells = gc.identicCells;
+    HexGrid::CheckSize(gc.width, gc.height);
+    for (int i = 0; i < gc.width; ++i)
+        for (int j = 0; j < gc.height; ++j) {
+            const std::size_t at = board.At(i, j);
             const ButtonController* tile = gc.TileAt(i, j);
             const HexagonController* cell = gc.CellAt(i, j);
-            value[at(i, j)] = cell ? cell->CellValue() : 0;
-            free[at(i, j)] = tile && !cell;
-            tappableTile[at(i, j)] = tile && tile->Object()->Tappable();
-            tappableCell[at(i, j)] = cell && cell->Tappable();
+            board.value[at] = cell ? cell->CellValue() : 0;
+            board.free[at] = tile && !cell;
+            board.tappableTile[at] = tile && tile->Object()->Tappable();
+            board.tappableCell[at] = cell && cell->Tappable();
         }
-    const auto passable = [&](int i, int j) { return free[at(i, j)]; };
-    for (int i = 0; i < w; ++i) {
-        for (int j = 0; j < h; ++j) {
-            if (!value[at(i, j)] || !tappableCell[at(i, j)]) continue;
-            const std::int32_t v = value[at(i, j)];
-            HexGrid::Reachable(w, h, Coords(i, j), passable, [&](Coords n) {
-                if (!tappableTile[at(n.i, n.j)]) return;
-                // The group the cell would join at n, its own old place left empty.
-                const auto after = [&](int a, int b) {
-                    if (a == n.i && b == n.j) return v;
-                    if (a == i && b == j) return 0;
-                    return value[at(a, b)];
-                };
-                HexGrid::PlaceMarks used(w, h);
-                HexGrid::PlaceList group;
-                HexGrid::Group(w, h, n, v, after, used, group);
-                moves.push_back({i, j, n.i, n.j, static_cast<int>(group.size())});
-            });
-        }
-    }
 }
 
 // A move that completes a merge (the biggest group) when there is one, else any move.
-// `moves` is the caller's storage, kept between calls.
-bool ChooseMove(const GameController& gc, std::vector<Move>& moves, Move& chosen) {
-    PossibleMoves(gc, moves);
-    if (moves.empty()) return false;
-    int best = 0;
-    for (const Move& m : moves) best = std::max(best, m.group);
-    // The n-th move of those that qualify, as the list of them would be drawn from.
-    const bool merging = best >= gc.identicCells;
-    int count = 0;
-    for (const Move& m : moves) count += !merging || m.group == best ? 1 : 0;
-    int pick = Random::Range(0, count);
-    for (const Move& m : moves) {
-        if (merging && m.group != best) continue;
-        if (pick-- == 0) {
-            chosen = m;
-            break;
-        }
-    }
-    return true;
+bool ChooseMove(const GameController& gc, BotBoard& board, MoveChooser& chooser, BotMove& chosen) {
+    ReadBoard(gc, board);
+    return chooser.Choose(
+        board, [](std::int32_t count) { return Random::Range(0, count); }, chosen);
 }
 
 struct Totals {
@@ -278,8 +236,8 @@ class BotGame {
         for (long n = 0; n < limit && GameManager::instance->CurrentState() == State::IN_GAME; ++n) {
             // A leave builds the whole game anew: the board is looked up each turn.
             GameController& gc = *GameController::instance;
-            Move m{};
-            if (!ChooseMove(gc, moves_, m)) {
+            BotMove m{};
+            if (!ChooseMove(gc, board_, chooser_, m)) {
                 // Free places, but none within reach of any cell: the hammer opens the board.
                 if (GameData::coins() >= GameData::HummerPrice() && gc.cellsOnField >= 2) {
                     Call("CommandHandler.Clear");
@@ -335,7 +293,8 @@ class BotGame {
     bool check_;
     Leaver* leaver_;
     Shape shape_;
-    std::vector<Move> moves_;
+    BotBoard board_;
+    MoveChooser chooser_;
 };
 
 }  // namespace
