@@ -90,46 +90,14 @@ void SetBounded(const Json& value, std::int32_t& target, std::int32_t max, const
     target = *v;
 }
 
-// The longest usable part of a document cut short or damaged at byte `bad` (counted from 1):
-// the text up to the end of the last record of the root object that closed before it, with
-// the root closed after it. Nothing when no record closed.
-std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size_t bad) {
-    std::size_t k = 0;
-    while (k < text.size() && IsBlank(text[k])) ++k;
-    if (k >= text.size() || text[k] != '{') return std::nullopt;
-    const std::size_t end = std::min(text.size(), bad > 0 ? bad - 1 : 0);
+// Walks text[from, to) and calls `depthChanged(k, depth)` at every bracket outside a string,
+// with the depth after it; the walk stops when that returns false.
+template <class F>
+void WalkBrackets(const std::string& text, std::size_t from, std::size_t to, F depthChanged) {
     int depth = 0;
     bool inString = false, escaped = false;
-    std::size_t lastRecordEnd = std::string::npos;
-    for (; k < end; ++k) {
+    for (std::size_t k = from; k < to; ++k) {
         const char c = text[k];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 1) lastRecordEnd = k;
-            if (depth <= 0) break;
-        }
-    }
-    if (lastRecordEnd == std::string::npos) return std::nullopt;
-    return text.substr(0, lastRecordEnd + 1) + "}";
-}
-
-// Whether the text nests deeper than `limit` anywhere (strings skipped), in one pass.
-bool NestsDeeperThan(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -140,12 +108,38 @@ bool NestsDeeperThan(const std::string& text, int limit) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
-            if (++depth > limit) return true;
+            if (!depthChanged(k, ++depth)) return;
         } else if (c == '}' || c == ']') {
-            --depth;
+            if (!depthChanged(k, --depth)) return;
         }
     }
-    return false;
+}
+
+// The longest usable part of a document cut short or damaged at byte `bad` (counted from 1):
+// the text up to the end of the last record of the root object that closed before it, with
+// the root closed after it. Nothing when no record closed.
+std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size_t bad) {
+    std::size_t k = 0;
+    while (k < text.size() && IsBlank(text[k])) ++k;
+    if (k >= text.size() || text[k] != '{') return std::nullopt;
+    const std::size_t end = std::min(text.size(), bad > 0 ? bad - 1 : 0);
+    std::size_t lastRecordEnd = std::string::npos;
+    WalkBrackets(text, k, end, [&](std::size_t at, int depth) {
+        if (depth == 1 && text[at] != '{') lastRecordEnd = at;  // a record of the root closed
+        return depth > 0;
+    });
+    if (lastRecordEnd == std::string::npos) return std::nullopt;
+    return text.substr(0, lastRecordEnd + 1) + "}";
+}
+
+// Whether the text nests deeper than `limit` anywhere (strings skipped), in one pass.
+bool NestsDeeperThan(const std::string& text, int limit) {
+    bool deeper = false;
+    WalkBrackets(text, 0, text.size(), [&](std::size_t, int depth) {
+        deeper = depth > limit;
+        return !deeper;
+    });
+    return deeper;
 }
 
 }  // namespace
