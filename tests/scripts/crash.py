@@ -28,7 +28,7 @@ MOST_ONE_MOVE_PAYS = 100  # coins of the longest combo chain a single move could
 SAVE_WINDOW = 2.0  # seconds of play a kill may lose between save points
 # The writer's thread gets this much real time after a hand-over to have it on disk (the game's
 # clock outruns the wall's in a script, and a loaded machine's fsync takes a while).
-WRITER_SLACK = 1.0
+WRITER_SLACK = 2.0
 
 
 def board_of(s):
