@@ -19,6 +19,13 @@ namespace hexmire {
 
 namespace {
 
+FocusStep StepOf(KeyAction action) {
+    return action == KeyAction::Left    ? FocusStep::Left
+           : action == KeyAction::Right ? FocusStep::Right
+           : action == KeyAction::Up    ? FocusStep::Up
+                                        : FocusStep::Down;
+}
+
 constexpr int kRingLayer = 100000;
 constexpr float kRingThickness = 3.f;
 // Amber over a dark edge, which shows on dark screens and light cards alike. On a place of the
@@ -290,11 +297,7 @@ bool KeyboardControl::StepButtons(KeyAction action) {
         k = 0;
         column_ = centres[0].x;
     } else {
-        const FocusStep step = action == KeyAction::Left    ? FocusStep::Left
-                               : action == KeyAction::Right ? FocusStep::Right
-                               : action == KeyAction::Up    ? FocusStep::Up
-                                                            : FocusStep::Down;
-        k = StepFocus(centres, k, step, column_);
+        k = StepFocus(centres, k, StepOf(action), column_);
     }
     mode_ = Mode::Buttons;
     button_ = buttons_[static_cast<std::size_t>(k)].object;
@@ -331,11 +334,7 @@ bool KeyboardControl::Act(KeyAction action) {
                     k = NearestSpot(centres, mid);
                 }
             } else {
-                const FocusStep step = action == KeyAction::Left    ? FocusStep::Left
-                                       : action == KeyAction::Right ? FocusStep::Right
-                                       : action == KeyAction::Up    ? FocusStep::Up
-                                                                    : FocusStep::Down;
-                k = StepFocus(centres, k, step, column_);
+                k = StepFocus(centres, k, StepOf(action), column_);
             }
             if (mode_ != Mode::Board || !RingShown()) column_ = centres[static_cast<std::size_t>(k)].x;
             mode_ = Mode::Board;

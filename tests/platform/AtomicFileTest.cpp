@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void Write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
@@ -51,8 +44,8 @@ TEST(AtomicFile, NeverWritesThroughALinkAtATemporaryName) {
     ASSERT_TRUE(WriteFileAtomic((dir.Path() / "data" / "jsonData.txt").string(),
                                 std::vector<std::uint8_t>{'{', '}'}, &error))
         << error;
-    EXPECT_EQ(Read(outside), "precious");
-    EXPECT_EQ(Read(dir.Path() / "data" / "jsonData.txt"), "{}");
+    EXPECT_EQ(test::ReadWhole(outside), "precious");
+    EXPECT_EQ(test::ReadWhole(dir.Path() / "data" / "jsonData.txt"), "{}");
 }
 
 // A target that is no regular file is refused and left as it is.
@@ -71,13 +64,13 @@ TEST(AtomicFile, RefusesAnythingButARegularFileOrANewName) {
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "link"));
     EXPECT_TRUE(fs::is_fifo(dir.Path() / "fifo"));
     EXPECT_TRUE(fs::is_directory(dir.Path() / "folder"));
-    EXPECT_EQ(Read(dir.Path() / "real"), "real");
+    EXPECT_EQ(test::ReadWhole(dir.Path() / "real"), "real");
     std::string error;
     EXPECT_TRUE(WriteFileAtomic((dir.Path() / "new").string(), std::vector<std::uint8_t>{'n'}, &error))
         << error;
     EXPECT_TRUE(WriteFileAtomic((dir.Path() / "real").string(), std::vector<std::uint8_t>{'r'}, &error))
         << error;
-    EXPECT_EQ(Read(dir.Path() / "real"), "r");
+    EXPECT_EQ(test::ReadWhole(dir.Path() / "real"), "r");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"fifo", "folder", "link", "new", "real"}));
 }
 
@@ -95,7 +88,7 @@ TEST(AtomicFile, WritersAtOnceNeverMixTheirFiles) {
         });
     bool mixed = false;
     for (int k = 0; k < 200; ++k) {
-        const std::string now = Read(target);
+        const std::string now = test::ReadWhole(target);
         if (now.empty()) continue;
         if (now.size() != 200000 || now.find_first_not_of(now[0]) != std::string::npos) mixed = true;
     }

@@ -20,20 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Every name in the folder with its kind and, for a plain file, its bytes.
 std::string Snapshot(const fs::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const auto status = fs::symlink_status(e.path());
         out.push_back(e.path().filename().string() + " " + std::to_string(static_cast<int>(status.type())) +
-                      (fs::is_regular_file(status) ? " " + Read(e.path()) : std::string()));
+                      (fs::is_regular_file(status) ? " " + test::ReadWhole(e.path()) : std::string()));
     }
     std::sort(out.begin(), out.end());
     std::string all;
@@ -221,7 +214,7 @@ TEST(DataFolderLock, AFolderLostWhileTheGameRunsIsMadeAgainAndLockedAgain) {
                   std::string::npos)
             << log.Lines()[0].text;
         EXPECT_TRUE(lock->InPlace());
-        EXPECT_EQ(Read(data / "prefs.json"), "{\"coins\": 2}");
+        EXPECT_EQ(test::ReadWhole(data / "prefs.json"), "{\"coins\": 2}");
         EXPECT_EQ(DataFolderLock::Acquire(data.string(), &error), nullptr);
         EXPECT_NE(error.find("is already using the data folder"), std::string::npos) << error;
     }
@@ -263,5 +256,5 @@ TEST(DataFolderLock, AFolderAnotherGameTookInTheGapIsLeftToIt) {
     // Even once the other game has let go: its progress is the folder's now.
     second.reset();
     EXPECT_FALSE(folder.WriteText("prefs.json", "{\"coins\": 2}"));
-    EXPECT_EQ(Read(data / "prefs.json"), "{\"coins\": 7}");
+    EXPECT_EQ(test::ReadWhole(data / "prefs.json"), "{\"coins\": 7}");
 }

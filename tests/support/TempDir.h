@@ -2,6 +2,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -28,5 +30,13 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// The whole content of a file, as bytes; empty when it cannot be read.
+inline std::string ReadWhole(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 }  // namespace hexmire::test
