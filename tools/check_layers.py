@@ -21,12 +21,12 @@ PARTS = [
     # The game's libraries, lowest first: what the board shows and plays (tweens, cell
     # animations, pool, motion, pictures' ids, colours, sound cues), the board, the flow, the
     # buttons, the services, the screens.
-    ("view/", 3, "game: looks"),
+    ("looks/", 3, "game: looks"),
     ("board/", 4, "game: board"),
     ("flow/", 5, "game: flow"),
-    ("view/widgets/", 6, "game: widgets"),
+    ("widgets/", 6, "game: widgets"),
     ("services/", 7, "game: services"),
-    ("view/screens/", 8, "game: screens"),
+    ("screens/", 8, "game: screens"),
     # What is drawn, read from the view tree without a window (pictures, draw list, hit test).
     ("render/", 9, "render"),
     ("scene/", 10, "scene"),

@@ -7,9 +7,9 @@
 
 #include "desktop/DesktopApp.h"
 #include "engine/Log.h"
+#include "looks/SoundCues.h"
 #include "platform/Preferences.h"
 #include "services/SoundManager.h"
-#include "view/SoundCues.h"
 #include "web/BrowserStorage.h"
 #include "web/WebShare.h"
 

@@ -6,7 +6,7 @@
 #include "board/HexagonController.h"
 #include "data/GameData.h"
 #include "engine/ViewObject.h"
-#include "view/cell/Pool.h"
+#include "looks/cell/Pool.h"
 
 namespace hexmire {
 

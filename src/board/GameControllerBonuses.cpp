@@ -7,7 +7,7 @@
 #include "board/HexagonController.h"
 #include "engine/Random.h"
 #include "engine/ViewObject.h"
-#include "view/SoundCues.h"
+#include "looks/SoundCues.h"
 
 namespace hexmire {
 

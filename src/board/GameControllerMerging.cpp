@@ -9,7 +9,7 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
-#include "view/cell/CellMergeAnimation.h"
+#include "looks/cell/CellMergeAnimation.h"
 
 namespace hexmire {
 

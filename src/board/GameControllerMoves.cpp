@@ -10,7 +10,7 @@
 #include "board/UndoTurnCommand.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
-#include "view/Motion.h"
+#include "looks/Motion.h"
 
 namespace hexmire {
 

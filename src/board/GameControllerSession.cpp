@@ -7,10 +7,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
-#include "view/SoundCues.h"
-#include "view/cell/CellExplosionAnimation.h"
-#include "view/cell/Pool.h"
-#include "view/tween/UITweenScale.h"
+#include "looks/SoundCues.h"
+#include "looks/cell/CellExplosionAnimation.h"
+#include "looks/cell/Pool.h"
+#include "looks/tween/UITweenScale.h"
 
 namespace hexmire {
 

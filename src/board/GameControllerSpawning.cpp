@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "engine/ViewObject.h"
-#include "view/tween/UITweenScale.h"
+#include "looks/tween/UITweenScale.h"
 
 namespace hexmire {
 

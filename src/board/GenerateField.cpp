@@ -6,7 +6,7 @@
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "engine/ViewObject.h"
-#include "view/cell/Pool.h"
+#include "looks/cell/Pool.h"
 
 namespace hexmire {
 

@@ -4,11 +4,11 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
+#include "looks/SoundCues.h"
+#include "looks/cell/CellMergeAnimation.h"
+#include "looks/tween/UITweenScale.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
-#include "view/SoundCues.h"
-#include "view/cell/CellMergeAnimation.h"
-#include "view/tween/UITweenScale.h"
 
 namespace hexmire {
 

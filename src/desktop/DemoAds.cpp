@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
+#include "looks/Images.h"
 #include "platform/MainThreadQueue.h"
-#include "view/Images.h"
 
 namespace hexmire {
 

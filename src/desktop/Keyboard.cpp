@@ -11,9 +11,9 @@
 #include "desktop/KeyboardFocus.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
+#include "looks/Images.h"
 #include "scene/GameScene.h"
-#include "view/Images.h"
-#include "view/screens/UIController.h"
+#include "screens/UIController.h"
 
 namespace hexmire {
 

@@ -14,7 +14,7 @@
 #include "desktop/FontGlyphs.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
-#include "view/Images.h"
+#include "looks/Images.h"
 
 namespace hexmire {
 

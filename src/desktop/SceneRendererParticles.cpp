@@ -9,8 +9,8 @@
 #include "desktop/ColorByte.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/ViewObject.h"
-#include "view/Images.h"
-#include "view/Motion.h"
+#include "looks/Images.h"
+#include "looks/Motion.h"
 
 namespace hexmire {
 

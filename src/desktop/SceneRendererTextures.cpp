@@ -11,9 +11,9 @@
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
+#include "looks/Images.h"
 #include "render/PictureArtMask.h"
 #include "render/RichText.h"
-#include "view/Images.h"
 
 namespace hexmire {
 

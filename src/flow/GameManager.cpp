@@ -11,10 +11,10 @@
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "flow/ResetCommand.h"
+#include "looks/SoundCues.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
-#include "view/SoundCues.h"
 
 namespace hexmire {
 

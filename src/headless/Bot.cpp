@@ -32,7 +32,7 @@
 #include "headless/ScriptRunner.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
-#include "view/screens/UIController.h"
+#include "screens/UIController.h"
 
 namespace hexmire {
 

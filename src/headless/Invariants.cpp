@@ -8,7 +8,7 @@
 #include "board/HexagonController.h"
 #include "engine/ViewObject.h"
 #include "headless/BoardCommands.h"
-#include "view/cell/Pool.h"
+#include "looks/cell/Pool.h"
 
 namespace hexmire {
 

@@ -12,7 +12,7 @@
 #include "render/DrawList.h"
 #include "scene/Game.h"
 #include "scene/ScreenLayout.h"
-#include "view/screens/UIController.h"
+#include "screens/UIController.h"
 
 namespace hexmire {
 

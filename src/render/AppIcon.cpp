@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
+#include "looks/Images.h"
 #include "render/PictureArtCanvas.h"
-#include "view/Images.h"
 
 namespace hexmire {
 

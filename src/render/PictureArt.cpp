@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "looks/FieldPreview.h"
+#include "looks/Images.h"
+#include "looks/Palette.h"
 #include "render/PictureArtCanvas.h"
-#include "view/FieldPreview.h"
-#include "view/Images.h"
-#include "view/Palette.h"
 
 namespace hexmire {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "looks/Palette.h"
 #include "render/PictureArt.h"
-#include "view/Palette.h"
 
 namespace hexmire::art {
 

@@ -2,8 +2,8 @@
 // shadow, tinted by the picture's colour; coin, crown, lock and the hand carry their own colours.
 #include <functional>
 
+#include "looks/Images.h"
 #include "render/PictureArtCanvas.h"
-#include "view/Images.h"
 
 namespace hexmire::art {
 

@@ -1,6 +1,6 @@
 // Panels, buttons, switches and the light effects behind pop-ups and titles.
+#include "looks/Images.h"
 #include "render/PictureArtCanvas.h"
-#include "view/Images.h"
 
 namespace hexmire::art {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "looks/Images.h"
 #include "render/AppIconShapes.h"
 #include "render/PictureArtCanvas.h"
 #include "render/PictureArtMask.h"
 #include "render/WordGlyphs.h"
-#include "view/Images.h"
 
 namespace hexmire::art {
 

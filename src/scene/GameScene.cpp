@@ -7,14 +7,14 @@
 #include "engine/Engine.h"
 #include "flow/CommandHandler.h"
 #include "flow/GameManager.h"
-#include "view/Images.h"
-#include "view/Palette.h"
-#include "view/cell/CellExplosionAnimation.h"
-#include "view/cell/CellMergeAnimation.h"
-#include "view/cell/Pool.h"
-#include "view/tween/TweenSettings.h"
-#include "view/tween/UITweenRectPosition.h"
-#include "view/tween/UITweenScale.h"
+#include "looks/Images.h"
+#include "looks/Palette.h"
+#include "looks/cell/CellExplosionAnimation.h"
+#include "looks/cell/CellMergeAnimation.h"
+#include "looks/cell/Pool.h"
+#include "looks/tween/TweenSettings.h"
+#include "looks/tween/UITweenRectPosition.h"
+#include "looks/tween/UITweenScale.h"
 
 namespace hexmire {
 

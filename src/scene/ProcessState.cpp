@@ -6,9 +6,9 @@
 #include "data/GameData.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
+#include "looks/SoundCues.h"
 #include "services/ServiceButtons.h"
 #include "services/SoundManager.h"
-#include "view/SoundCues.h"
 
 namespace hexmire {
 

@@ -11,10 +11,10 @@
 
 #include "board/GenerateField.h"
 #include "data/GameConfig.h"
-#include "view/tween/TweenSettings.h"
-#include "view/tween/UITweenPosition.h"
-#include "view/tween/UITweenRectPosition.h"
-#include "view/tween/UITweenScale.h"
+#include "looks/tween/TweenSettings.h"
+#include "looks/tween/UITweenPosition.h"
+#include "looks/tween/UITweenRectPosition.h"
+#include "looks/tween/UITweenScale.h"
 
 namespace hexmire {
 

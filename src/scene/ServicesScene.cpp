@@ -1,12 +1,12 @@
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
+#include "looks/Images.h"
 #include "platform/Platform.h"
 #include "scene/GameScene.h"
 #include "services/CommonLib.h"
 #include "services/ScreenshotManager.h"
 #include "services/ServiceButtons.h"
 #include "services/SoundManager.h"
-#include "view/Images.h"
 
 namespace hexmire {
 

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "services/SoundManager.h"
-#include "view/widgets/SingleButton.h"
+#include "widgets/SingleButton.h"
 
 namespace hexmire {
 

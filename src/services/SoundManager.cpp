@@ -2,10 +2,10 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "looks/SoundCues.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
-#include "view/SoundCues.h"
 
 namespace hexmire {
 

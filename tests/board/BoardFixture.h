@@ -14,14 +14,14 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
+#include "looks/cell/Pool.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 #include "scene/GameScene.h"
 #include "scene/ProcessState.h"
 #include "scene/SceneData.h"
-#include "view/cell/Pool.h"
-#include "view/screens/UIController.h"
+#include "screens/UIController.h"
 
 namespace hexmire {
 inline void PrintTo(State s, std::ostream* os) {

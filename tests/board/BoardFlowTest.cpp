@@ -3,7 +3,7 @@
 
 #include "../support/FlowFixture.h"
 #include "engine/Random.h"
-#include "view/cell/Pool.h"
+#include "looks/cell/Pool.h"
 
 namespace hexmire::test {
 namespace {

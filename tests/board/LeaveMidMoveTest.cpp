@@ -10,8 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/ViewObject.h"
+#include "looks/cell/Pool.h"
 #include "scene/GameScene.h"
-#include "view/cell/Pool.h"
 
 namespace hexmire::test {
 namespace {

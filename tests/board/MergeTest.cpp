@@ -2,7 +2,7 @@
 
 #include "BoardFixture.h"
 #include "headless/BoardCommands.h"
-#include "view/cell/CellMergeAnimation.h"
+#include "looks/cell/CellMergeAnimation.h"
 
 using namespace hexmire;
 using hexmire::test::BoardTest;

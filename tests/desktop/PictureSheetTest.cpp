@@ -12,10 +12,10 @@
 #include "../render/PictureSizes.h"
 #include "desktop/FontGlyphs.h"
 #include "desktop/SceneRenderer.h"
+#include "looks/Images.h"
 #include "platform/AtomicFile.h"
 #include "platform/Render.h"
 #include "render/PictureArt.h"
-#include "view/Images.h"
 
 using namespace hexmire;
 using hexmire::test::StartsWith;

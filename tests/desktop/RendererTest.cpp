@@ -8,11 +8,11 @@
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Log.h"
+#include "looks/Motion.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 #include "platform/Render.h"
-#include "view/Motion.h"
 
 using namespace hexmire;
 

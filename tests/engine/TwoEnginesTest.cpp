@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "view/tween/UITweenGroupAlpha.h"
+#include "looks/tween/UITweenGroupAlpha.h"
 
 using namespace hexmire;
 

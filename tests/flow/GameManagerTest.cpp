@@ -2,9 +2,9 @@
 
 #include "../support/FlowFixture.h"
 #include "flow/ModeButton.h"
+#include "looks/cell/Pool.h"
 #include "scene/ProcessState.h"
 #include "services/SoundManager.h"
-#include "view/cell/Pool.h"
 
 namespace hexmire::test {
 namespace {

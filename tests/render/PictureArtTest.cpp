@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "PictureSizes.h"
+#include "looks/FieldPreview.h"
+#include "looks/Images.h"
 #include "render/PictureArt.h"
 #include "render/WordGlyphs.h"
-#include "view/FieldPreview.h"
-#include "view/Images.h"
 #if defined(HEXMIRE_HAS_DESKTOP) && !defined(__EMSCRIPTEN__)
 #include "desktop/FontGlyphs.h"
 #endif

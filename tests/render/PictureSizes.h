@@ -2,7 +2,7 @@
 // The size each picture is seen at in the game, roughly: for the picture checks and the sheet.
 #include <string>
 
-#include "view/Images.h"
+#include "looks/Images.h"
 
 namespace hexmire::test {
 

@@ -12,11 +12,11 @@
 #include "board/ModeController.h"
 #include "data/GameData.h"
 #include "flow/GameManager.h"
+#include "looks/SoundCues.h"
 #include "scene/Game.h"
 #include "scene/ProcessState.h"
 #include "services/ServiceButtons.h"
 #include "services/SoundManager.h"
-#include "view/SoundCues.h"
 
 using namespace hexmire;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "view/Images.h"
+#include "looks/Images.h"
 
 namespace hexmire::demo {
 

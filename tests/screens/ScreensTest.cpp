@@ -1,0 +1,879 @@
+// The screens on the real scene, driven the way a player drives them: presses that go through the
+// hit test the window uses (what is drawn over a button covers it), and the back key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "../support/FlowFixture.h"
+#include "data/GameConfig.h"
+#include "headless/ScreenCommands.h"
+#include "looks/tween/UITweenRectPosition.h"
+#include "platform/Platform.h"
+#include "platform/System.h"
+#include "render/DrawList.h"
+#include "screens/GameOverUI.h"
+#include "screens/Hud.h"
+#include "screens/UIController.h"
+#include "services/ShareManager.h"
+#include "services/SoundManager.h"
+
+namespace hexmire::test {
+namespace {
+
+class ScreensTest : public FlowTest {
+  protected:
+    UIController& Ui() { return *UIController::instance; }
+    // A press as the player's tap; the slide it starts is let finish.
+    bool Press(const std::string& name) {
+        const bool pressed = PressButton(name);
+        Wait(0.5);
+        return pressed;
+    }
+    void Back() {
+        Engine::Get().QueueBackKey();
+        Frames(1);
+        Wait(0.5);
+    }
+    // The panels of the controller shown now.
+    std::set<std::string> Screens() {
+        std::set<std::string> out;
+        const UIController& u = Ui();
+        const std::pair<const char*, ViewObject*> panels[] = {{"mainScreen", u.mainScreen},
+                                                              {"inGameUI", u.inGameUI},
+                                                              {"gameOverScreen", u.gameOverScreen},
+                                                              {"pauseMenu", u.pauseMenu},
+                                                              {"newGameConfirm", u.newGameConfirm},
+                                                              {"settingsMenu", u.settingsMenu},
+                                                              {"shop", u.shop},
+                                                              {"hammerBonus", u.hammerBonus},
+                                                              {"undoBonus", u.undoBonus},
+                                                              {"continueForAds", u.continueForAds},
+                                                              {"quitRequest", u.quitRequest},
+                                                              {"tutorial_menu", u.tutorial_menu},
+                                                              {"help", u.help},
+                                                              {"policy", u.policy},
+                                                              {"lockImage", u.lockImage},
+                                                              {"bonusTip", u.bonusTip}};
+        for (const auto& [name, o] : panels)
+            if (o && o->ActiveInScene()) out.insert(name);
+        return out;
+    }
+    bool Shown(const char* panel) { return Screens().count(panel) > 0; }
+    bool CanTap(const std::string& name) {
+        const auto all = TappableButtons();
+        return std::find(all.begin(), all.end(), name) != all.end();
+    }
+    std::string TextOf(const std::string& path) { return game->Scene()->canvas->Find(path)->Text().text; }
+    void StartGame(Shape shape = Shape::Hexagon) {
+        ASSERT_TRUE(Press("Mode_" + ShapeName(shape)));
+        Settle();
+    }
+    // Frames until the game-over screen comes, 1.6 s after the board filled up.
+    void UntilGameOver() {
+        for (int k = 0; k < 200 && Now() != State::GAME_OVER; ++k) Frames(1);
+        ASSERT_EQ(Now(), State::GAME_OVER);
+    }
+    // A full board resumed: the game is over at once.
+    void GameOverOn(Shape shape = Shape::Hexagon) {
+        GameData::gameProperties[ShapeName(shape)] = CrowdedRecord(shape, 0);
+        ASSERT_TRUE(Press("Mode_" + ShapeName(shape)));
+        UntilGameOver();
+    }
+};
+
+class LaterRun : public ScreensTest {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        WritePrefs({{"tutorialProgress", 1}});
+        Launch();
+    }
+};
+
+// ------------------------------------------------------------------ the privacy notice
+
+TEST_F(ScreensTest, ThePolicyNoticeShowsOncePerRunUntilAgreed) {
+    agreedToPolicy = false;
+    Launch();
+    Wait(0.5);
+    EXPECT_TRUE(Shown("policy"));
+    EXPECT_FALSE(CanTap("Mode_Hexagon")) << "the notice covers the modes";
+    ASSERT_TRUE(Press("PolicyClose"));
+    EXPECT_FALSE(Shown("policy"));
+    EXPECT_FALSE(Shown("lockImage"));
+    // Back on the main screen in the same run: not again.
+    StartGame();
+    Move(1, 1, 1, 4);  // the tutorial's guided move
+    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Home"));
+    EXPECT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_FALSE(Shown("policy"));
+    // The next run asks again; agreeing is kept for good.
+    Relaunch();
+    Wait(0.5);
+    EXPECT_TRUE(Shown("policy"));
+    ASSERT_TRUE(Press("PolicyAgree"));
+    EXPECT_EQ(Platform::Prefs().GetInt("Policy", 0), 1);
+    EXPECT_FALSE(Shown("policy"));
+    Relaunch(3);
+    Wait(0.5);
+    EXPECT_FALSE(Shown("policy"));
+    EXPECT_TRUE(CanTap("Mode_Hexagon"));
+}
+
+// The back key on the notice is its close button: the notice goes, nothing is agreed to, and the
+// main screen is there to play (and to ask to quit on the next back key).
+TEST_F(ScreensTest, TheBackKeyClosesThePolicyNoticeAsItsCloseButtonDoes) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the close button");
+        agreedToPolicy = false;
+        Relaunch();
+        Wait(0.5);
+        ASSERT_TRUE(Shown("policy"));
+        if (byKey)
+            Back();
+        else
+            ASSERT_TRUE(Press("PolicyClose"));
+        EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"}) << "nothing over the main screen";
+        EXPECT_NE(Platform::Prefs().GetInt("Policy", 0), 1);
+        EXPECT_TRUE(CanTap("Mode_Hexagon"));
+        Back();
+        EXPECT_TRUE(Shown("quitRequest"));
+        ASSERT_TRUE(Press("QuitNo"));
+        EXPECT_FALSE(Shown("policy")) << "once per run";
+    }
+}
+
+TEST_F(ScreensTest, ThePolicyLinkOpensTheShippedDocument) {
+    agreedToPolicy = false;
+    Launch();
+    Wait(0.5);
+    auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    ASSERT_TRUE(Press("PolicyLink"));
+    ASSERT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_EQ(system.openedUrls[0].rfind("file://", 0), 0u);
+    EXPECT_NE(system.openedUrls[0].find("privacy.md"), std::string::npos);
+    EXPECT_NE(Ui().linkPolicy->Text().text.find("<u>"), std::string::npos) << "the link is underlined";
+    // With no document to open, nothing opens and the log says so.
+    Ui().policyLink.clear();
+    LogCapture log;
+    ASSERT_TRUE(Press("PolicyLink"));
+    EXPECT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_TRUE(log.Contains("No policy link available!"));
+}
+
+// ------------------------------------------------------------------ main screen
+
+TEST_F(LaterRun, TheRateButtonShowsOnlyWhereThereIsAStorePageAndUntilUsed) {
+    EXPECT_FALSE(Shown("mainScreen") && game->Scene()->mainScreen->Find("Rate")->ActiveInScene())
+        << "a desktop has no store page";
+    auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    system.storePage = true;
+    Ui().ShowMainScreen();
+    ASSERT_TRUE(CanTap("Rate"));
+    ASSERT_TRUE(Press("Rate"));
+    ASSERT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_EQ(system.openedUrls[0].rfind("market://details?id=", 0), 0u);
+    EXPECT_EQ(Platform::Prefs().GetInt("Rated", 0), 1);
+    Ui().ShowMainScreen();
+    EXPECT_FALSE(CanTap("Rate"));
+}
+
+TEST_F(LaterRun, EachScreenHoldsItsOwnButtonsOnly) {
+    const auto menu = TappableButtons();
+    for (const char* name : {"Pause", "Hammer", "Undo", "Resume", "Restart"})
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), name), 0) << name << " on the main screen";
+    for (const char* name : {"Mode_Hexagon", "Mode_CustomField_6", "Settings", "Shop"})
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), name), 1) << name;
+    // Nothing on the main screen buys a bonus: no coins go without a board.
+    const int coins = GameData::coins();
+    EXPECT_FALSE(Press("Hammer"));
+    EXPECT_EQ(GameData::coins(), coins);
+    StartGame();
+    const auto play = TappableButtons();
+    for (const char* name : {"Pause", "Hammer", "Undo"})
+        EXPECT_EQ(std::count(play.begin(), play.end(), name), 1) << name;
+    EXPECT_EQ(std::count(play.begin(), play.end(), "Mode_Hexagon"), 0);
+}
+
+TEST_F(LaterRun, AModeButtonTellsItsBestScoreAndAGameInProgress) {
+    SaveProgress record;
+    record.topScore = 321;
+    record.cells = {{0, 2, 1}};
+    record.nextCells = {1, 2, 3};
+    GameData::gameProperties["Square"] = record;
+    SaveProgress empty;
+    empty.topScore = 12;
+    GameData::gameProperties["Cross"] = empty;
+    SaveProgress opening;  // as the tutorial leaves it in every mode: cells, nothing scored
+    opening.cells = {{1, 1, 1}};
+    GameData::gameProperties["Triangle"] = opening;
+    Ui().ShowMainScreen();
+    EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Square/Best"), "BEST 321");
+    EXPECT_TRUE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Square/InProgress")->ActiveSelf());
+    EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Cross/Best"), "BEST 12");
+    EXPECT_FALSE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Cross/InProgress")->ActiveSelf());
+    EXPECT_FALSE(
+        game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Triangle/InProgress")->ActiveSelf());
+    EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_CustomField_3/Name"), "Twin Isles");
+}
+
+// Once the tutorial is passed the shop's card looks as enabled as a mode's: the same card, no
+// fading, and its two lines in the colours and weights of a mode's name and best score.
+TEST_F(LaterRun, TheShopCardLooksAsEnabledAsAModeCard) {
+    ViewObject* grid = game->Scene()->canvas->Find("MainScreen/ButtonsGrid");
+    const ViewObject* shop = grid->Find("Shop");
+    const ViewObject* mode = grid->Find("Mode_Square");
+    const auto alpha = [](const ViewObject* o) { return o->group ? o->group->alpha : 1.f; };
+    EXPECT_TRUE(CanTap("Shop"));
+    EXPECT_EQ(alpha(shop), alpha(mode));
+    EXPECT_EQ(shop->picture->image, mode->picture->image);
+    EXPECT_EQ(shop->picture->color, mode->picture->color);
+    const std::pair<const char*, const char*> lines[] = {{"Name", "Name"}, {"What", "Best"}};
+    for (const auto& [own, modes] : lines) {
+        SCOPED_TRACE(own);
+        const TextData& a = *shop->Find(own)->text;
+        const TextData& b = *mode->Find(modes)->text;
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.bold, b.bold);
+        EXPECT_EQ(a.size, b.size);
+    }
+}
+
+TEST_F(LaterRun, BackOnTheMainScreenAsksToQuitAndBackAgainStays) {
+    Back();
+    EXPECT_TRUE(Shown("quitRequest"));
+    Back();
+    EXPECT_FALSE(Shown("quitRequest"));
+    EXPECT_FALSE(Shown("lockImage"));
+    EXPECT_FALSE(game->QuitRequested());
+    Back();
+    ASSERT_TRUE(Press("QuitNo"));
+    EXPECT_FALSE(Shown("quitRequest"));
+    Back();
+    ASSERT_TRUE(Press("QuitYes"));
+    EXPECT_TRUE(dynamic_cast<HeadlessSystem&>(Platform::System()).quitRequested);
+}
+
+// ------------------------------------------------------------------ in the game
+
+TEST_F(LaterRun, PauseShowsTheMenuAndTheBoardTakesNoMoveMeanwhile) {
+    StartGame();
+    ASSERT_TRUE(Press("Pause"));
+    EXPECT_EQ(Now(), State::PAUSED);
+    EXPECT_TRUE(Shown("pauseMenu"));
+    EXPECT_FALSE(Ui().GameCanvasInput());
+    const auto cells = CellsOnBoard();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_FALSE(Engine::Get().Tap(Board().CellAt(cells[0].i, cells[0].j)->Object()));
+    ASSERT_TRUE(Press("Resume"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Shown("pauseMenu"));
+    EXPECT_FALSE(Shown("lockImage"));
+    EXPECT_TRUE(Engine::Get().Tap(Board().CellAt(cells[0].i, cells[0].j)->Object()));
+}
+
+// New game beside Resume throws a game away: with a score to lose it asks first, and "Keep
+// playing" (or the back key) goes back to the game as it was.
+TEST_F(LaterRun, ANewGameOverAScoredGameAsksFirst) {
+    struct Case {
+        const char* what;
+        int score;
+        std::function<void()> answer;  // none: nothing is asked
+        bool startsAnew;
+    };
+    const Case cases[] = {
+        {"nothing scored yet", 0, nullptr, true},
+        {"Start", 40, [this] { ASSERT_TRUE(Press("NewGameYes")); }, true},
+        {"Keep playing", 40, [this] { ASSERT_TRUE(Press("NewGameNo")); }, false},
+        {"the back key", 40, [this] { Back(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        SaveProgress r;
+        r.cells = {{2, 3, 1}, {4, 0, 3}, {5, 5, 2}};
+        r.nextCells = {1, 2, 1};
+        r.score = c.score;
+        GameData::gameProperties["Hexagon"] = r;
+        StartGame();
+        const auto board = CellsOnBoard();
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press("NewGame"));
+        if (c.answer) {
+            EXPECT_TRUE(Screens() == (std::set<std::string>{"inGameUI", "newGameConfirm", "lockImage"}));
+            EXPECT_EQ(TextOf("Popups/NewGameConfirm/What"), "Start a new game? This one will be lost.");
+            EXPECT_EQ(Now(), State::PAUSED);
+            EXPECT_EQ(CellsOnBoard(), board) << "nothing is lost before the answer";
+            c.answer();
+        }
+        Settle();
+        EXPECT_EQ(Now(), State::IN_GAME);
+        EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
+        EXPECT_TRUE(Ui().GameCanvasInput());
+        EXPECT_EQ(CellsOnBoard() != board, c.startsAnew);
+        EXPECT_EQ(GameData::Score(), c.startsAnew ? 0 : c.score);
+    }
+}
+
+TEST_F(LaterRun, BackInTheGameClosesTheBonusWindowOrPauses) {
+    StartGame();
+    ASSERT_TRUE(Press("Hammer"));
+    EXPECT_TRUE(Shown("hammerBonus"));
+    EXPECT_EQ(TextOf("Popups/HammerBonus/BuyHammer/HammerPriceTag/HammerPrice"), "100");
+    Back();
+    EXPECT_FALSE(Shown("hammerBonus"));
+    EXPECT_FALSE(Shown("lockImage"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    Back();
+    EXPECT_EQ(Now(), State::PAUSED);
+    EXPECT_TRUE(Shown("pauseMenu"));
+    Back();
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Shown("pauseMenu"));
+}
+
+// Back keys given quickly, some while a pop-up still slides, each count: the player ends where
+// as many slow presses would have taken them.
+TEST_F(LaterRun, ABackKeyGivenWhileAPopUpSlidesIsNotLost) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<double> gaps;  // seconds before each back key
+        State state;
+        std::set<std::string> screens;
+    };
+    const Case cases[] = {
+        {"the shop from the hammer window: back, back",
+         [this] {
+             StartGame();
+             GameData::coins(10);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+             ASSERT_EQ(Now(), State::SHOP);
+         },
+         {0, 0.3},
+         State::IN_GAME,
+         {"inGameUI"}},
+        {"the pause menu still sliding in",
+         [this] {
+             StartGame();
+             ASSERT_TRUE(PressButton("Pause"));
+             Frames(3);
+         },
+         {0},
+         State::IN_GAME,
+         {"inGameUI"}},
+        {"the hammer window sliding out, then the pause",
+         [this] {
+             StartGame();
+             ASSERT_TRUE(Press("Hammer"));
+         },
+         {0, 0.1},
+         State::PAUSED,
+         {"inGameUI", "pauseMenu", "lockImage"}},
+        {"the quit request asked and answered at once", [] {}, {0, 0.1}, State::MAIN_MENU, {"mainScreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        c.arrange();
+        for (const double gap : c.gaps) {
+            Wait(gap);
+            Engine::Get().QueueBackKey();
+            Frames(1);
+        }
+        Wait(1.5);
+        EXPECT_EQ(Now(), c.state);
+        EXPECT_TRUE(Screens() == c.screens) << [this] {
+            std::string shown;
+            for (const auto& n : Screens()) shown += n + " ";
+            return shown;
+        }();
+    }
+}
+
+TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
+    StartGame();
+    GameData::coins(99);
+    ASSERT_TRUE(Press("Hammer"));
+    ASSERT_TRUE(Press("BuyHammer"));
+    EXPECT_EQ(Now(), State::SHOP);
+    EXPECT_TRUE(Shown("shop"));
+    EXPECT_FALSE(Shown("hammerBonus"));
+    EXPECT_EQ(GameData::coins(), 99);
+    ASSERT_TRUE(Press("ShopClose"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_TRUE(Shown("hammerBonus"));
+    // Enough coins now: the hammer is bought and its window closes.
+    GameData::coins(100);
+    ASSERT_TRUE(Press("BuyHammer"));
+    EXPECT_EQ(GameData::coins(), 0);
+    EXPECT_FALSE(Shown("hammerBonus"));
+    EXPECT_FALSE(Shown("lockImage"));
+    Settle();
+    EXPECT_EQ(GameData::HummerBonusLevel(), 1);
+    EXPECT_EQ(TextOf("GameCanvas/InGameUI/InGameButtons/Hammer/HammerPriceOnButtonTag/HammerPriceOnButton"),
+              "200")
+        << "the price on the button follows the use";
+}
+
+// A shop opened by a refused purchase says why, with the price; opened by its own card it has
+// nothing to explain.
+TEST_F(LaterRun, TheShopOpenedByARefusedPurchaseSaysNotEnoughCoins) {
+    struct Case {
+        const char* what;
+        std::function<void()> refuse;
+        const char* says;  // none: no line
+    };
+    const Case cases[] = {
+        {"the hammer",
+         [this] {
+             StartGame();
+             GameData::coins(99);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+         },
+         "Not enough coins: the hammer costs 100"},
+        {"the undo",
+         [this] {
+             StartGame();
+             const auto m = CellsOnBoard().front();
+             for (const auto& t : Tiles())
+                 if (!Board().CellAt(t.i, t.j) && !Board().FindShortcut(m.i, m.j, t.i, t.j).empty()) {
+                     Move(m.i, m.j, t.i, t.j);
+                     break;
+                 }
+             GameData::coins(49);
+             ASSERT_TRUE(Press("Undo"));
+             ASSERT_TRUE(Press("BuyUndo"));
+         },
+         "Not enough coins: the undo costs 50"},
+        {"a second chance",
+         [this] {
+             GameOverOn();
+             GameData::coins(499);
+             ASSERT_TRUE(Press("ContinueForCoins"));
+         },
+         "Not enough coins: a second chance costs 500"},
+        {"the shop's card after a refusal",
+         [this] {
+             StartGame(Shape::Square);
+             GameData::coins(0);
+             ASSERT_TRUE(Press("Hammer"));
+             ASSERT_TRUE(Press("BuyHammer"));
+             ASSERT_TRUE(Press("ShopClose"));
+             ASSERT_TRUE(Press("PopupClose"));
+             ASSERT_TRUE(Press("Pause"));
+             ASSERT_TRUE(Press("Home"));
+             ASSERT_TRUE(Press("Shop"));
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        c.refuse();
+        ASSERT_EQ(Now(), State::SHOP);
+        ViewObject* line = Ui().shop->Find("NotEnoughCoins");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->ActiveInScene(), c.says != nullptr);
+        if (c.says) {
+            EXPECT_EQ(line->Text().text, c.says);
+        }
+    }
+}
+
+TEST_F(LaterRun, TheUndoWindowOpensOnlyWithAMoveToTakeBack) {
+    StartGame();
+    ASSERT_TRUE(Board().commands.empty());
+    EXPECT_TRUE(Press("Undo"));
+    EXPECT_FALSE(Shown("undoBonus"));
+    EXPECT_FALSE(Shown("lockImage"));
+    ASSERT_FALSE(Ui().undo_open);
+}
+
+TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
+    StartGame();
+    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("PauseSettings"));
+    EXPECT_TRUE(Shown("settingsMenu"));
+    EXPECT_FALSE(Shown("pauseMenu"));
+    ASSERT_TRUE(Press("Help"));
+    EXPECT_TRUE(Shown("help"));
+    EXPECT_FALSE(Shown("settingsMenu"));
+    ASSERT_TRUE(Press("PopupClose"));
+    EXPECT_FALSE(Shown("help"));
+    EXPECT_TRUE(Shown("settingsMenu"));
+    ASSERT_TRUE(Press("TutorialMenu"));
+    EXPECT_TRUE(Shown("tutorial_menu"));
+    Back();
+    EXPECT_TRUE(Shown("settingsMenu"));
+    ASSERT_TRUE(Press("SettingsClose"));
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
+    EXPECT_TRUE(Ui().GameCanvasInput());
+}
+
+// Feedback is there only with somebody to write to, as the games button only with a page; the
+// card closes up under what it shows.
+TEST_F(LaterRun, FeedbackShowsOnlyWithAnAddressAndSendsAnEncodedMail) {
+    const float tall = Ui().settingsMenu->Rect().size.y;
+    ASSERT_TRUE(Press("Settings"));
+    EXPECT_FALSE(CanTap("Feedback")) << "no address is configured";
+    EXPECT_TRUE(CanTap("Help"));
+    struct Address {
+        std::string saved = Config::emailAdress;
+        Address() { Config::emailAdress = "team@example.org"; }
+        ~Address() { Config::emailAdress = saved; }
+    } address;
+    Relaunch();
+    auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    EXPECT_GT(Ui().settingsMenu->Rect().size.y, tall) << "the card makes room for the button";
+    ASSERT_TRUE(Press("Settings"));
+    ASSERT_TRUE(CanTap("Feedback"));
+    ASSERT_TRUE(Press("Feedback"));
+    ASSERT_EQ(system.openedUrls.size(), 1u);
+    EXPECT_EQ(system.openedUrls[0].rfind("mailto:team@example.org?subject=Hexmire&body=Hello%2C%20", 0), 0u)
+        << system.openedUrls[0];
+    EXPECT_EQ(system.openedUrls[0].find(' '), std::string::npos);
+}
+
+TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
+    EXPECT_THROW(PressButton("NoSuchButton"), std::invalid_argument);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* button;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"hidden", [] {}, "Resume", "it is hidden"},
+        {"not interactable",
+         [this] { game->Scene()->mainScreen->Find("ButtonsGrid/Shop")->Button().interactable = false; },
+         "Shop", "it is not interactable"},
+        {"covered", [this] { Ui().ShowQuitDialog(); }, "Mode_Square", "it is covered by Popups/QuitRequest/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        Wait(0.5);
+        const State before = Now();
+        std::string why;
+        EXPECT_FALSE(PressButton(c.button, &why));
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+        Wait(0.5);
+        EXPECT_EQ(Now(), before);
+        EXPECT_FALSE(CanTap(c.button));
+    }
+}
+
+TEST_F(LaterRun, TheFloatingCoinsComeFromAPoolOfThree) {
+    StartGame();
+    for (int k = 0; k < 4; ++k) GameData::CoinsUp(30);
+    int shown = 0;
+    for (ViewObject* t : Ui().coinsUp)
+        if (t && t->ActiveSelf()) {
+            ++shown;
+            EXPECT_EQ(t->Find("Text")->Text().text, "+ 30");
+        }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(Ui().coinsUp.back(), nullptr) << "the last slot stays empty";
+    Wait(1.5);
+    for (ViewObject* t : Ui().coinsUp)
+        EXPECT_TRUE(!t || !t->ActiveSelf()) << "each one goes back to the pool";
+}
+
+TEST_F(LaterRun, EveryComboBannerRisesFromTheSamePlaceAndGoesAway) {
+    StartGame();
+    std::vector<Vec2> starts;
+    for (int k = 0; k < 3; ++k) {
+        GameData::ComboCounter(1);
+        ASSERT_TRUE(Ui().comboText->ActiveSelf());
+        Frames(1);
+        starts.push_back(Ui().comboText->AnchoredPosition());
+        Wait(1.5);
+        EXPECT_FALSE(Ui().comboText->ActiveSelf()) << "the banner goes away by itself";
+    }
+    EXPECT_EQ(starts[0], starts[1]);
+    EXPECT_EQ(starts[0], starts[2]);
+}
+
+TEST_F(LaterRun, TheSelectedCellStaysRingedUntilTheMove) {
+    StartGame();
+    const auto cells = CellsOnBoard();
+    ASSERT_GE(cells.size(), 2u);
+    ViewObject* ring = game->Scene()->effects->Find("Selection");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->ActiveSelf());
+    for (const auto& c : {cells[0], cells[1]}) {
+        Tap(Board().CellAt(c.i, c.j)->Object());
+        Wait(1);  // long after the tap's pulse
+        ASSERT_TRUE(ring->ActiveInScene());
+        EXPECT_EQ(ring->WorldPosition(), Board().CellAt(c.i, c.j)->Object()->WorldPosition());
+    }
+    Ui().Pause();
+    Wait(0.5);
+    EXPECT_TRUE(ring->ActiveSelf()) << "a pause keeps the selection";
+    Ui().ExitPauseMenu();
+    Wait(0.5);
+    for (const auto& t : Tiles()) {
+        if (Board().CellAt(t.i, t.j)) continue;
+        Tap(Board().TileAt(t.i, t.j)->Object());
+        break;
+    }
+    Frames(1);
+    Settle();
+    EXPECT_FALSE(ring->ActiveSelf()) << "the move ends the selection";
+}
+
+TEST_F(LaterRun, TheBonusTipShowsWhenDueAndGoesOnATapOrTheBackKey) {
+    StartGame();
+    GameManager::focusAtBonus.Raise();
+    EXPECT_TRUE(Shown("bonusTip"));
+    EXPECT_TRUE(Ui().lockedButton->ActiveSelf());
+    Back();
+    EXPECT_FALSE(Shown("bonusTip"));
+    EXPECT_FALSE(Ui().lockedButton->ActiveSelf());
+    EXPECT_EQ(Now(), State::IN_GAME) << "the back key took the tip away, not the game";
+    GameManager::focusAtBonus.Raise();
+    ASSERT_TRUE(Press("BonusTip"));
+    EXPECT_FALSE(Shown("bonusTip"));
+}
+
+// The tip belongs to the board it came up on: leaving that board, lost or not, takes it away.
+TEST_F(LaterRun, TheBonusTipDoesNotStayOverTheNextGame) {
+    for (const char* leave : {"Home", "NewGame"}) {
+        SCOPED_TRACE(leave);
+        Relaunch();
+        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        ASSERT_TRUE(Press("Mode_Hexagon"));
+        GameManager::focusAtBonus.Raise();
+        ASSERT_TRUE(Shown("bonusTip"));
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press(leave));
+        if (Now() == State::MAIN_MENU) StartGame(Shape::Square);
+        Settle();
+        ASSERT_EQ(Now(), State::IN_GAME);
+        EXPECT_FALSE(Shown("bonusTip"));
+        EXPECT_FALSE(Ui().lockedButton->ActiveSelf()) << "the tip's blocker";
+        EXPECT_TRUE(CanTap("Hammer"));
+    }
+}
+
+// ------------------------------------------------------------------ game over
+
+TEST_F(LaterRun, ContinueForCoinsNeedsTheWholePrice) {
+    GameOverOn();
+    EXPECT_TRUE(Shown("gameOverScreen"));
+    ASSERT_TRUE(CanTap("ContinueForCoins")) << "no video: the coins offer";
+    EXPECT_FALSE(CanTap("ContinueForAds"));
+    GameData::coins(499);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    EXPECT_EQ(GameData::coins(), 499);
+    EXPECT_EQ(Now(), State::SHOP);
+    EXPECT_TRUE(Shown("shop"));
+    ASSERT_TRUE(Press("ShopClose"));
+    EXPECT_EQ(Now(), State::GAME_OVER) << "the board is still full";
+    EXPECT_TRUE(Shown("gameOverScreen"));
+    GameData::coins(500);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    EXPECT_EQ(GameData::coins(), 0);
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_EQ(GameData::continueCounter(), 1);
+    EXPECT_LT(Board().cellsOnField, Board().fieldCells);
+    EXPECT_FALSE(Shown("gameOverScreen"));
+    // Exactly one change was listened to.
+    GameData::coins(700);
+    EXPECT_EQ(GameData::continueCounter(), 1);
+}
+
+TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
+    struct Case {
+        const char* what;
+        int best;     // isBestSrore
+        int counter;  // continueCounter
+        const char* title;
+        bool coinsOffer;
+        const char* marker;
+    };
+    const Case cases[] = {
+        {"a new best, first game over", 1, 0, "NEW BEST!", true, "AdsOn"},
+        {"no new best, second chances used up", 0, 2, "AWESOME!", false, "AdsOff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        GameData::coins(42);
+        GameData::continueCounter(c.counter);
+        SaveProgress r = CrowdedRecord(Shape::Square, 0);
+        r.score = 77;
+        r.topScore = 77;
+        GameData::gameProperties["Square"] = r;
+        ASSERT_TRUE(PressButton("Mode_Square"));
+        GameData::IsBestScore(c.best);
+        UntilGameOver();
+        const auto* ui = Ui().gameOverScreen->GetComponent<GameOverUI>();
+        EXPECT_EQ(TextOf("GameOverScreen/GameOverTitle"), c.title);
+        EXPECT_EQ(ui->coinsButton->ActiveSelf(), c.coinsOffer);
+        EXPECT_FALSE(ui->continueForAds->ActiveSelf());
+        EXPECT_EQ(ui->movableGroup->WorldPosition(), ui->Object()->Find(c.marker)->WorldPosition());
+        if (c.best == 0) {
+            EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(GameData::TopScore()));
+        }
+        // 0.5 s, then a count-up over a second ending exactly on the numbers.
+        Wait(0.45);
+        Frames(1);
+        EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), "0");
+        Wait(0.5);
+        const int mid = std::stoi(TextOf("GameOverScreen/Card/GameOverScore"));
+        EXPECT_GT(mid, 0);
+        EXPECT_LT(mid, GameData::Score());
+        Wait(1);
+        EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
+        EXPECT_EQ(TextOf("GameOverScreen/Card/CoinsRow/GameOverCoins"), "42");
+        EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(GameData::TopScore()));
+    }
+}
+
+// A share hides the screens while it makes its picture; when the game-over screen comes back it
+// shows its numbers as they ended, whether the share came after the count-up or in its middle,
+// and the next game over counts up again.
+TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
+    const auto loseWith = [this](int score) {
+        SaveProgress r = CrowdedRecord(Shape::Square, 0);
+        r.score = score;
+        r.topScore = score;
+        GameData::gameProperties["Square"] = r;
+        ASSERT_TRUE(PressButton("Mode_Square"));
+        GameData::IsBestScore(1);
+        UntilGameOver();
+    };
+    const auto shown = [this] {
+        return TextOf("GameOverScreen/Card/GameOverScore") + " " +
+               TextOf("GameOverScreen/Card/CoinsRow/GameOverCoins") + " " +
+               TextOf("GameOverScreen/Card/Best/GameOverBest");
+    };
+    for (double shareAt : {3.0, 0.8}) {
+        SCOPED_TRACE("a share " + std::to_string(shareAt) + " s into the game over");
+        Relaunch();
+        GameData::coins(42);
+        loseWith(77);
+        const std::string end =
+            std::to_string(GameData::Score()) + " 42 " + std::to_string(GameData::TopScore());
+        Wait(shareAt);
+        ASSERT_TRUE(PressButton("Share"));
+        Frames(1);
+        ASSERT_FALSE(Shown("gameOverScreen")) << "the share hides the screens";
+        int framesBack = 0;
+        for (int k = 0; k < 180; ++k) {
+            Frames(1);
+            if (!Shown("gameOverScreen")) continue;
+            ++framesBack;
+            ASSERT_EQ(shown(), end) << framesBack << " frames after the screen came back";
+        }
+        EXPECT_GT(framesBack, 150) << "the screen does not come back";
+        EXPECT_TRUE(ShareManager::last.file.has_value()) << "the picture is shared";
+    }
+    // Left and lost again: the new game over counts up from 0 as ever.
+    ASSERT_TRUE(Press("HomeGameOver"));
+    loseWith(200);
+    Wait(0.6);
+    EXPECT_LT(std::stoi(TextOf("GameOverScreen/Card/GameOverScore")), 77) << "no count-up from 0";
+    Wait(1.5);
+    EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
+}
+
+// The music stops when the board fills and comes back wherever the game goes on without its
+// game-over screen: a pause taken in the 1.6 s before that screen, then home or a new game.
+TEST_F(LaterRun, TheMusicComesBackWhenALostGameIsLeftFromThePauseMenu) {
+    const auto musicOn = [] { return SoundManager::instance->musicSource->IsPlaying(); };
+    for (const char* leave : {"Home", "NewGame"}) {
+        SCOPED_TRACE(leave);
+        Relaunch();
+        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        ASSERT_TRUE(Press("Mode_Hexagon"));
+        ASSERT_TRUE(Manager().GameOverComing());
+        EXPECT_FALSE(musicOn()) << "the full board stops the music";
+        ASSERT_TRUE(Press("Pause"));
+        ASSERT_TRUE(Press(leave));
+        Wait(2);
+        EXPECT_NE(Now(), State::GAME_OVER);
+        EXPECT_TRUE(musicOn()) << "after leaving, in " << ToString(Now());
+        if (Now() == State::MAIN_MENU) StartGame(Shape::Square);
+        EXPECT_TRUE(musicOn()) << "in the next game";
+    }
+}
+
+// The shop over the game-over screen belongs to the lost game: the music stays stopped there and
+// after the shop closes, until the lost game is left.
+TEST_F(LaterRun, TheShopOverTheGameOverScreenKeepsTheMusicStopped) {
+    const auto musicOn = [] { return SoundManager::instance->musicSource->IsPlaying(); };
+    GameOverOn();
+    EXPECT_FALSE(musicOn());
+    GameData::coins(10);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    ASSERT_EQ(Now(), State::SHOP);
+    EXPECT_FALSE(musicOn()) << "in the shop";
+    ASSERT_TRUE(Press("ShopClose"));
+    ASSERT_EQ(Now(), State::GAME_OVER);
+    EXPECT_FALSE(musicOn()) << "back on the game-over screen";
+    ASSERT_TRUE(Press("HomeGameOver"));
+    EXPECT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_TRUE(musicOn()) << "home again";
+}
+
+TEST_F(LaterRun, RestartAndHomeLeaveTheGameOverScreen) {
+    GameOverOn();
+    ASSERT_TRUE(PressButton("Restart"));
+    Frames(1);
+    EXPECT_EQ(Now(), State::GAME_OVER) << "the restart waits 0.2 s";
+    Wait(0.3);
+    Settle();
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Shown("gameOverScreen"));
+    EXPECT_GT(Board().cellsOnField, 0);
+    EXPECT_LT(Board().cellsOnField, Board().fieldCells);
+    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Home"));
+    GameOverOn(Shape::Cross);
+    ASSERT_TRUE(Press("HomeGameOver"));
+    EXPECT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"});
+    // The back key on the game-over screen refuses nothing in the log.
+    GameOverOn(Shape::Triangle);
+    LogCapture log;
+    Back();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Now(), State::GAME_OVER);
+}
+
+// ------------------------------------------------------------------ the tutorial
+
+TEST_F(ScreensTest, TheTutorialHintsFollowTheGuidedMove) {
+    Launch();
+    StartGame();
+    ASSERT_EQ(Now(), State::TUTORIAL);
+    EXPECT_TRUE(Ui().tutorial_1->ActiveInScene());
+    EXPECT_FALSE(Ui().inGameButtons->ActiveInScene()) << "no bonuses during the guided move";
+    ViewObject* hand = Board().tutorialCell;
+    ASSERT_TRUE(hand->ActiveInScene());
+    Frames(1);
+    const Vec3 onCell = hand->WorldPosition();
+    Tap(Board().CellAt(1, 1)->Object());
+    Frames(2);
+    EXPECT_FALSE(Ui().tutorial_1->ActiveInScene());
+    EXPECT_TRUE(Ui().tutorial_2->ActiveInScene());
+    EXPECT_NE(hand->WorldPosition(), onCell) << "the hand moves on to the place to tap";
+    Back();
+    EXPECT_EQ(Now(), State::TUTORIAL) << "the back key does nothing in the tutorial";
+    Tap(Board().TileAt(1, 4)->Object());
+    Settle();
+    EXPECT_EQ(Now(), State::IN_GAME);
+    EXPECT_FALSE(Ui().tutorial_2->ActiveInScene());
+    EXPECT_TRUE(Ui().inGameButtons->ActiveInScene());
+}
+
+}  // namespace
+}  // namespace hexmire::test
