@@ -259,18 +259,26 @@ class Lane:
                         # Until this save is confirmed the file may still hold what it held.
                         self.may_hold[key] = [self.on_disk(key)]
                     self.may_hold[key].append(board_of(s))
-                    game.send(rng.choice(["focus 0\nfocus 1", "suspend\nresume-app"]))
+                    suspend = rng.random() < 0.5
+                    game.send("suspend\nresume-app" if suspend else "focus 0\nfocus 1")
                     near_save -= 1
                     if near_save == 0:
                         killer.cancel()
                         killer = threading.Timer(rng.uniform(0.0, 0.02), kill)
                         killer.start()
                     s = game.state()
-                    # Confirmed: from now on the file holds this board or a later one.
-                    self.may_hold[key] = [board_of(s)]
                     self.at_rest[key] = [(s["time"], board_of(s))]
-                    seen = [s["coins"]]
-                    self.coins = (s["coins"], s["coins"])
+                    if suspend:
+                        # Confirmed: a suspend returns once the save is on the disk, so from now
+                        # on the file holds this board or a later one.
+                        self.may_hold[key] = [board_of(s)]
+                        seen = [s["coins"]]
+                        self.coins = (s["coins"], s["coins"])
+                        continue
+                    # A lost focus hands the save to the writer and goes on: until the writer has
+                    # had its time (check_age), the file may still hold what it held.
+                    seen.append(s["coins"])
+                    self.coins = (min(seen), max(seen))
                     continue
                 elif r < 0.36:
                     in_flight(True)
