@@ -705,6 +705,7 @@ bool SaveProgressManager::Save(bool last) {
     if (prefs) prefs->HandOver();
     CollectBackground();
     inFlight_ = ++ticket_;
+    lastWritten_.reset();  // the writer knows what the file holds now
     writer->Hand(SavePath(), EncodeText(), inFlight_);
     writer->HandSync();
     changed_ = false;
@@ -744,6 +745,7 @@ void SaveProgressManager::Tick(double now) {
         return;
     }
     inFlight_ = ++ticket_;
+    lastWritten_.reset();
     writer->Hand(SavePath(), EncodeText(), inFlight_);
 }
 
