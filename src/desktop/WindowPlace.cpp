@@ -127,6 +127,14 @@ void WindowPlaceKeeper::Record() {
     if (!p.fullScreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
         SDL_GetWindowPosition(window_, &p.rect.x, &p.rect.y);
         SDL_GetWindowSize(window_, &p.rect.w, &p.rect.h);
+        // The position is the inside's, but a window manager places a new window's frame at the
+        // position asked for: kept as the inside, the window would slide by its title bar and
+        // border on every start.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+            p.rect.x -= std::max(0, left);
+            p.rect.y -= std::max(0, top);
+        }
     }
     if (p.rect.w <= 0 || p.rect.h <= 0) return;
     SaveWindowPlace(prefs_, p);

@@ -16,6 +16,8 @@ struct DesktopRect {
 };
 
 // Where the window was: its place and size when not full screen, and whether it was full screen.
+// The place is the top left corner of the window's frame (where a window manager puts a new
+// window asked for there; the inside's corner without one), the size the inside's.
 struct WindowPlace {
     DesktopRect rect;
     bool fullScreen = false;
