@@ -206,6 +206,10 @@ class Window {
 
     void ToggleFullscreen() {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full && !FullScreenPossible(window_)) {
+            Log::Info("full screen needs a window manager; the window stays as it is");
+            return;
+        }
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
