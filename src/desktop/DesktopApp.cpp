@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -226,7 +227,6 @@ class Window {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        SetWindowIcon(window_);
         renderer_ = SDL_CreateRenderer(
             window_, -1,
             accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
@@ -403,7 +403,6 @@ class Loop {
         heldBack_ = false;
         game_.Frame(dt);
         if (keys_) keys_->BeforeDraw();
-        if (audio_) audio_->Update();
         SceneRenderer& scene = window_.Scene();
         scene.Prepare(*engine_.Root(), engine_.GetClock().time);
         const std::uint64_t sig = DrawSignature(scene.Items());
@@ -417,6 +416,8 @@ class Loop {
         }
         signature_ = sig;
         settle_ = changed ? 2 : std::max(0, settle_ - 1);
+        // After the picture: the sound's start (its library, device and clips) never holds one up.
+        if (audio_) audio_->Update();
     }
 
     // The scene lays its screens out for the window's aspect (portrait or landscape); taps held
@@ -627,6 +628,16 @@ void PushQuit() {
     SDL_PushEvent(&quit);
 }
 
+// A session bus named in the environment, or at its usual place in the runtime folder.
+bool SessionBusFindable() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat st {};
+    return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // The window system and the font library; false, having said why, when either cannot start.
 bool StartLibraries() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -648,7 +659,13 @@ bool StartLibraries() {
     // address opener) inherit the environment as it was.
     const bool composeGiven = std::getenv("XCOMPOSEFILE") != nullptr;
     if (!composeGiven) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // With no session bus to be found, the bus library would fork a helper to start one for the
+    // display (the input method's look-up asks for it): a process and a bus for nothing the game
+    // uses, and the larger part of the window system's start.
+    const bool busGiven = SessionBusFindable();
+    if (!busGiven) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const int initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!busGiven) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!composeGiven) unsetenv("XCOMPOSEFILE");
     if (initialised != 0) {
         std::cerr << "error: cannot start the window system: " << SDL_GetError() << "\n";
@@ -719,6 +736,8 @@ std::unique_ptr<DesktopRun> SetUp(const GameOptions& options, const std::string&
     loop.SetKeyboard(run->keys.get());
     window.Show();
     loop.Step(0);  // start-up: pending starts run before the first picture
+    // The icon is the window manager's, for the task bar: painted once the first picture is up.
+    SetWindowIcon(window.Handle());
     // Controllers after the first picture, so looking for them costs no start-up time; those
     // present are announced as added, as a controller plugged in later is.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
