@@ -73,6 +73,10 @@ KeyAction ActionForKey(std::int32_t key, std::uint16_t mod) {
             return KeyAction::Down;
         case SDLK_h:
             return shift ? KeyAction::Hammer : KeyAction::Left;
+        case SDLK_PAGEUP:
+            return KeyAction::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyAction::PageDown;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
@@ -98,6 +102,8 @@ bool KeyRepeats(const SDL_KeyboardEvent& key) {
         case KeyAction::Right:
         case KeyAction::Up:
         case KeyAction::Down:
+        case KeyAction::PageUp:
+        case KeyAction::PageDown:
         case KeyAction::NextButton:
         case KeyAction::PreviousButton:
             return true;
@@ -316,6 +322,18 @@ bool KeyboardControl::Act(KeyAction action) {
         scene_->ui->ShowHelpAnywhere();
         return true;
     }
+    // A text that scrolls takes the up and down keys; the ring stays where it is.
+    if (scene_ && scene_->ui) {
+        UIController& ui = *scene_->ui;
+        constexpr float kPage = 20;
+        const float lines = action == KeyAction::Up         ? -1.f
+                            : action == KeyAction::Down     ? 1.f
+                            : action == KeyAction::PageUp   ? -kPage
+                            : action == KeyAction::PageDown ? kPage
+                                                            : 0.f;
+        if (lines != 0 && ui.Scroll(lines)) return true;
+    }
+    if (action == KeyAction::PageUp || action == KeyAction::PageDown) return false;
     Look();
     switch (action) {
         case KeyAction::Left:

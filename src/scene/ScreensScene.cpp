@@ -3,6 +3,8 @@
 // controller. Laid out on the 540 x 960 portrait canvas, origin at the centre, y up; the landscape
 // layout (scene/ScreenLayout.cpp) moves the in-game pieces from these places.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -682,6 +684,35 @@ void BuildPolicy(UIController* ui, ViewObject* c) {
        &ui->privacy, "ClosePolicyPopup", &PrivacyScreen::ClosePolicyPopup);
 }
 
+// The privacy policy in a window of its own: a column of lines the screens fill from the policy's
+// text as it scrolls, and a thumb at the side that shows how far down the reader is.
+void BuildPolicyText(GameScene& s, UIController* ui, ViewObject* c) {
+    // The lines are wrapped by a count of characters; their boxes leave room for wide letters.
+    constexpr float kWidth = 480, kHeight = 840, kTop = 368, kLine = 27, kTextWidth = 424;
+    constexpr int kLines = 27;
+    ViewObject* panel = Card(c, "PolicyText", "Privacy policy", {kWidth, kHeight});
+    PrivacyScreen& privacy = ui->privacy;
+    privacy.policyText = panel;
+    privacy.lineHeight = kLine;
+    // About 9 units a character of the body text, 10 for a line of wide letters.
+    privacy.columns = 42;
+    for (int k = 0; k < kLines; ++k)
+        privacy.lines.push_back(Txt(panel, "PrivacyLine_" + std::to_string(k + 1), "", {kTextWidth, kLine},
+                                    {17, pal::kTextSoft, false, -1}, -5,
+                                    kTop - kLine * static_cast<float>(k)));
+    const float bottom = kTop - kLine * static_cast<float>(kLines - 1);
+    Deco(panel, "ScrollTrack", images::kWhite, {4, kTop - bottom + kLine}, pal::kCardLine, kWidth / 2 - 24,
+         (kTop + bottom) / 2);
+    constexpr float kThumb = 72;
+    privacy.thumbTop = kTop + kLine / 2 - kThumb / 2;
+    privacy.trackLength = kTop - bottom + kLine - kThumb;
+    privacy.thumb = Deco(panel, "ScrollThumb", pic::kHud, {8, kThumb}, pal::kSecondary, kWidth / 2 - 24,
+                         privacy.thumbTop);
+    s.closeButtons.push_back(
+        RoundBtn(panel, "PrivacyClose", pic::kClose, 52, kWidth / 2 - 12, kHeight / 2, pal::kDanger));
+    On(s.closeButtons.back(), &ui->privacy, "ClosePolicyText", &PrivacyScreen::ClosePolicyText);
+}
+
 // The pop-ups, in the order the keyboard walks their buttons.
 void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     ViewObject* c = BuildPopupContainer(s, ui, data);
@@ -695,6 +726,7 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     BuildHelp(ui, c);
     BuildTutorialMenu(ui, c);
     BuildPolicy(ui, c);
+    BuildPolicyText(s, ui, c);
 }
 
 }  // namespace
@@ -711,10 +743,11 @@ void BuildScreens(GameScene& s, const SceneData& data) {
     // tree's docs otherwise.
     for (const auto& doc : {std::filesystem::path(data.dir) / "privacy.md",
                             std::filesystem::path(data.dir) / ".." / "docs" / "privacy.md"}) {
-        std::error_code ec;
-        if (!std::filesystem::exists(doc, ec)) continue;
-        const auto path = std::filesystem::weakly_canonical(doc, ec);
-        ui->privacy.policyLink = "file://" + (ec ? doc : path).string();
+        std::ifstream in(doc, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        ui->privacy.document = text.str();
         break;
     }
     BuildHud(s, ui, s.inGameUI, data);

@@ -98,6 +98,7 @@ std::vector<std::pair<const char*, ViewObject*>> UIController::Panels() const {
             {"tutorial_menu", popups.tutorial_menu},
             {"help", popups.help},
             {"policy", privacy.policy},
+            {"privacy", privacy.policyText},
             {"tutorial_1", game.tutorial_1},
             {"tutorial_2", game.tutorial_2},
             {"bonusTip", game.bonusTip},
@@ -112,16 +113,26 @@ std::vector<std::pair<const char*, ViewObject*>> UIController::Panels() const {
 // game-over screen) they open over what is there.
 void UIController::ShowHelpAnywhere() {
     const auto shown = [](const ViewObject* o) { return o && o->ActiveInScene(); };
-    if (shown(popups.help) || open_popUp || shown(privacy.policy)) return;
+    if (shown(popups.help) || open_popUp || shown(privacy.policy) || shown(privacy.policyText)) return;
     if (settingsActive && shown(settings.settingsMenu)) return settings.ShowHelp();
     if (open || shown(pause.pauseMenu) || shown(shop.shop)) return;
     settings.ShowHelp();
 }
 
-// What the back key closes, first to last: the privacy notice, a window opened with Show, the
-// new-game question, the settings, the bonus tip; then what the state holds.
+bool UIController::Scroll(float lines) {
+    return privacy.Scroll(lines);
+}
+
+bool UIController::Drag(float units) {
+    return privacy.lineHeight > 0 && privacy.Scroll(units / privacy.lineHeight);
+}
+
+// What the back key closes, first to last: the privacy policy's text, the privacy notice, a
+// window opened with Show, the new-game question, the settings, the bonus tip; then what the
+// state holds.
 void UIController::BackKey() {
     const auto shown = [](const ViewObject* o) { return o && o->ActiveInScene(); };
+    if (shown(privacy.policyText)) return privacy.ClosePolicyText();
     // The privacy notice is closed as its close button closes it: unanswered, asked again next run.
     if (shown(privacy.policy)) return privacy.ClosePolicyPopup();
     if (open_popUp) return popups.Hide();

@@ -50,6 +50,11 @@ class UIController : public Component {
     void BackKey();
     // F1 and the main screen's button: the rules from wherever the player is (see the .cpp).
     void ShowHelpAnywhere();
+    // The wheel, the arrow keys and a drag: the shown window that scrolls moves by `lines`
+    // (positive: further down); false when none is shown, and the input is the window's own.
+    bool Scroll(float lines);
+    // A drag of `units` up the canvas (negative: down), as a finger moves the text.
+    bool Drag(float units);
     // The pop-ups' container is sliding in or out.
     bool Sliding() const { return slide.Sliding(); }
     // The game canvas takes taps.

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <sstream>
 
 #include "../support/FlowFixture.h"
+#include "../support/TempDir.h"
 #include "data/GameConfig.h"
 #include "headless/ScreenCommands.h"
 #include "looks/tween/UITweenRectPosition.h"
@@ -53,6 +58,7 @@ class ScreensTest : public FlowTest {
                                                               {"tutorial_menu", u.popups.tutorial_menu},
                                                               {"help", u.popups.help},
                                                               {"policy", u.privacy.policy},
+                                                              {"privacy", u.privacy.policyText},
                                                               {"lockImage", u.slide.lockImage},
                                                               {"bonusTip", u.game.bonusTip}};
         for (const auto& [name, o] : panels)
@@ -145,22 +151,102 @@ TEST_F(ScreensTest, TheBackKeyClosesThePolicyNoticeAsItsCloseButtonDoes) {
     }
 }
 
-TEST_F(ScreensTest, ThePolicyLinkOpensTheShippedDocument) {
+// The words of a text, without the marks that only style it.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) {
+        std::erase(w, '`');
+        for (std::size_t at; (at = w.find("**")) != std::string::npos;) w.erase(at, 2);
+        if (w.empty() || w == "-" || w == "\xE2\x80\xA2" || w.find_first_not_of('#') == std::string::npos)
+            continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// The notice's link shows the policy inside the game, word for word the file that ships: nothing
+// opens outside. It scrolls by lines and by a drag, never past either end; the back key and its
+// close button bring the notice back, still waiting for its answer.
+TEST_F(ScreensTest, ThePolicyLinkShowsTheShippedPolicyInAWindowThatScrolls) {
     agreedToPolicy = false;
     Launch();
     Wait(0.5);
     auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    PrivacyScreen& privacy = Ui().privacy;
+    EXPECT_NE(privacy.linkPolicy->Text().text.find("<u>"), std::string::npos) << "the link is underlined";
+    EXPECT_FALSE(Ui().Scroll(1)) << "no text to scroll under the notice";
     ASSERT_TRUE(Press("PolicyLink"));
-    ASSERT_EQ(system.openedUrls.size(), 1u);
-    EXPECT_EQ(system.openedUrls[0].rfind("file://", 0), 0u);
-    EXPECT_NE(system.openedUrls[0].find("privacy.md"), std::string::npos);
-    EXPECT_NE(Ui().privacy.linkPolicy->Text().text.find("<u>"), std::string::npos)
-        << "the link is underlined";
-    // With no document to open, nothing opens and the log says so.
-    Ui().privacy.policyLink.clear();
+    EXPECT_TRUE(system.openedUrls.empty());
+    EXPECT_TRUE(Screens() == (std::set<std::string>{"mainScreen", "privacy", "lockImage"}));
+    EXPECT_FALSE(CanTap("PolicyAgree")) << "the text is in front";
+    EXPECT_TRUE(CanTap("PrivacyClose"));
+
+    const std::string shipped =
+        ReadWhole(std::filesystem::path(std::getenv("HEXMIRE_ASSET_DIR")) / ".." / "docs" / "privacy.md");
+    const auto shown = [&] {
+        std::string all;
+        for (ViewObject* line : privacy.lines) all += line->Text().text + "\n";
+        return all;
+    };
+    const int window = static_cast<int>(privacy.lines.size());
+    ASSERT_GT(privacy.LineCount(), window) << "the policy is longer than its window";
+    std::string read = shown();
+    // A page at a time down to the end, the last page's lines past what was read already.
+    for (int top = window; top < privacy.LineCount(); top += window) {
+        EXPECT_TRUE(Ui().Scroll(static_cast<float>(window)));
+        const int overlap = top - privacy.TopLine();
+        std::istringstream page(shown());
+        std::string line;
+        for (int k = 0; std::getline(page, line); ++k)
+            if (k >= overlap) read += line + "\n";
+    }
+    EXPECT_EQ(Words(read), Words(shipped));
+
+    // The ends hold; a drag adds up its parts of a line.
+    const int last = privacy.LineCount() - window;
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        int top;
+    };
+    const Step steps[] = {
+        {"past the end", [&] { return Ui().Scroll(1000); }, last},
+        {"back to the start", [&] { return Ui().Scroll(-1e6f); }, 0},
+        {"a line down", [&] { return Ui().Scroll(1); }, 1},
+        {"half a line's drag", [&] { return Ui().Drag(privacy.lineHeight * 0.5f); }, 2},
+        {"and another", [&] { return Ui().Drag(privacy.lineHeight * 0.5f); }, 2},
+        {"a drag down past the start", [&] { return Ui().Drag(-privacy.lineHeight * 10); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(step.act());
+        EXPECT_EQ(privacy.TopLine(), step.top);
+    }
+    EXPECT_EQ(privacy.lines[0]->Text().text, "Hexmire privacy policy");
+
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the close button");
+        if (byKey)
+            Back();
+        else
+            ASSERT_TRUE(Press("PrivacyClose"));
+        EXPECT_TRUE(Screens() == (std::set<std::string>{"mainScreen", "policy", "lockImage"}));
+        EXPECT_NE(Platform::Prefs().GetInt("Policy", 0), 1) << "reading is not agreeing";
+        EXPECT_FALSE(Ui().Scroll(1));
+        ASSERT_TRUE(Press("PolicyLink"));
+        EXPECT_EQ(privacy.TopLine(), 0) << "it opens at the top";
+    }
+    Back();
+    ASSERT_TRUE(Press("PolicyAgree"));
+    EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"});
+
+    // With no policy to show, nothing opens and the log says so.
+    privacy.document.clear();
     LogCapture log;
-    ASSERT_TRUE(Press("PolicyLink"));
-    EXPECT_EQ(system.openedUrls.size(), 1u);
+    privacy.ShowPolicyLink();
+    Wait(0.5);
+    EXPECT_FALSE(Shown("privacy"));
     EXPECT_TRUE(log.Contains("No policy link available!"));
 }
 
