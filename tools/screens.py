@@ -5,7 +5,7 @@ usage: tools/screens.py HEXMIRE [OUT_DIR]   (OUT_DIR defaults to docs/screens)
 
 Plays headless through a pipe on a fresh data folder (the same commands the story test uses) and
 writes main, tutorial, game, pause, newgame, settings, hammer, shop (opened by an undo the coins
-do not cover), help, gameover, privacy and quit .png at the
+do not cover), help, gameover, highscores, privacy and quit .png at the
 reference size of 540 x 960.
 """
 import os
@@ -84,6 +84,9 @@ def main():
         d.send("pref coins 620")
         play_until_game_over(d, rng)
         shot("gameover", 3)
+        press("HighScores")
+        shot("highscores")
+        press("HighScoresClose")
         press("HomeGameOver")
         d.send("state")
         d.proc.stdout.readline()

@@ -6,6 +6,7 @@
 
 #include "board/ButtonController.h"
 #include "board/HexagonController.h"
+#include "data/HighScores.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "headless/ScriptRunner.h"
@@ -175,6 +176,11 @@ void RegisterScreenCommands(ScriptRunner& runner) {
         nlohmann::json texts = nlohmann::json::object();
         for (const char* name : kTexts)
             if (ViewObject* t = FindShown(Engine::Get().Root(), name)) texts[name] = t->text->text;
+        // The rows of the best games' table, as many as it shows.
+        for (std::size_t k = 1; k <= HighScores::kKept; ++k) {
+            const std::string name = "HighScore_" + std::to_string(k);
+            if (ViewObject* t = FindShown(Engine::Get().Root(), name)) texts[name] = t->text->text;
+        }
         j["texts"] = texts;
     });
 }

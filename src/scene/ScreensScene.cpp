@@ -251,6 +251,10 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             Deco(b, "InProgress", pic::kRound, {30, 30}, pal::kPrimary, cw / 2 - 20, ch / 2 - 20);
         Deco(mark, "Icon", pic::kPlay, {16, 16}, pal::kTextLight);
         mark->SetActive(false);
+        // The mode's best games, a small button of its own on the card.
+        ViewObject* scores = RoundBtn(b, "HighScores", images::kIconCrown, 36, -cw / 2 + 22, ch / 2 - 22);
+        ui->scores.names[key] = layout ? ModeTitle(*layout) : key;
+        scores->Button().onClick.Add(&ui->scores, "ShowFor", [ui, key] { ui->scores.ShowFor(key); });
         b->AddComponent<ModeButton>(shape);
         auto* card = b->AddComponent<ModeCard>();
         card->key = key;
@@ -403,6 +407,8 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62, "Home",
                                images::kIconHome);
     On(home, &ui->gameOver, "HomeGameOver", &GameOverScreen::HomeGameOver);
+    On(RoundBtn(group, "HighScores", images::kIconCrown, 60, -182, -62), &ui->scores, "ShowHighScores",
+       &HighScoresScreen::ShowHighScores);
     ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 60, 182, -62);
     share->SetActive(false);  // until the game can share a picture
 
@@ -713,6 +719,41 @@ void BuildPolicyText(GameScene& s, UIController* ui, ViewObject* c) {
     On(s.closeButtons.back(), &ui->privacy, "ClosePolicyText", &PrivacyScreen::ClosePolicyText);
 }
 
+// The ten best games of a mode: place, score, the highest cell reached and the day, the game just
+// over on a band of gold.
+void BuildHighScores(GameScene& s, UIController* ui, ViewObject* c) {
+    constexpr float kWidth = 460, kHeight = 700, kFirst = 178, kStep = 44;
+    ViewObject* panel = Card(c, "HighScores", "Best games", {kWidth, kHeight});
+    HighScoresScreen& scores = ui->scores;
+    scores.highScores = panel;
+    scores.title = Txt(panel, "HighScoresMode", "", {400, 34}, {24, pal::kTextDark, true}, 0, 266);
+    const float rankX = -170, scoreX = -60, cellX = 50, dateX = 148;
+    const TextStyle caption{13, pal::kTextSoft, true};
+    Txt(panel, "RankCaption", "#", {40, 20}, caption, rankX, 226);
+    Txt(panel, "ScoreCaption", "SCORE", {130, 20}, caption, scoreX, 226);
+    Txt(panel, "CellCaption", "BEST CELL", {100, 20}, caption, cellX, 226);
+    Txt(panel, "DateCaption", "DAY", {130, 20}, caption, dateX, 226);
+    scores.empty = Body(panel, "NoGames", "No finished games yet. A game counts once its board is full.", 360,
+                        40, 19, pal::kTextSoft);
+    for (std::size_t k = 0; k < scores.rows.size(); ++k) {
+        const std::string n = std::to_string(k + 1);
+        HighScoresScreen::Row& r = scores.rows[k];
+        r.row = At(panel->CreateChild("Row_" + n), 0, kFirst - kStep * static_cast<float>(k));
+        r.mark = Deco(r.row, "New", pic::kHud, {kWidth - 40, kStep - 4}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x90));
+        r.mark->SetActive(false);
+        Txt(r.row, "Rank_" + n, n, {40, 30}, {18, pal::kTextSoft, true}, rankX, 0);
+        r.score = Txt(r.row, "HighScore_" + n, "", {130, 30}, {22, pal::kTextDark, true}, scoreX, 0);
+        r.cell =
+            Deco(r.row, "Cell", std::string(images::kCellPrefix) + "0", {30, 34}, pal::kTextLight, cellX, 0);
+        r.cellValue = Txt(r.cell, "Value", "", {30, 34}, {16, pal::kTextLight, true, 0, true});
+        r.date = Txt(r.row, "HighScoreDate_" + n, "", {130, 30}, {17, pal::kTextSoft}, dateX, 0);
+        r.row->SetActive(false);
+    }
+    s.closeButtons.push_back(
+        RoundBtn(panel, "HighScoresClose", pic::kClose, 52, kWidth / 2 - 12, kHeight / 2, pal::kDanger));
+    On(s.closeButtons.back(), &ui->popups, "Hide", &PopupWindows::Hide);
+}
+
 // The pop-ups, in the order the keyboard walks their buttons.
 void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     ViewObject* c = BuildPopupContainer(s, ui, data);
@@ -727,6 +768,7 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     BuildTutorialMenu(ui, c);
     BuildPolicy(ui, c);
     BuildPolicyText(s, ui, c);
+    BuildHighScores(s, ui, c);
 }
 
 }  // namespace

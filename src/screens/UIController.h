@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "screens/GameOverScreen.h"
+#include "screens/HighScoresScreen.h"
 #include "screens/InGameScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/PauseScreen.h"
@@ -33,6 +34,7 @@ class UIController : public Component {
     SettingsScreen settings{*this};
     PopupWindows popups{*this};
     PrivacyScreen privacy{*this};
+    HighScoresScreen scores{*this};
 
     // --- which panel owns the container
     bool settingsActive = false;  // the settings are shown or sliding in
