@@ -26,8 +26,9 @@ bool PlainDate(const std::string& d) {
 
 // Best first; a game that only equals one already there goes after it.
 void Place(std::vector<HighScore>& table, const HighScore& entry, int* row) {
-    const auto at = std::upper_bound(table.begin(), table.end(), entry,
-                                     [](const HighScore& a, const HighScore& b) { return a.score > b.score; });
+    const auto at =
+        std::upper_bound(table.begin(), table.end(), entry,
+                         [](const HighScore& a, const HighScore& b) { return a.score > b.score; });
     const auto index = at - table.begin();
     if (static_cast<std::size_t>(index) >= HighScores::kKept) {
         *row = -1;
@@ -93,7 +94,8 @@ std::vector<std::string> HighScores::DecodeText(const std::string& text) {
     std::vector<std::string> problems;
     const Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        problems.emplace_back(doc.is_discarded() ? "it is not well-formed JSON" : "its root is not an object");
+        problems.emplace_back(doc.is_discarded() ? "it is not well-formed JSON"
+                                                 : "its root is not an object");
         return problems;
     }
     for (const auto& [key, rows] : doc.items()) {
@@ -144,7 +146,8 @@ void HighScores::Load() {
     // Kept aside before anything can write the tables again, and what read goes back at once.
     const auto aside = folder.KeepAside(kFile);
     if (!aside) keepFile_ = true;
-    const bool anything = std::any_of(tables_.begin(), tables_.end(), [](const auto& t) { return !t.second.empty(); });
+    const bool anything =
+        std::any_of(tables_.begin(), tables_.end(), [](const auto& t) { return !t.second.empty(); });
     const bool writtenBack = aside && anything && folder.WriteText(kFile, EncodeText());
     Log::Warning("the best games in " + folder.PathOf(kFile) + " are damaged (" + problems.front() + "); " +
                  (aside ? "the file is kept as " + folder.PathOf(*aside)
@@ -174,8 +177,8 @@ void HighScores::Tick() {
     const auto outcome = writer->Take(Platform::Data().PathOf(kFile));
     if (!outcome) return;
     if (!outcome->ok && !failureReported_) {
-        Log::Warning("cannot write the best games to " + Platform::Data().PathOf(kFile) + " (" + outcome->error +
-                     "); they stay in memory and are written with the next game over");
+        Log::Warning("cannot write the best games to " + Platform::Data().PathOf(kFile) + " (" +
+                     outcome->error + "); they stay in memory and are written with the next game over");
         failureReported_ = true;
     }
     if (outcome->ok) failureReported_ = false;

@@ -85,6 +85,8 @@ KeyAction ActionForKey(std::int32_t key, std::uint16_t mod) {
             return shift ? KeyAction::PreviousButton : KeyAction::NextButton;
         case SDLK_u:
             return KeyAction::Undo;
+        case SDLK_b:
+            return KeyAction::Inner;
         case SDLK_p:
             return KeyAction::Pause;
         case SDLK_n:
@@ -159,6 +161,14 @@ KeyboardControl::Focus KeyboardControl::Where() const {
     return f;
 }
 
+namespace {
+bool InsideButton(const ViewObject* o) {
+    for (const ViewObject* p = o->Parent(); p; p = p->Parent())
+        if (p->button) return true;
+    return false;
+}
+}  // namespace
+
 void KeyboardControl::Look() {
     items_.clear();
     places_.clear();
@@ -180,6 +190,9 @@ void KeyboardControl::Look() {
             continue;
         }
         if (o->IsDescendantOf(scene_->fieldHolders) || !o->button || !o->Tappable()) continue;
+        // A small button inside another (a mode card's best games) is the pointer's: the ring keeps
+        // to the card, and B presses the small one.
+        if (InsideButton(o)) continue;
         // A button the mouse could press at its centre.
         if (FindTapTarget(items_, it.center) != o) continue;
         const Vec2 size{std::abs(it.size.x), std::abs(it.size.y)};
@@ -385,6 +398,14 @@ bool KeyboardControl::Act(KeyAction action) {
                 return k >= 0 && Tap(places_[static_cast<std::size_t>(k)].center, nullptr);
             }
             return TapButton(button_);
+        }
+        case KeyAction::Inner: {
+            if (!RingShown() || mode_ != Mode::Buttons || !button_) return false;
+            for (const DrawItem& it : items_)
+                if (it.object && it.object != button_ && it.object->button && it.object->Tappable() &&
+                    it.object->IsDescendantOf(button_))
+                    return Tap(it.center, it.object);
+            return false;
         }
         case KeyAction::Undo:
             return scene_ && TapButton(scene_->undoButton);

@@ -25,6 +25,7 @@ enum class KeyAction {
     PageUp,
     PageDown,
     Press,
+    Inner,
     NextButton,
     PreviousButton,
     Undo,
@@ -36,7 +37,8 @@ enum class KeyAction {
 };
 
 // Arrows and h j k l move (in the privacy policy's text, the up and down ones scroll it, as Page Up
-// and Page Down do by a page), Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
+// and Page Down do by a page), B presses the small button of the focused one (a mode card's best
+// games), Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
 // buttons, U undo, Shift+H hammer (h alone moves left), P pause, N new game, F1 the rules,
 // Ctrl+Q quit.
 // `key` is an SDL_Keycode, `modifiers` SDL's KMOD_ bits.

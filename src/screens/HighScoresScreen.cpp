@@ -71,7 +71,8 @@ void HighScoresScreen::Fill(const std::string& key, int marked) {
             const auto at = std::find(values.begin(), values.end(), game.highest);
             SetActive(r.cell, at != values.end());
             if (at != values.end())
-                r.cell->Picture().image = std::string(images::kCellPrefix) + std::to_string(at - values.begin());
+                r.cell->Picture().image =
+                    std::string(images::kCellPrefix) + std::to_string(at - values.begin());
         }
         SetActive(r.mark, static_cast<int>(k) == marked);
     }
