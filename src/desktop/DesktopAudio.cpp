@@ -16,7 +16,23 @@
 // A page sounds only after the player's first tap or key (web/page.js notes it): the device and
 // the clips wait for it, and the page's start does not pay for them.
 EM_JS(int, hexmire_page_touched, (), { return Module["hexmireTouched"] ? 1 : 0; });
+// The clips not played yet are read when the page has nothing else to do, one at a time.
+EM_JS(void, hexmire_when_idle, (), {
+    var read = function() { Module["_hexmire_audio_idle"](); };
+    if (typeof requestIdleCallback === "function")
+        requestIdleCallback(read, {timeout : 5000});
+    else
+        setTimeout(read, 200);
+});
 // clang-format on
+
+namespace {
+hexmire::DesktopAudio* idleReader = nullptr;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void hexmire_audio_idle() {
+    if (idleReader && idleReader->ReadOneMore()) hexmire_when_idle();
+}
 #endif
 
 namespace hexmire {
@@ -174,6 +190,9 @@ float DesktopAudio::Ramp::Gain() const {
 
 DesktopAudio::~DesktopAudio() {
     if (starter_) SDL_WaitThread(starter_, nullptr);
+#ifdef __EMSCRIPTEN__
+    if (idleReader == this) idleReader = nullptr;
+#endif
     if (open_) {
         FadeOutAll();
         Mix().HaltChannel(-1);
@@ -408,14 +427,15 @@ void DesktopAudio::ApplyVolumes() {
     std::erase_if(fadingOut_, [](int ch) { return !Mix().Playing(ch); });
 }
 
-void DesktopAudio::ReadOneMore() {
+bool DesktopAudio::ReadOneMore() {
     while (!unread_.empty()) {
         const std::string clip = unread_.front();
         unread_.erase(unread_.begin());
         if (chunks_.count(clip)) continue;
         Chunk(clip);
-        return;
+        break;
     }
+    return !unread_.empty();
 }
 
 void DesktopAudio::Prepare() {
@@ -429,7 +449,7 @@ void DesktopAudio::Prepare() {
         const auto& p = entry.path();
         if (p.extension() != ".wav" && p.extension() != ".ogg") continue;
 #ifdef __EMSCRIPTEN__
-        // Read on this thread, which draws too: each when first played, the rest one a frame.
+        // Read on this thread, which draws too: each when first played, the rest when idle.
         unread_.push_back(p.stem().string());
 #else
         if (Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromFile(p.c_str(), "rb"), 1))
@@ -472,16 +492,18 @@ void DesktopAudio::FinishStarting() {
     deferred_.clear();
     for (SoundSource* source : waiting)
         if (source->IsPlaying()) source->Play();
+#ifdef __EMSCRIPTEN__
+    if (open_ && !unread_.empty()) {
+        idleReader = this;
+        hexmire_when_idle();
+    }
+#endif
 }
 
 bool DesktopAudio::Update() {
     if (updates_ < 2) ++updates_;
     if (updates_ == 2 && !starting_ && !ready_ && MayStart()) StartInBackground();
-    if (!ready_ && prepared_) {
-        FinishStarting();
-    } else if (ready_ && open_) {
-        ReadOneMore();
-    }
+    if (!ready_ && prepared_) FinishStarting();
     ApplyVolumes();
     return Fading();
 }

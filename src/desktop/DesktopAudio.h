@@ -37,7 +37,8 @@ class DesktopAudio : public IAudio {
     // so that neither ever holds up a picture; sounds asked for until that is done begin then.
     // In the browser (one thread, and no sound before the player has touched the page) the device
     // opens at the first frame after the first tap or key, each clip is read when first played,
-    // and the others one a frame after that. True while a fade runs or the sound is being started.
+    // and the others one at a time while the page is idle. True while a fade runs or the sound is being
+    // started.
     bool Update();
     bool Fading() const;
     bool DeviceOpen() const { return ready_ && open_; }
@@ -58,6 +59,9 @@ class DesktopAudio : public IAudio {
     bool Deferring() const { return !ready_; }
     void Defer(SoundSource* source);
     bool Playing(int channel, const Mix_Chunk* chunk) const;
+    // In the browser: reads one more clip that has not been played yet (the page calls it when
+    // idle); whether any is left.
+    bool ReadOneMore();
 
     // How long the music rises from silence when it starts, and how long what still sounds when
     // the game ends falls to silence before the device closes.
@@ -91,8 +95,6 @@ class DesktopAudio : public IAudio {
     void ApplyVolumes();
     // Whether the sound may start now: in the browser, once the page has been touched.
     static bool MayStart();
-    // Clips read ahead of need in the browser, one a frame.
-    void ReadOneMore();
 
     std::string folder_;
     AudioMixer mixer_;
