@@ -12,6 +12,11 @@ endif()
 # C++ exceptions are part of the game's error handling (a failed event ends only that event).
 set(HEXMIRE_WEB_FLAGS -fexceptions)
 target_compile_options(hexmire_engine PUBLIC ${HEXMIRE_WEB_FLAGS})
+# The page is downloaded at every first visit: its code is compiled for size, not speed (a frame
+# of the game is a fraction of a millisecond either way).
+if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  target_compile_options(hexmire_engine PUBLIC -Oz)
+endif()
 target_link_options(hexmire_engine PUBLIC ${HEXMIRE_WEB_FLAGS})
 # The library's missing pieces (coroutine names, floating-point from_chars), ahead of its headers.
 target_include_directories(hexmire_engine SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
@@ -59,7 +64,8 @@ set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}
 file(GLOB_RECURSE HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${HEXMIRE_WEB_DEPS}/sounds/*.ogg)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${HEXMIRE_WEB_ASSETS})
 if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
-  target_link_options(hexmire_web PRIVATE -Oz)
+  # The small allocator: the game allocates little after its start, and the page is smaller.
+  target_link_options(hexmire_web PRIVATE -Oz -sMALLOC=emmalloc)
 endif()
 
 # The icons of the page's manifest, painted by the game's own picture code (a tool run under
