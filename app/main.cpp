@@ -15,6 +15,7 @@
 #include "headless/ScriptRunner.h"
 #include "platform/DataFolder.h"
 #include "scene/Game.h"
+#include "scene/Languages.h"
 #include "scene/SceneData.h"
 
 #ifdef HEXMIRE_HAS_DESKTOP
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info")
         opt.verbose = true;
     hexmire::Log::SetQuietInfo(!opt.verbose);
+    // Every text the game shows (and `state` reports) in the language the environment asks for.
+    hexmire::UseLanguageOfEnvironment();
 
     bool headless = false;
     for (int k = 1; k < argc; ++k)

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "flow/CommandHandler.h"
 #include "flow/GameManager.h"
@@ -62,8 +63,8 @@ void UIController::SetGameCanvasInput(bool on) {
 
 void UIController::Start() {
     if (linkPolicy && linkPolicy->text) {
-        std::string& t = linkPolicy->text->text;
-        if (t.rfind("<u>", 0) != 0) t = "<u>" + t + "</u>";
+        const std::string t = linkPolicy->text->text;
+        if (t.rfind("<u>", 0) != 0) linkPolicy->text->text = "<u>" + t + "</u>";
     }
     GameManager& gm = Manager();
     auto& sm = gm.stateMachine;
@@ -377,9 +378,7 @@ void UIController::ShowShop() {
     SetActive(shop, true);
     if (now != State::SHOP) Manager().Shop();
     if (notEnoughCoins) {
-        if (_wanted.what)
-            notEnoughCoins->Text().text =
-                std::string("Not enough coins: ") + _wanted.what + " costs " + std::to_string(_wanted.price);
+        if (_wanted.what) notEnoughCoins->Text().text = TrFormat(_wanted.what, _wanted.price);
         // Reopened by its own card, the shop has nothing to explain.
         if (now != State::SHOP || _wanted.what) SetActive(notEnoughCoins, _wanted.what != nullptr);
     }
@@ -588,7 +587,7 @@ void UIController::Buying(const char* what, std::int32_t price, const std::funct
 void UIController::ContunueForCoins() {
     GameData::OnCoinsChange.Add(this, &UIController::BuyContinue);
     GameData::OnCoinsNotEnough.Add(this, &UIController::CancelBuying);
-    Buying("a second chance", GameConfig::continueForCoinsPrice,
+    Buying(N_("Not enough coins: a second chance costs %d"), GameConfig::continueForCoinsPrice,
            [] { GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice); });
 }
 
@@ -629,7 +628,8 @@ void UIController::BuyHammer() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const bool before = handler->HammerPending();
-    Buying("the hammer", GameData::HummerPrice(), [handler] { handler->Clear(); });
+    Buying(N_("Not enough coins: the hammer costs %d"), GameData::HummerPrice(),
+           [handler] { handler->Clear(); });
     if (!before && handler->HammerPending()) GameData::onSuccesfulBuying.Raise();
 }
 
@@ -637,7 +637,8 @@ void UIController::BuyUndo() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const std::int32_t level = GameData::UndoBonusLevel();
-    Buying("the undo", GameData::UndoPrice(), [handler] { handler->UndoTurn(); });
+    Buying(N_("Not enough coins: the undo costs %d"), GameData::UndoPrice(),
+           [handler] { handler->UndoTurn(); });
     if (GameData::UndoBonusLevel() != level) GameData::onSuccesfulBuying.Raise();
 }
 
