@@ -9,8 +9,8 @@
 
 #include "desktop/DesktopApp.h"
 #include "engine/Log.h"
-#include "platform/Catalog.h"
 #include "looks/SoundCues.h"
+#include "platform/Catalog.h"
 #include "platform/Preferences.h"
 #include "services/SoundManager.h"
 #include "web/BrowserStorage.h"

@@ -55,7 +55,7 @@ TEST_F(PseudoLanguageTest, EveryShownTextPassesThroughTheCatalogue) {
     Wait(0.5);
     ASSERT_TRUE(PressButton("BuyHammer"));
     Wait(0.5);
-    ViewObject* why = UIController::instance->notEnoughCoins;
+    ViewObject* why = UIController::instance->shop.notEnoughCoins;
     ASSERT_NE(why, nullptr);
     EXPECT_TRUE(why->ActiveSelf());
     EXPECT_NE(why->text->text.find("[Ñöt éñöügh"), std::string::npos) << why->text->text;
