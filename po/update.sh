@@ -3,6 +3,8 @@
 # up to date with it (new texts come in untranslated, gone ones are kept as obsolete).
 # Run after adding or changing a text: `make po`; then translate what msgfmt reports.
 #
+# Locations name files only, so that moving a line changes no catalogue.
+#
 # The texts: the C++ sources' N_(...), Tr(...) and TrFormat(...) calls, the layouts' names of
 # assets/fields.json (shown on the mode cards), the desktop entry and the metainfo.
 set -eu
@@ -20,7 +22,7 @@ for name in dict.fromkeys(names):
     print('N_(%s);' % json.dumps(name, ensure_ascii=False))
 PY
 
-common="--from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=hexmire --msgid-bugs-address=developers@hexmire.io"
+common="--from-code=UTF-8 --add-location=file --add-comments=TRANSLATORS: --package-name=hexmire --msgid-bugs-address=developers@hexmire.io"
 git ls-files 'src/*.cpp' 'src/*.h' 'app/*.cpp' 'app/*.h' | grep -v '^src/desktop/DemoAds' >"$work/sources"
 xgettext $common --language=C++ --keyword=N_ --keyword=Tr --keyword=TrFormat:1 --flag=TrFormat:1:c-format \
   --files-from="$work/sources" -o "$work/code.pot"
@@ -37,7 +39,7 @@ msgcat --use-first "$work/code.pot" "$work/fields.pot" "$work/dist.pot" -o "$wor
 if [ "$out" = po/hexmire.pot ]; then
   for lang in $(grep -v '^#' po/LINGUAS); do
     if [ -f "po/$lang.po" ]; then
-      msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$lang.po" po/hexmire.pot
+      msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file "po/$lang.po" po/hexmire.pot
     else
       msginit --no-translator --locale="$lang.UTF-8" -i po/hexmire.pot -o "po/$lang.po"
     fi
