@@ -68,7 +68,7 @@ class TextFitTest : public FlowTest, public ::testing::WithParamInterface<std::s
             const std::size_t lines = Lines(*o.text, o.Size().x);
             const bool oneLine = o.Size().y < 3 * o.text->size;
             const float held = LinesHeld(*o.text, o.Size().y);
-            if (oneLine ? lines > 1 : static_cast<float>(lines) > held + 0.25f)
+            if (oneLine ? lines > 1 : static_cast<float>(lines) > held)
                 bad.push_back(here + ": \"" + o.text->text + "\" takes " + std::to_string(lines) +
                               " lines in a box of " + std::to_string(o.Size().x) + " x " +
                               std::to_string(o.Size().y) + (oneLine ? "" : " for " + std::to_string(held)));
