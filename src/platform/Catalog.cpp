@@ -149,7 +149,7 @@ std::vector<std::string> WantedLanguages(const GetEnvFn& getenv) {
 
 std::vector<std::string> WantedLanguages(const std::vector<std::string>& tags) {
     std::vector<std::string> wanted;
-    for (std::string tag : tags) {
+    for (const std::string& tag : tags) {
         // A tag is language-Script-REGION...: the script is left out, the region kept.
         std::vector<std::string> parts;
         for (std::size_t at = 0; at <= tag.size();) {
