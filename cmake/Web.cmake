@@ -58,7 +58,10 @@ target_link_options(hexmire_web PRIVATE
   # The privacy policy the game shows, beside the scene data as an installed game has it.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/privacy.md@/assets/privacy.md"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+  # The compiled catalogues (cmake/Translations.cmake); the page picks one from navigator.languages.
+  "SHELL:--preload-file ${HEXMIRE_LOCALE_DIR}@/locale")
+add_dependencies(hexmire_web hexmire_translations)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/docs/privacy.md
              ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf)
 file(GLOB_RECURSE HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${HEXMIRE_WEB_DEPS}/sounds/*.ogg)
@@ -113,7 +116,9 @@ if(HEXMIRE_WEB_TESTS)
   endforeach()
   add_executable(hexmire_web_tests ${HEXMIRE_WEB_TEST_SOURCES})
   target_link_libraries(hexmire_web_tests PRIVATE hexmire_desktop hexmire_warnings GTest::gtest GTest::gtest_main)
-  target_compile_definitions(hexmire_web_tests PRIVATE HEXMIRE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(hexmire_web_tests PRIVATE HEXMIRE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
+                             HEXMIRE_TEST_LOCALE_DIR="${HEXMIRE_LOCALE_DIR}")
+  add_dependencies(hexmire_web_tests hexmire_translations)
   target_link_options(hexmire_web_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                       -sENVIRONMENT=node)
   set(HEXMIRE_WEB_NOT_HERE

@@ -2,6 +2,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "screens/GameOverUI.h"
@@ -74,7 +75,7 @@ void GameOverScreen::ContinueForAds() {
 void GameOverScreen::ContunueForCoins() {
     GameData::OnCoinsChange.Add(this, &GameOverScreen::BuyContinue);
     GameData::OnCoinsNotEnough.Add(this, &GameOverScreen::CancelBuying);
-    ui.shop.Buying("a second chance", GameConfig::continueForCoinsPrice,
+    ui.shop.Buying(N_("Not enough coins: a second chance costs %d"), GameConfig::continueForCoinsPrice,
                    [] { GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice); });
 }
 
