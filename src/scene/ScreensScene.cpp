@@ -707,7 +707,7 @@ void BuildPolicyText(GameScene& s, UIController* ui, ViewObject* c) {
     // The lines are wrapped by a count of characters; their boxes leave room for wide letters.
     constexpr float kWidth = 480, kHeight = 840, kTop = 368, kLine = 27, kTextWidth = 424;
     constexpr int kLines = 27;
-    ViewObject* panel = Card(c, "PolicyText", "Privacy policy", {kWidth, kHeight});
+    ViewObject* panel = Card(c, "PolicyText", N_("Privacy policy"), {kWidth, kHeight});
     PrivacyScreen& privacy = ui->privacy;
     privacy.policyText = panel;
     privacy.lineHeight = kLine;
@@ -734,7 +734,7 @@ void BuildPolicyText(GameScene& s, UIController* ui, ViewObject* c) {
 // over on a band of gold.
 void BuildHighScores(GameScene& s, UIController* ui, ViewObject* c) {
     constexpr float kWidth = 460, kHeight = 700, kFirst = 178, kStep = 44;
-    ViewObject* panel = Card(c, "HighScores", "Best games", {kWidth, kHeight});
+    ViewObject* panel = Card(c, "HighScores", N_("Best games"), {kWidth, kHeight});
     HighScoresScreen& scores = ui->scores;
     scores.highScores = panel;
     scores.title = Txt(panel, "HighScoresMode", "", {400, 34}, {24, pal::kTextDark, true}, 0, 266);
@@ -742,10 +742,10 @@ void BuildHighScores(GameScene& s, UIController* ui, ViewObject* c) {
     const TextStyle caption{13, pal::kTextSoft, true};
     Txt(panel, "RankCaption", "#", {40, 20}, caption, rankX, 226);
     Txt(panel, "ScoreCaption", "SCORE", {130, 20}, caption, scoreX, 226);
-    Txt(panel, "CellCaption", "BEST CELL", {100, 20}, caption, cellX, 226);
-    Txt(panel, "DateCaption", "DAY", {130, 20}, caption, dateX, 226);
-    scores.empty = Body(panel, "NoGames", "No finished games yet. A game counts once its board is full.", 360,
-                        40, 19, pal::kTextSoft);
+    Txt(panel, "CellCaption", N_("BEST CELL"), {100, 20}, caption, cellX, 226);
+    Txt(panel, "DateCaption", N_("DAY"), {130, 20}, caption, dateX, 226);
+    scores.empty = Body(panel, "NoGames", N_("No finished games yet. A game counts once its board is full."),
+                        360, 40, 19, pal::kTextSoft);
     for (std::size_t k = 0; k < scores.rows.size(); ++k) {
         const std::string n = std::to_string(k + 1);
         HighScoresScreen::Row& r = scores.rows[k];
