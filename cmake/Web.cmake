@@ -124,7 +124,10 @@ if(HEXMIRE_WEB_TESTS)
   set(HEXMIRE_WEB_NOT_HERE
       MainThreadQueue.PostsFromOtherThreadsRunOnThePumpingThread AtomicFile.WritersAtOnceNeverMixTheirFiles
       AtomicFile.RefusesAnythingButARegularFileOrANewName DataFolderLock.*
-      SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole LaunchTest.AnUnreadableFileIsSaidOnce)
+      SaveFlowTest.AFailedSaveLeavesThePreviousFileWhole LaunchTest.AnUnreadableFileIsSaidOnce
+      # The page saves without a writer's thread (threads are not built in).
+      SaveFlowTest.ASavePointSyncsTheFolderOfAnUnsyncedWrite
+      SaveFileThroughTheWriter.ASaveReturnsAtOnceAndTheLastOneWaitsForItsWrite)
   list(JOIN HEXMIRE_WEB_NOT_HERE ":" HEXMIRE_WEB_NOT_HERE)
   # Node's own fetch would take the wasm file for an address.
   add_test(NAME web.unit COMMAND node --no-experimental-fetch $<TARGET_FILE:hexmire_web_tests>
