@@ -12,6 +12,7 @@
 #include "engine/Bytes.h"
 #include "engine/Log.h"
 #include "headless/Commands.h"
+#include "headless/Replay.h"
 #include "headless/ScriptRunner.h"
 #include "platform/DataFolder.h"
 #include "scene/Game.h"
@@ -41,6 +42,7 @@ struct Options {
     bool leaveRandomly = false;
     bool check = hexmire::kBotChecksByDefault;
     bool checkGiven = false;
+    std::string record, replay;
 };
 
 bool ParseUnsigned(const std::string& s, unsigned long long& out) {
@@ -137,6 +139,10 @@ int main(int argc, char** argv) {
             opt.leaveRandomly = true;
         } else if (a == "--check") {
             opt.check = opt.checkGiven = true;
+        } else if (a == "--record" || a == "--replay") {
+            const char* v = value(a.c_str());
+            if (!v || !*v) return Fail(a + " needs a file");
+            (a == "--record" ? opt.record : opt.replay) = v;
         } else if (a == "--shape") {
             const char* v = value("--shape");
             if (!v || !*v) return Fail("--shape needs a shape name");
@@ -155,6 +161,24 @@ int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k)
         if (std::string(argv[k]) == "--headless") headless = true;
     opt.game.headless = headless;
+
+    // Replays: one played back on a data folder of its own in memory, or every action of the
+    // game written as it is taken (the bot writes only the games that went wrong).
+    std::unique_ptr<hexmire::ReplayRecorder> recorder;
+    if (!opt.replay.empty()) {
+        if (!headless) return Fail("--replay runs headless only; add --headless");
+        if (!opt.record.empty() || opt.botGames >= 0 || !opt.script.empty())
+            return Fail("--replay goes without --record, --bot and --script");
+        return hexmire::ReplayFile(opt.game, opt.replay);
+    }
+    if (!opt.record.empty() && opt.botGames < 0) {
+        std::string error;
+        recorder = hexmire::RecordTo(opt.record, opt.game, error);
+        if (!recorder) {
+            std::cerr << "error: " << error << "\n";
+            return 2;
+        }
+    }
 
     // One data folder, one game: a second game on the same folder would write over the
     // first one's progress, so it says so and ends, and so does a game that cannot take the
@@ -182,7 +206,7 @@ int main(int argc, char** argv) {
 
     if (opt.botGames >= 0) {
         if (!headless) return Fail("--bot runs headless only; add --headless");
-        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly, opt.check);
+        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly, opt.check, opt.record);
     }
     if (!opt.shape.empty()) return Fail("--shape goes with --bot");
     if (opt.leaveRandomly) return Fail("--leave-randomly goes with --bot");
@@ -191,7 +215,9 @@ int main(int argc, char** argv) {
     if (!headless) {
 #ifdef HEXMIRE_HAS_DESKTOP
         std::signal(SIGHUP, HangUpClosesTheWindow);
-        return hexmire::RunDesktop(opt.game, opt.script);
+        const int code = hexmire::RunDesktop(opt.game, opt.script);
+        if (recorder) recorder->Finish();
+        return code;
 #else
         return Fail("this build has no window; use --headless");
 #endif
@@ -230,6 +256,7 @@ int main(int argc, char** argv) {
         }
         code = runner.Run(in);
     }
+    if (recorder) recorder->Finish();
     if (const int signal = hexmire::ScriptRunner::StopSignal()) {
         // Stopped from outside: the game quits as a closed window does, and saves.
         game.Quit();

@@ -8,6 +8,7 @@
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "board/UndoTurnCommand.h"
+#include "data/PlayerActions.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "looks/Motion.h"
@@ -43,6 +44,7 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
         explicit Running(int& c) : count(c) { ++count; }
         ~Running() { --count; }
     } running(_movesRunning);
+    PlayerActions::Raise(PlayerAction::Kind::Move, iFrom, jFrom, iTo, jTo);
 
     auto snapshot = std::make_unique<UndoTurnCommand>(cells, nextCells);
     _moveStart = snapshot.get();

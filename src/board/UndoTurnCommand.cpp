@@ -2,6 +2,7 @@
 
 #include "board/GameController.h"
 #include "board/HexagonController.h"
+#include "data/PlayerActions.h"
 
 namespace hexmire {
 
@@ -15,6 +16,7 @@ UndoTurnCommand::UndoTurnCommand(const Grid<HexagonController*>& cellsField,
 }
 
 void UndoTurnCommand::Execute() {
+    PlayerActions::Raise(PlayerAction::Kind::Undo);
     GameController::instance->UndoField(currentCellsValues);
     GameController::instance->UndoNextField(nextCellsValues);
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -28,8 +29,10 @@
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
 #include "headless/MoveChooser.h"
+#include "headless/Replay.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
+#include "platform/DataFolder.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
 #include "screens/UIController.h"
@@ -124,11 +127,18 @@ class Leaver {
     // Whether this move is cut by a leave.
     bool Due() { return Random::Range(0, 10) == 0; }
 
+    // When and how the leave comes, drawn before the move's taps: the game's own draws then
+    // follow the bot's, and a replay finds them at the place the move was taken.
+    void Plan() {
+        frames_ = Random::Range(0, 150);
+        how_ = Random::Range(0, 3);
+    }
+
     // The move's taps are in; `before` is the board they were made on.
     void LeaveDuring(const Seen& before, Shape shape) {
-        const int frames = Random::Range(0, 150);
+        const int frames = frames_;
         for (int k = 0; k < frames && !BoardIdle(); ++k) frame_();
-        const int how = Random::Range(0, 3);
+        const int how = how_;
         if (how == 0)
             game_->Quit();
         else if (how == 1)
@@ -180,6 +190,7 @@ class Leaver {
     }
 
   private:
+    int frames_ = 0, how_ = 0;
     std::unique_ptr<Game>& game_;
     GameOptions options_;
     std::function<void()> afterStart_;
@@ -250,7 +261,10 @@ class BotGame {
             }
             const bool leave = leaver_ && leaver_->Due();
             Seen before;
-            if (leave) before = SeenAtRest(gc);
+            if (leave) {
+                before = SeenAtRest(gc);
+                leaver_->Plan();
+            }
             if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) ||
                 !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
                 throw std::runtime_error("a tap was refused");
@@ -297,10 +311,28 @@ class BotGame {
     MoveChooser chooser_;
 };
 
+// The lines of a game that went wrong, to `record` (the first; the next ones numbered) or to a
+// file of its own in `folder`. Returns where, or why not.
+std::string WriteBotReplay(const ReplayRecorder& recorder, const std::string& record,
+                           const std::string& folder, long game, int written) {
+    std::string path;
+    if (!record.empty())
+        path = written == 1 ? record : record + "." + std::to_string(written);
+    else
+        path = (std::filesystem::path(folder) / ("bot-game-" + std::to_string(game) + ".replay")).string();
+    std::error_code ec;
+    if (record.empty()) std::filesystem::create_directories(folder, ec);
+    std::ofstream out(path);
+    for (const std::string& line : recorder.Lines()) out << line << "\n";
+    out.close();
+    if (!out) return "nowhere: " + path + " could not be written";
+    return path;
+}
+
 }  // namespace
 
 int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly,
-           bool check) {
+           bool check, const std::string& record) {
     GameOptions o = options;
     o.headless = true;
     // Keep the player's own data folder out of it unless one is named. Leaving builds the
@@ -362,10 +394,16 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         GameData::onCombo.Add(&token, "count combos", [&combos] { ++combos; });
     };
     count();
+    // Every game is recorded; the replay of one that went wrong is written out.
+    ReplayRecorder recorder;
+    const std::string replays =
+        o.dataDir.empty() || !ownFolder.empty() ? FileDataFolder::DefaultPath() : o.dataDir;
+    int replaysWritten = 0;
     // A new process state starts with the store's notifications empty.
     Leaver leaver(
         game, o,
         [&] {
+            recorder.Relaunch(*game);
             agree();
             count();
         },
@@ -379,6 +417,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         merges = combos = 0;
         BotGame bot(frame, jump, total, invariantFaults, check, leaveRandomly ? &leaver : nullptr, shape);
         const long leavesBefore = leaver.leaves;
+        const int errorsBefore = Log::ErrorCount();
         int score = 0;
         try {
             // Choose the mode from the main menu (resuming what was left there), play the
@@ -386,6 +425,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
             // play to game over again, then restart and leave the fresh board after a few moves.
             if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the board does not come to rest");
             LeaveToMainMenu();
+            recorder.Begin(*game);
             ChooseMode(shape);
             bot.Settle("choosing the mode");
             if (GameManager::instance->CurrentState() == State::TUTORIAL) bot.GuidedMove();
@@ -408,11 +448,17 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         } catch (const std::exception& e) {
             Log::Error("bot game " + std::to_string(g + 1) + ": " + e.what());
         }
+        recorder.Finish();
         const long leaves = leaver.leaves - leavesBefore;
+        std::string replay;
+        if (Log::ErrorCount() > errorsBefore && recorder.Actions() > 0)
+            replay = WriteBotReplay(recorder, record, replays, g + 1, ++replaysWritten);
         std::printf("game %ld %s: moves %ld, merges %ld, combos %ld, highest %d, score %d%s%s\n", g + 1,
                     ShapeName(shape).c_str(), bot.moves, merges, combos, bot.highest, score,
                     bot.stuck ? ", no move left" : "",
                     leaveRandomly ? (", left and resumed " + std::to_string(leaves) + " times").c_str() : "");
+        if (!replay.empty())
+            std::printf("game %ld: its replay is in %s\n", g + 1, PrintableBytes(replay).c_str());
         std::fflush(stdout);
         ++total.games;
         total.moves += bot.moves;
