@@ -12,7 +12,7 @@ namespace hexmire {
 struct PlayerAction {
     enum class Kind {
         Move,          // (i, j) to (k, l), a way found
-        Hammer,        // k: the cells it is to clear
+        Hammer,        // paid for (it strikes a little later); k: the cells it is to clear
         Undo,          // the newest snapshot is put back
         SecondChance,  // a lost game goes on
         Restart,       // a new board after a lost game

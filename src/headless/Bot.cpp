@@ -127,18 +127,16 @@ class Leaver {
     // Whether this move is cut by a leave.
     bool Due() { return Random::Range(0, 10) == 0; }
 
-    // When and how the leave comes, drawn before the move's taps: the game's own draws then
-    // follow the bot's, and a replay finds them at the place the move was taken.
-    void Plan() {
-        frames_ = Random::Range(0, 150);
-        how_ = Random::Range(0, 3);
-    }
+    // When the leave comes, drawn before the move's taps (they draw nothing, so the stream is
+    // as it was): the game's own draws then follow the move at once, and a replay finds them
+    // at the place the move was taken.
+    void Plan() { frames_ = Random::Range(0, 150); }
 
     // The move's taps are in; `before` is the board they were made on.
     void LeaveDuring(const Seen& before, Shape shape) {
         const int frames = frames_;
         for (int k = 0; k < frames && !BoardIdle(); ++k) frame_();
-        const int how = how_;
+        const int how = Random::Range(0, 3);
         if (how == 0)
             game_->Quit();
         else if (how == 1)
@@ -190,7 +188,7 @@ class Leaver {
     }
 
   private:
-    int frames_ = 0, how_ = 0;
+    int frames_ = 0;
     std::unique_ptr<Game>& game_;
     GameOptions options_;
     std::function<void()> afterStart_;

@@ -40,9 +40,10 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kKinds[] = {
-    {Kind::Move, "move"},       {Kind::Hammer, "hammer"},   {Kind::Undo, "undo"},
-    {Kind::SecondChance, "second-chance"},                  {Kind::Restart, "restart"},
-    {Kind::Reset, "reset"},     {Kind::Choose, "choose"},   {Kind::Leave, "leave"},
+    {Kind::Move, "move"},       {Kind::Hammer, "hammer"},
+    {Kind::Undo, "undo"},       {Kind::SecondChance, "second-chance"},
+    {Kind::Restart, "restart"}, {Kind::Reset, "reset"},
+    {Kind::Choose, "choose"},   {Kind::Leave, "leave"},
 };
 // Not an action of the game's: the app built anew on its data folder.
 constexpr const char* kRelaunch = "relaunch";
@@ -79,8 +80,8 @@ std::string DescribeAction(const json& a) {
 std::string Describe(const PlayerAction& a) {
     switch (a.kind) {
         case Kind::Move:
-            return "move (" + std::to_string(a.i) + ", " + std::to_string(a.j) + ") -> (" + std::to_string(a.k) +
-                   ", " + std::to_string(a.l) + ")";
+            return "move (" + std::to_string(a.i) + ", " + std::to_string(a.j) + ") -> (" +
+                   std::to_string(a.k) + ", " + std::to_string(a.l) + ")";
         case Kind::Choose:
             return "choose " + a.text;
         case Kind::Leave:
@@ -96,7 +97,9 @@ std::string Values(const std::vector<std::int32_t>& values) {
     return out + "]";
 }
 
+// The board at rest and no hammer paid for that has still to strike.
 bool SettledNow() {
+    if (CommandHandler::instance && CommandHandler::instance->HammerPending()) return false;
     return !GameController::instance || GameController::instance->Settled();
 }
 
@@ -113,7 +116,8 @@ bool IsInt(const json& j) {
 
 void NeedInt(const json& line, const char* key, bool nonNegative = false) {
     if (!line.contains(key) || !IsInt(line[key]) || (nonNegative && line[key].get<std::int64_t>() < 0))
-        Bad(std::string("\"") + key + "\" must be " + (nonNegative ? "a whole number of 0 or more" : "an integer"));
+        Bad(std::string("\"") + key + "\" must be " +
+            (nonNegative ? "a whole number of 0 or more" : "an integer"));
 }
 
 void NeedUnsigned(const json& line, const char* key) {
@@ -195,13 +199,15 @@ void CheckAction(const json& a) {
             NeedInt(a, "paid", true);
             break;
         case Kind::Choose:
-            if (!a.contains("field") || !a["field"].is_string() || !ShapeFromName(a["field"].get<std::string>()))
+            if (!a.contains("field") || !a["field"].is_string() ||
+                !ShapeFromName(a["field"].get<std::string>()))
                 Bad("\"field\" must be a mode key such as \"Hexagon\"");
             break;
         case Kind::Leave: {
             const auto how = a.find("how");
             if (how == a.end() || !how->is_string() ||
-                std::none_of(std::begin(kLeaves), std::end(kLeaves), [&](const char* w) { return *how == w; }))
+                std::none_of(std::begin(kLeaves), std::end(kLeaves),
+                             [&](const char* w) { return *how == w; }))
                 Bad("\"how\" must be home, focus, suspend or quit");
             break;
         }
@@ -228,7 +234,9 @@ class SharedFolder : public IDataFolder {
     bool Exists(const std::string& name) const override { return f_.Exists(name); }
     std::optional<std::string> ReadText(const std::string& name) const override { return f_.ReadText(name); }
     std::optional<std::uintmax_t> Size(const std::string& name) const override { return f_.Size(name); }
-    bool WriteText(const std::string& name, const std::string& text) override { return f_.WriteText(name, text); }
+    bool WriteText(const std::string& name, const std::string& text) override {
+        return f_.WriteText(name, text);
+    }
     bool WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
         return f_.WriteBytes(name, bytes);
     }
@@ -256,7 +264,8 @@ class Player {
     void Prepare(const json& header) {
         {
             JsonPreferences prefs(folder_);
-            for (const auto& [key, value] : header["prefs"].items()) prefs.SetInt(key, value.get<std::int32_t>());
+            for (const auto& [key, value] : header["prefs"].items())
+                prefs.SetInt(key, value.get<std::int32_t>());
             prefs.Flush();
         }
         if (header["games"].is_string())
@@ -300,8 +309,7 @@ class Player {
         // The clock stands where it stood when the action was taken, to the bit: what runs
         // after it then steps through the same times (a wait that ends between two frames
         // ends in the same frame).
-        // The hammer strikes a while after it is paid for: the purchase comes that much earlier.
-        AdvanceTo(a["t"].get<double>() - (k == Kind::Hammer ? CommandHandler::kHammerDelay : 0), false, true);
+        AdvanceTo(a["t"].get<double>(), false, true);
         // Draws made between the actions by whatever chose them (a bot) are not the game's.
         const auto draws = a["draws"].get<std::uint64_t>();
         if (Random::Draws() > draws)
@@ -313,9 +321,6 @@ class Player {
         quitState_.reset();
         scriptErrors_.str("");
         Perform(k, a);
-        // The hammer strikes a while after it is paid for.
-        const double giveUp = Now() + 10;
-        while (raised_.empty() && !game_->QuitRequested() && Now() < giveUp) Frame(ScriptRunner::kStep);
         if (raised_.empty()) {
             const std::string why = ScriptErrors();
             throw Divergence{"the game did not take it" + (why.empty() ? std::string() : ": " + why)};
@@ -331,7 +336,8 @@ class Player {
         const bool settled = a["settled"].get<bool>();
         // Caught on the way, it steps frame by frame as the recording did (a script's frames,
         // a bot's leave); only a way to rest may cross waits in one frame.
-        if (settled || std::isfinite(until)) AdvanceTo(std::isfinite(until) ? until : Now() + 600, settled, settled);
+        if (settled || std::isfinite(until))
+            AdvanceTo(std::isfinite(until) ? until : Now() + 600, settled, settled);
         const ReplayDigest expected = ReplayDigest::FromJson(a["after"]);
         const ReplayDigest found = ReplayDigest::Of();
         if (!(expected == found))
@@ -357,7 +363,8 @@ class Player {
         std::string out;
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("error: line ", 0) == 0)
-                if (const auto colon = line.find(": ", 12); colon != std::string::npos) line.erase(0, colon + 2);
+                if (const auto colon = line.find(": ", 12); colon != std::string::npos)
+                    line.erase(0, colon + 2);
             out += (out.empty() ? "" : "; ") + line;
         }
         return out;
@@ -370,8 +377,10 @@ class Player {
         };
         switch (k) {
             case Kind::Move:
-                Run("cell " + std::to_string(a["from"][0].get<int>()) + " " + std::to_string(a["from"][1].get<int>()));
-                Run("tile " + std::to_string(a["to"][0].get<int>()) + " " + std::to_string(a["to"][1].get<int>()));
+                Run("cell " + std::to_string(a["from"][0].get<int>()) + " " +
+                    std::to_string(a["from"][1].get<int>()));
+                Run("tile " + std::to_string(a["to"][0].get<int>()) + " " +
+                    std::to_string(a["to"][1].get<int>()));
                 break;
             case Kind::Hammer:
                 Run("call CommandHandler.Clear");
@@ -431,26 +440,30 @@ class Player {
         }
     }
 
-    // Game time runs on to `target` exactly (the last frame takes what is left of a step), or
-    // until the board is at rest when `rest` says so. With `jump`, stretches in which nothing
-    // waits for a frame are crossed in one, as the script's settle does.
+    // Game time runs on to `target` exactly (the last frame takes what is left of a step). With
+    // `rest`, it stops once the board is at rest instead, and goes on past `target` until then:
+    // frames cut at other times may bring the rest a frame later than the recording had it.
+    // With `jump`, stretches in which nothing waits for a frame are crossed in one, as the
+    // script's settle and the bot's do.
     void AdvanceTo(double target, bool rest, bool jump) {
         Engine& engine = game_->GetEngine();
         constexpr double kStep = ScriptRunner::kStep;
+        const double giveUp = target + 60;
         while (!game_->QuitRequested()) {
             const double now = Now();
-            if (now >= target || (rest && SettledNow())) return;
-            const double gap = target - now;
+            if (rest ? SettledNow() || now >= giveUp : now >= target) return;
             const double next = engine.NextTimedEventTime();
             const double scale = engine.GetClock().timeScale;
+            const double end = now < target ? target : giveUp;
+            const bool idle = jump && !engine.HasFrameWaiters();
             if (scale <= 0) {
                 Frame(kStep);  // an advertisement holds the game's time still
-            } else if (gap <= kStep * (1 + 1e-9)) {
-                Frame(gap / scale);
-            } else if (jump && !engine.HasFrameWaiters() && next > now + kStep && next < target) {
-                Frame((next - now) / scale);  // to the next timed event
-            } else if (jump && !engine.HasFrameWaiters() && SettledNow() && next < 0) {
-                Frame(gap / scale);  // at rest with nothing due: straight to the time
+            } else if (end - now <= kStep * (1 + 1e-9)) {
+                Frame((end - now) / scale);
+            } else if (idle && next > now + kStep) {
+                Frame((std::min(next, end) - now) / scale);  // to the next timed event
+            } else if (idle && next < 0 && SettledNow()) {
+                Frame((end - now) / scale);  // at rest with nothing due: straight to the time
             } else {
                 Frame(kStep);
             }
@@ -471,8 +484,8 @@ std::string Differences(const json& expected, const json& found) {
     for (const auto& [key, value] : expected.items()) {
         const json got = found.contains(key) ? found[key] : json();
         if (got == value) continue;
-        out += (out.empty() ? "" : "; ") + key + ": expected " + ScriptRunner::Echo(value.dump()) + ", found " +
-               ScriptRunner::Echo(got.dump());
+        out += (out.empty() ? "" : "; ") + key + ": expected " + ScriptRunner::Echo(value.dump()) +
+               ", found " + ScriptRunner::Echo(got.dump());
     }
     return out;
 }
@@ -548,14 +561,18 @@ json ReplaySummary() {
         for (const HexagonController* c : gc->nextCells) next.push_back(c->CellValue());
     }
     if (GameManager::instance) key = GameManager::instance->key;
-    return json{{"key", key}, {"cells", cells}, {"next", next}, {"score", GameData::Score()},
+    return json{{"key", key},
+                {"cells", cells},
+                {"next", next},
+                {"score", GameData::Score()},
                 {"coins", GameData::coins()}};
 }
 
 // ------------------------------------------------------------------ recording
 
 ReplayRecorder::ReplayRecorder(std::ostream* out) : out_(out) {}
-ReplayRecorder::ReplayRecorder(std::unique_ptr<std::ostream> file) : file_(std::move(file)), out_(file_.get()) {}
+ReplayRecorder::ReplayRecorder(std::unique_ptr<std::ostream> file)
+    : file_(std::move(file)), out_(file_.get()) {}
 
 ReplayRecorder::~ReplayRecorder() {
     Stop();
@@ -646,7 +663,18 @@ void ReplayRecorder::WriteHeader(const PlayerAction& first) {
 void ReplayRecorder::OnAction(const PlayerAction& a) {
     if (!listening_) return;
     if (!headerDone_) WriteHeader(a);
-    if (pending_) Close(pendingDigest_ ? std::nullopt : std::optional(ReplayDigest::Of()), pendingDigest_);
+    // A purchase is raised once it is paid for: the action before it came to the coins before.
+    std::int32_t paid = 0;
+    if (a.kind == Kind::Hammer) paid = GameData::HummerPrice();
+    if (a.kind == Kind::Undo) paid = GameData::UndoPrice();
+    if (a.kind == Kind::SecondChance) paid = std::max(0, restCoins_ - GameData::coins());
+    if (pending_ && !pendingDigest_) {
+        ReplayDigest before = ReplayDigest::Of();
+        before.coins += paid;
+        Close(before, false);
+    } else if (pending_) {
+        Close(std::nullopt, true);
+    }
     json line{{"n", ++actions_}, {"a", NameOf(a.kind)}};
     switch (a.kind) {
         case Kind::Move:
@@ -660,7 +688,7 @@ void ReplayRecorder::OnAction(const PlayerAction& a) {
             break;
         case Kind::SecondChance:
             // Paid for just before, on the board at rest: what the coins fell by since.
-            line["paid"] = std::max(0, restCoins_ - GameData::coins());
+            line["paid"] = paid;
             break;
         case Kind::Choose:
             line["field"] = a.text;
@@ -778,7 +806,8 @@ int RunReplay(const GameOptions& options, std::istream& in, std::ostream& out, s
         if (a["a"] == kEnd) break;
         // The next line's time bounds this action's, unless a relaunch starts another clock.
         double until = std::numeric_limits<double>::infinity();
-        if (k + 1 < lines.size() && lines[k + 1].second["a"] != kRelaunch && lines[k + 1].second.contains("t"))
+        if (k + 1 < lines.size() && lines[k + 1].second["a"] != kRelaunch &&
+            lines[k + 1].second.contains("t"))
             until = lines[k + 1].second["t"].get<double>();
         try {
             player.Play(a, until);
@@ -788,7 +817,8 @@ int RunReplay(const GameOptions& options, std::istream& in, std::ostream& out, s
             out << player.State().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
             return 1;
         } catch (const std::exception& e) {
-            err << "replay: action " << a["n"].get<long>() << " (line " << at << ") failed: " << e.what() << "\n";
+            err << "replay: action " << a["n"].get<long>() << " (line " << at << ") failed: " << e.what()
+                << "\n";
             return 1;
         }
         ++played;
@@ -796,7 +826,8 @@ int RunReplay(const GameOptions& options, std::istream& in, std::ostream& out, s
     out << player.State().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     if (!end) {
         out << "replay: identical for " << played
-            << " actions; the recording has no end line (it was cut short), so the final state is not checked\n";
+            << " actions; the recording has no end line (it was cut short), so the final state is not "
+               "checked\n";
         return 0;
     }
     const json found = player.Final(end->value("t", 0.0));

@@ -33,7 +33,9 @@ using json = nlohmann::json;
 // its actions recorded. A leave can end the app and build it anew on the same folder.
 class Session {
   public:
-    explicit Session(std::uint64_t seed) : seed_(seed) { Build([this](Game& g) { recorder.Begin(g); }); }
+    explicit Session(std::uint64_t seed) : seed_(seed) {
+        Build([this](Game& g) { recorder.Begin(g); });
+    }
     ~Session() {
         runner_.reset();
         game_.reset();
@@ -65,7 +67,9 @@ class Session {
                 b.tappableCell[b.At(i, j)] = cell != nullptr;
             }
         BotMove m;
-        if (!chooser_.Choose(b, [](std::int32_t n) { return Random::Range(0, n); }, m)) return false;
+        if (!chooser_.Choose(
+                b, [](std::int32_t n) { return Random::Range(0, n); }, m))
+            return false;
         Line("move " + std::to_string(m.i) + " " + std::to_string(m.j) + " " + std::to_string(m.k) + " " +
              std::to_string(m.l));
         return true;
@@ -202,7 +206,8 @@ TEST_P(EveryShape, ARecordedGameReplaysToTheSameEnd) {
     const Played p = Replay(lines);
     ASSERT_EQ(p.code, 0) << shape << ": " << p.err;
     const long actions = json::parse(lines.back())["actions"].get<long>();
-    EXPECT_NE(p.out.find("replay: identical after " + std::to_string(actions) + " actions"), std::string::npos)
+    EXPECT_NE(p.out.find("replay: identical after " + std::to_string(actions) + " actions"),
+              std::string::npos)
         << p.out;
     // The state line printed is the game's own, at the same end.
     const json state = json::parse(p.out.substr(0, p.out.find('\n')));
@@ -293,13 +298,17 @@ TEST(ReplayLines, ABadLineIsNamedByItsNumber) {
         {"no header", {good[1]}, 1, "no replay's header"},
         {"a later format", with(0, [](json& h) { h["hexmire-replay"] = 2; }), 1, "format 2"},
         {"a negative seed", with(0, [](json& h) { h["seed"] = -4; }), 1, "\"seed\""},
-        {"a bad preference", with(0, [](json& h) { h["prefs"]["coins"] = "many"; }), 1, "preference \"coins\""},
-        {"an unknown action", with(2, [](json& a) { a["a"] = "teleport"; }), 3, "unknown action \"teleport\""},
+        {"a bad preference", with(0, [](json& h) { h["prefs"]["coins"] = "many"; }), 1,
+         "preference \"coins\""},
+        {"an unknown action", with(2, [](json& a) { a["a"] = "teleport"; }), 3,
+         "unknown action \"teleport\""},
         {"a move to nowhere", with(2, [](json& a) { a["to"] = {4}; }), 3, "\"to\" must be a place"},
-        {"an unknown field", with(1, [](json& a) { a["field"] = "Moon"; }), 2, "\"field\" must be a mode key"},
+        {"an unknown field", with(1, [](json& a) { a["field"] = "Moon"; }), 2,
+         "\"field\" must be a mode key"},
         {"a bad digest", with(2, [](json& a) { a["after"]["board"] = "xyz"; }), 3, "\"after\": \"board\""},
         {"actions out of order", with(2, [](json& a) { a["n"] = 7; }), 3, "action 7 where 2 was due"},
-        {"a line after the end", [&good] {
+        {"a line after the end",
+         [&good] {
              auto l = good;
              l.push_back(good[1]);
              return l;
