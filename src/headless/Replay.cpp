@@ -22,6 +22,7 @@
 #include "headless/FlowCommands.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
+#include "looks/Motion.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
@@ -644,6 +645,9 @@ void ReplayRecorder::Stop() {
 void ReplayRecorder::WriteHeader(const PlayerAction& first) {
     json prefs = json::object();
     for (const PrefKey& p : KnownPrefs()) prefs[p.key] = Platform::Prefs().GetInt(p.key, p.def);
+    // Fast moves change how long a move takes, and so where a leave in its middle finds it.
+    for (const char* key : {motion::kFastMovesKey, motion::kReduceMotionKey})
+        prefs[key] = Platform::Prefs().GetInt(key, 0);
     json games = nullptr;
     // Before the tutorial is passed a start lays out the tutorial's own records.
     if (GameData::tutorialProgress() != 0 && GameManager::instance && GameManager::instance->saveManager)
