@@ -20,13 +20,13 @@ inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
     "        [--script FILE|-] [--demo-ads] [--record FILE] [--verbose] [--help]\n"
     "        [--version] [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]\n"
-    "        [--headless --replay FILE]";
+    "        [--replay FILE]";
 
-// hexmire-headless: the same program without the window, so --headless is not optional.
+// hexmire-headless: the same program without the window, so it is headless without being told.
 inline constexpr const char* kHeadlessSummary = "Hexmire without its window, for scripts, tests and bots";
 
 inline constexpr const char* kHeadlessSynopsis =
-    "hexmire-headless --headless [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
+    "hexmire-headless [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
     "        [--script FILE|-] [--record FILE] [--verbose] [--help] [--version]\n"
     "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]\n"
     "        [--replay FILE]";
@@ -40,7 +40,8 @@ inline constexpr const char* kHeadlessDescription =
     "with --record (one line of JSON per action: the seed, the field and the player's data first, "
     "then every move, purchase, second chance, leave and resume with a digest of the board after "
     "it, and the final state last) plays back with --replay, which says whether it came out the "
-    "same or at which action it did not. The options are those of hexmire without the window's.";
+    "same or at which action it did not. The options are those of hexmire without the window's; "
+    "--headless is taken but changes nothing.";
 
 inline constexpr Entry kExitStatus[] = {
     {"0", "the script or the bot ended without an error"},
@@ -65,11 +66,11 @@ inline constexpr Entry kOptions[] = {
      "write every action of the game to FILE as it is taken, one line of JSON each; with --bot, the "
      "replay of each game in which it finds an error (the next ones FILE.2, FILE.3 ...)"},
     {"--replay FILE",
-     "play a recorded game back headless from its seed and data, print the final state line and "
-     "whether the game came out the same"},
+     "play a recorded game back headless (with or without --headless) from its seed and data, "
+     "print the final state line and whether the game came out the same"},
     {"--bot GAMES",
-     "play GAMES whole games headless and print a summary; a game with an error has its replay "
-     "written (with --record, or into the data folder)"},
+     "play GAMES whole games headless (with or without --headless) and print a summary; a game "
+     "with an error has its replay written (with --record, or into the data folder)"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
     {"--leave-randomly", "the bot leaves the game at random moments of its moves and checks every resume"},
     {"--check", "the bot checks the board's invariants after every settled move (always so in debug builds)"},

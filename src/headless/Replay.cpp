@@ -393,7 +393,7 @@ class Player {
                 // Bought with coins on the continue window; otherwise a video or the flow itself.
                 if (a["paid"].get<int>() >= GameConfig::continueForCoinsPrice && UIController::instance)
                     Engine::Contain("replay: a second chance for coins",
-                                    [] { UIController::instance->ContunueForCoins(); });
+                                    [] { UIController::instance->gameOver.ContunueForCoins(); });
                 else
                     Run("call GameManager.SecondChance");
                 break;

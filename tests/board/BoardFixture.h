@@ -95,7 +95,7 @@ class BoardTest : public ::testing::Test {
         board->countToSpawn = field.cellsToSpawn;
         manager->ForceState(State::IN_GAME);
         // The screens of a running game: the board and its buttons shown.
-        if (scene.ui) scene.ui->InGame();
+        if (scene.ui) scene.ui->game.InGame();
         GameData::MaxCellValue(2);
     }
 

@@ -75,8 +75,9 @@ code, out, err = play(os.path.join(work, "missing.replay"))
 check(code == 2 and "cannot read the replay" in err, "a missing file: %d %s" % (code, err))
 code, out, err = play(replay, "--bot", "1")
 check(code == 2, "--replay with --bot must be refused")
+# Like the bot, a replay has no window: the windowed program plays it headless too.
 p = subprocess.run([window, "--replay", replay], capture_output=True, text=True)
-check(p.returncode == 2 and "headless" in p.stderr, "--replay without --headless: %d" % p.returncode)
+check(p.returncode == 0 and p.stdout.splitlines()[-1] == last, "--replay without --headless: %s" % p.stderr)
 p = subprocess.run([headless, "--headless", "--record", os.path.join(work, "no", "such", "x"), "--script", "-"],
                    input="", capture_output=True, text=True)
 check(p.returncode == 2 and "cannot write the replay" in p.stderr, "an unwritable record: %s" % p.stderr)
