@@ -18,18 +18,18 @@ inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal 
 // Lines of at most 80 columns, as a terminal and the manual page show them.
 inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
-    "        [--script FILE|-] [--demo-ads] [--record FILE] [--verbose] [--help]\n"
-    "        [--version] [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]\n"
-    "        [--replay FILE]";
+    "        [--script FILE|-] [--demo-ads] [--record FILE] [--verbose]\n"
+    "        [--help] [--version] [--replay FILE]\n"
+    "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
 
 // hexmire-headless: the same program without the window, so it is headless without being told.
 inline constexpr const char* kHeadlessSummary = "Hexmire without its window, for scripts, tests and bots";
 
 inline constexpr const char* kHeadlessSynopsis =
     "hexmire-headless [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
-    "        [--script FILE|-] [--record FILE] [--verbose] [--help] [--version]\n"
-    "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]\n"
-    "        [--replay FILE]";
+    "        [--script FILE|-] [--record FILE] [--replay FILE] [--verbose]\n"
+    "        [--help] [--version]\n"
+    "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
 
 inline constexpr const char* kHeadlessDescription =
     "hexmire-headless plays exactly as hexmire does, from the same scene data and on the same data "

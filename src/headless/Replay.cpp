@@ -68,7 +68,7 @@ std::string Place(const json& p) {
 }
 
 std::string DescribeAction(const json& a) {
-    const std::string kind = a["a"].get<std::string>();
+    std::string kind = a["a"].get<std::string>();
     if (kind == "move") return "move " + Place(a["from"]) + " -> " + Place(a["to"]);
     if (kind == "choose") return "choose " + a["field"].get<std::string>();
     if (kind == "leave") return "leave (" + a["how"].get<std::string>() + ")";
@@ -457,17 +457,15 @@ class Player {
             const double scale = engine.GetClock().timeScale;
             const double end = now < target ? target : giveUp;
             const bool idle = jump && !engine.HasFrameWaiters();
-            if (scale <= 0) {
-                Frame(kStep);  // an advertisement holds the game's time still
-            } else if (end - now <= kStep * (1 + 1e-9)) {
-                Frame((end - now) / scale);
-            } else if (idle && next > now + kStep) {
-                Frame((std::min(next, end) - now) / scale);  // to the next timed event
-            } else if (idle && next < 0 && SettledNow()) {
-                Frame((end - now) / scale);  // at rest with nothing due: straight to the time
-            } else {
-                Frame(kStep);
+            // An advertisement holds the game's time still: real frames until it ends.
+            double dt = kStep;
+            if (scale > 0) {
+                if (end - now <= kStep * (1 + 1e-9) || (idle && next < 0 && SettledNow()))
+                    dt = (end - now) / scale;  // the rest of the way (at rest, nothing due: at once)
+                else if (idle && next > now + kStep)
+                    dt = (std::min(next, end) - now) / scale;  // to the next timed event
             }
+            Frame(dt);
         }
     }
 
