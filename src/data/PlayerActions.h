@@ -11,7 +11,7 @@ namespace hexmire {
 // end, script or bot made it.
 struct PlayerAction {
     enum class Kind {
-        Move,          // (i, j) to (k, l), a way found
+        Move,          // (i, j) to (k, l), asked of the board (refused or blocked ones too)
         Hammer,        // paid for (it strikes a little later); k: the cells it is to clear
         Undo,          // the newest snapshot is put back
         SecondChance,  // a lost game goes on

@@ -40,7 +40,9 @@
 #include "headless/ScriptRunner.h"
 #include "platform/AtomicFile.h"
 #include "render/DrawList.h"
+#include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "screens/UIController.h"
 
 namespace hexmire {
 
@@ -364,6 +366,25 @@ class Loop {
                     return true;
                 }
                 return false;
+            case SDL_MOUSEWHEEL: {
+                // Three lines a notch, in the window that scrolls (the privacy policy).
+                if (scripted) return false;
+                UIController* ui = game_.Scene() ? game_.Scene()->ui : nullptr;
+                const int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                return ui && notches != 0 && ui->Scroll(-3.f * static_cast<float>(notches));
+            }
+            case SDL_MOUSEMOTION: {
+                // A finger or the held button moves the text that scrolls; a drag is no tap.
+                if (scripted || (ev.motion.state & SDL_BUTTON_LMASK) == 0 || ev.motion.yrel == 0)
+                    return false;
+                UIController* ui = game_.Scene() ? game_.Scene()->ui : nullptr;
+                const Vec2 canvas = CanvasSizeOf(*engine_.Root());
+                const float dy = window_.PointerToWorld(ev.motion.x, ev.motion.y, canvas).y -
+                                 window_.PointerToWorld(ev.motion.x, ev.motion.y - ev.motion.yrel, canvas).y;
+                if (!ui || !ui->Drag(dy)) return false;
+                pressed_ = nullptr;
+                return true;
+            }
             case SDL_MOUSEBUTTONUP: {
                 if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
                 // A click counts where it was pressed and released on the same button.

@@ -56,7 +56,7 @@ class Session {
         BotBoard b;
         b.width = gc.width;
         b.height = gc.height;
-        b.identicCells = gc.identicCells;
+        b.groupSize = gc.model.rules.groupSize;
         for (int i = 0; i < gc.width; ++i)
             for (int j = 0; j < gc.height; ++j) {
                 const HexagonController* cell = gc.CellAt(i, j);
