@@ -18,7 +18,8 @@ inline constexpr const char* kSummary = "a merge puzzle on a board of hexagonal 
 // Lines of at most 80 columns, as a terminal and the manual page show them.
 inline constexpr const char* kSynopsis =
     "hexmire [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
-    "        [--script FILE|-] [--demo-ads] [--verbose] [--help] [--version]\n"
+    "        [--script FILE|-] [--demo-ads] [--record FILE] [--verbose]\n"
+    "        [--help] [--version] [--replay FILE]\n"
     "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
 
 // hexmire-headless: the same program without the window, so it is headless without being told.
@@ -26,7 +27,8 @@ inline constexpr const char* kHeadlessSummary = "Hexmire without its window, for
 
 inline constexpr const char* kHeadlessSynopsis =
     "hexmire-headless [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
-    "        [--script FILE|-] [--verbose] [--help] [--version]\n"
+    "        [--script FILE|-] [--record FILE] [--replay FILE] [--verbose]\n"
+    "        [--help] [--version]\n"
     "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
 
 inline constexpr const char* kHeadlessDescription =
@@ -34,13 +36,17 @@ inline constexpr const char* kHeadlessDescription =
     "folder, but loads none of the window's libraries, so it starts in about half the time. It "
     "runs scripts (one command per line; state prints the game as one line of JSON, so another "
     "program can drive the game through a pipe) and the bot, which plays whole games and checks "
-    "them. It has no screenshot or locate command: those need the window's renderer. The options "
-    "are those of hexmire without the window's; --headless is taken but changes nothing.";
+    "them. It has no screenshot or locate command: those need the window's renderer. A game recorded "
+    "with --record (one line of JSON per action: the seed, the field and the player's data first, "
+    "then every move, purchase, second chance, leave and resume with a digest of the board after "
+    "it, and the final state last) plays back with --replay, which says whether it came out the "
+    "same or at which action it did not. The options are those of hexmire without the window's; "
+    "--headless is taken but changes nothing.";
 
 inline constexpr Entry kExitStatus[] = {
     {"0", "the script or the bot ended without an error"},
-    {"1", "the game could not start, or the bot found an error"},
-    {"2", "a bad option, or a bad line of the script"},
+    {"1", "the game could not start, the bot found an error, or a replay did not come out the same"},
+    {"2", "a bad option, or a bad line of the script or of the replay"},
 };
 
 inline constexpr const char* kDescription =
@@ -56,7 +62,15 @@ inline constexpr Entry kOptions[] = {
     {"--seed N", "seed the game's source of chance (repeatable runs)"},
     {"--script FILE", "run the commands of FILE, or of standard input for '-'"},
     {"--demo-ads", "show the built-in demonstration ads (no network; off by default)", true},
-    {"--bot GAMES", "play GAMES whole games headless (with or without --headless) and print a summary"},
+    {"--record FILE",
+     "write every action of the game to FILE as it is taken, one line of JSON each; with --bot, the "
+     "replay of each game in which it finds an error (the next ones FILE.2, FILE.3 ...)"},
+    {"--replay FILE",
+     "play a recorded game back headless (with or without --headless) from its seed and data, "
+     "print the final state line and whether the game came out the same"},
+    {"--bot GAMES",
+     "play GAMES whole games headless (with or without --headless) and print a summary; a game "
+     "with an error has its replay written (with --record, or into the data folder)"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
     {"--leave-randomly", "the bot leaves the game at random moments of its moves and checks every resume"},
     {"--check", "the bot checks the board's invariants after every settled move (always so in debug builds)"},

@@ -14,6 +14,7 @@
 #include "engine/Bytes.h"
 #include "engine/Log.h"
 #include "headless/Commands.h"
+#include "headless/Replay.h"
 #include "headless/ScriptRunner.h"
 #include "platform/DataFolder.h"
 #include "scene/Game.h"
@@ -51,6 +52,7 @@ struct Options {
     bool leaveRandomly = false;
     bool check = hexmire::kBotChecksByDefault;
     bool checkGiven = false;
+    std::string record, replay;
 };
 
 bool ParseUnsigned(const std::string& s, unsigned long long& out) {
@@ -139,6 +141,10 @@ constexpr OptionRule kRules[] = {
      }},
     {"--shape", true,
      [](Options& o, const char* v) { return NonEmpty(v, o.shape, "--shape needs a shape name"); }},
+    {"--record", true,
+     [](Options& o, const char* v) { return NonEmpty(v, o.record, "--record needs a file"); }},
+    {"--replay", true,
+     [](Options& o, const char* v) { return NonEmpty(v, o.replay, "--replay needs a file"); }},
 };
 
 int Fail(const std::string& message) {
@@ -168,8 +174,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         if (std::string complaint = rule->apply(opt, value); !complaint.empty()) return Fail(complaint);
     }
     if (!opt.seedGiven) opt.game.seed = std::random_device{}();
-    // The bot has no window: it runs headless whether told or not.
-    if (opt.botGames >= 0) opt.headless = true;
+    // The bot has no window: it runs headless whether told or not; so does a replay.
+    if (opt.botGames >= 0 || !opt.replay.empty()) opt.headless = true;
+    if (!opt.replay.empty() && (!opt.record.empty() || opt.botGames >= 0 || !opt.script.empty()))
+        return Fail("--replay goes without --record, --bot and --script");
     opt.game.headless = opt.headless;
     if (opt.botGames < 0) {
         if (!opt.shape.empty()) return Fail("--shape goes with --bot");
@@ -287,7 +295,7 @@ int RunHeadless(const Options& opt) {
 // The bot, the window or the headless game, as the options ask.
 int Run(const Options& opt) {
     if (opt.botGames >= 0)
-        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly, opt.check);
+        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly, opt.check, opt.record);
 #ifdef HEXMIRE_HAS_DESKTOP
     if (!opt.headless) return RunWindow(opt);
 #endif
@@ -302,8 +310,23 @@ int main(int argc, char** argv) {
     ChooseLogLevel(opt);
     // Every text the game shows (and `state` reports) in the language the environment asks for.
     hexmire::UseLanguageOfEnvironment();
+    // A replay plays on a data folder of its own, in memory.
+    if (!opt.replay.empty()) return hexmire::ReplayFile(opt.game, opt.replay);
     bool refused = false;
     const auto lock = LockDataFolder(opt, refused);
     if (refused) return 1;
-    return Run(opt);
+    // --record: every action of the game written as it is taken (the bot writes only the games
+    // that went wrong). The recorder outlives the game, and ends with its final state.
+    std::unique_ptr<hexmire::ReplayRecorder> recorder;
+    if (!opt.record.empty() && opt.botGames < 0) {
+        std::string error;
+        recorder = hexmire::RecordTo(opt.record, opt.game, error);
+        if (!recorder) {
+            std::cerr << "error: " << error << "\n";
+            return 2;
+        }
+    }
+    const int code = Run(opt);
+    if (recorder) recorder->Finish();
+    return code;
 }

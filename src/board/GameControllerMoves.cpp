@@ -8,6 +8,7 @@
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "board/UndoTurnCommand.h"
+#include "data/PlayerActions.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "looks/Motion.h"
@@ -31,6 +32,7 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
     // and the target must be free on the grid (a cell may be travelling there).
     HexagonController* cell = CellAt(iFrom, jFrom);
     if (!cell || !TileAt(iTo, jTo)) co_return;
+    PlayerActions::Raise(PlayerAction::Kind::Move, iFrom, jFrom, iTo, jTo);
     const BoardSnapshot before = model.Snapshot();
     const MoveOutcome move = model.Move(Coords(iFrom, jFrom), Coords(iTo, jTo));
     if (!move.accepted) co_return;

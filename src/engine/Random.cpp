@@ -8,6 +8,7 @@ namespace {
 std::uint64_t g_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1ull};
 std::deque<float> g_forcedFloats;
 std::deque<int> g_forcedInts;
+std::uint64_t g_draws = 0;
 
 std::uint64_t Rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
@@ -24,10 +25,16 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 void Random::Seed(std::uint64_t seed) {
     std::uint64_t x = seed;
     for (auto& s : g_state) s = SplitMix(x);
+    g_draws = 0;
     ClearForced();
 }
 
+std::uint64_t Random::Draws() {
+    return g_draws;
+}
+
 std::uint64_t Random::Next() {
+    ++g_draws;
     const std::uint64_t result = Rotl(g_state[1] * 5, 7) * 9;
     const std::uint64_t t = g_state[1] << 17;
     g_state[2] ^= g_state[0];

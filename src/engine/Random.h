@@ -13,6 +13,9 @@ class Random {
     // Uniform float in [a, b], both ends possible.
     static float Range(float a, float b);
     static std::uint64_t Next();
+    // How many raw numbers have been drawn since the last Seed: a replay finds its place in
+    // the stream by it (draws made by a bot between the player's actions are skipped).
+    static std::uint64_t Draws();
 
     // Tests can script the next float draws; they are used (and consumed) before the generator.
     static void ForceNextFloats(std::initializer_list<float> values);

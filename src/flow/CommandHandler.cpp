@@ -4,6 +4,7 @@
 
 #include "board/GameController.h"
 #include "data/GameData.h"
+#include "data/PlayerActions.h"
 #include "engine/Log.h"
 #include "flow/GameManager.h"
 
@@ -67,6 +68,8 @@ void CommandHandler::BuyHammerBonus() {
     // Paid: stop listening now. A balance change before the hammer strikes (a merge's
     // count-up) must not buy it a second time.
     CancelHammerBuying();
+    PlayerActions::Raise(PlayerAction::Kind::Hammer, 0, 0,
+                         GameManager::instance ? GameManager::instance->countToClear : 0);
     _hammerPending = true;
     _hammerPaid = GameData::HummerPrice();
     Invoke("Hammer", kHammerDelay, [this] { Hammer(); });

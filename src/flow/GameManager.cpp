@@ -7,6 +7,7 @@
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
+#include "data/PlayerActions.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
@@ -292,6 +293,7 @@ void GameManager::SetUpField(const FieldType& field) {
     // Refuse before anything changes: a mode chosen over a running game would point the
     // mode key at a record the board does not hold.
     RequireTrigger(GameData::tutorialProgress() != 0 ? Trigger::PlayButtonPressed : Trigger::Tutorial);
+    PlayerActions::Raise(PlayerAction::Kind::Choose, ShapeName(field.shape));
     currentField = field;
     if (OnFieldHolders) OnFieldHolders->localScale = field.scale;
     key = ShapeName(field.shape);
@@ -342,6 +344,7 @@ void GameManager::GameOver() {
 
 void GameManager::GoHome() {
     RequireTrigger(Trigger::GoHome);
+    PlayerActions::Raise(PlayerAction::Kind::Leave, "home");
     CancelLose();
     GameController& board = Board();
     board.SaveGameProgress(key);
@@ -356,6 +359,7 @@ void GameManager::GoHome() {
 
 void GameManager::Restart() {
     RequireTrigger(Trigger::Restart);
+    PlayerActions::Raise(PlayerAction::Kind::Restart);
     CancelLose();
     GameData::ResetOnStart();
     Board().ResetCells(key);
@@ -364,6 +368,7 @@ void GameManager::Restart() {
 
 void GameManager::Reset() {
     RequireTrigger(Trigger::Reset);
+    PlayerActions::Raise(PlayerAction::Kind::Reset);
     CancelLose();
     ResetCommand().Execute();
     GameData::ResetOnStart();
@@ -382,6 +387,7 @@ void GameManager::SecondChance() {
                      ", with no game lost; nothing changes");
         return;
     }
+    PlayerActions::Raise(PlayerAction::Kind::SecondChance);
     // A second chance granted before the game-over timer ran: the board is no longer full.
     CancelLose();
     if (CurrentState() == State::GAME_OVER) Fire(Trigger::InGame);
@@ -454,17 +460,22 @@ bool GameManager::SaveGameProgress() {
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) SaveGameProgress();
+    if (hasFocus) return;
+    PlayerActions::Raise(PlayerAction::Kind::Leave, "focus");
+    SaveGameProgress();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused) SaveGameProgress();
+    if (!paused) return;
+    PlayerActions::Raise(PlayerAction::Kind::Leave, "suspend");
+    SaveGameProgress();
 }
 
 void GameManager::OnApplicationQuit() {
     // A desktop window can close without the app being paused first: copy the board too,
     // or the moves since the last save point would be lost.
     // Only a save that went through is reported as one; a failed one has said why.
+    PlayerActions::Raise(PlayerAction::Kind::Leave, "quit");
     if (BoardHoldsGame()) Board().SaveGameProgress(key);
     if (saveManager && saveManager->Save(true))
         Log::Info("Progress saved to " + SaveProgressManager::SavePath());

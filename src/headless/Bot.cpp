@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -26,10 +27,12 @@
 #include "headless/Commands.h"
 #include "headless/FlowCommands.h"
 #include "headless/MoveChooser.h"
+#include "headless/Replay.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
 #include "model/BoardModel.h"
 #include "model/HexGrid.h"
+#include "platform/DataFolder.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
 #include "screens/UIController.h"
@@ -122,9 +125,14 @@ class Leaver {
     // Whether this move is cut by a leave.
     bool Due() { return Random::Range(0, 10) == 0; }
 
+    // When the leave comes, drawn before the move's taps (they draw nothing, so the stream is
+    // as it was): the game's own draws then follow the move at once, and a replay finds them
+    // at the place the move was taken.
+    void Plan() { frames_ = Random::Range(0, 150); }
+
     // The move's taps are in; `before` is the board they were made on.
     void LeaveDuring(const Seen& before, Shape shape) {
-        const int frames = Random::Range(0, 150);
+        const int frames = frames_;
         for (int k = 0; k < frames && !BoardIdle(); ++k) frame_();
         const int how = Random::Range(0, 3);
         if (how == 0)
@@ -178,6 +186,7 @@ class Leaver {
     std::unique_ptr<Game>& game_;
     GameOptions options_;
     std::function<void()> afterStart_;
+    int frames_ = 0;
     std::function<void()> frame_;
     std::function<void(double)> jump_;
 };
@@ -245,7 +254,10 @@ class BotGame {
             }
             const bool leave = leaver_ && leaver_->Due();
             Seen before;
-            if (leave) before = SeenAtRest(gc);
+            if (leave) {
+                before = SeenAtRest(gc);
+                leaver_->Plan();
+            }
             if (!Engine::Get().Tap(gc.CellAt(m.i, m.j)->Object()) ||
                 !Engine::Get().Tap(gc.TileAt(m.k, m.l)->Object()))
                 throw std::runtime_error("a tap was refused");
@@ -331,9 +343,11 @@ struct MergeCount {
 // again, then restart and leave the fresh board after a few moves. `score` gets the game's score
 // before the restart.
 void PlayGame(BotGame& bot, Shape shape, const std::function<void()>& frame,
-              const std::function<void(double)>& jump, Totals& total, int& score) {
+              const std::function<void(double)>& jump, Totals& total, int& score,
+              const std::function<void()>& beginRecording) {
     if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the board does not come to rest");
     LeaveToMainMenu();
+    beginRecording();
     ChooseMode(shape);
     bot.Settle("choosing the mode");
     if (GameManager::instance->CurrentState() == State::TUTORIAL) bot.GuidedMove();
@@ -353,6 +367,24 @@ void PlayGame(BotGame& bot, Shape shape, const std::function<void()>& frame,
             throw std::runtime_error("the restart did not end in IN_GAME");
         bot.Play(5);
     }
+}
+
+// The lines of a game that went wrong, to `record` (the first; the next ones numbered) or to a
+// file of its own in `folder`. Returns where, or why not.
+std::string WriteBotReplay(const ReplayRecorder& recorder, const std::string& record,
+                           const std::string& folder, long game, int written) {
+    std::string path;
+    if (!record.empty())
+        path = written == 1 ? record : record + "." + std::to_string(written);
+    else
+        path = (std::filesystem::path(folder) / ("bot-game-" + std::to_string(game) + ".replay")).string();
+    std::error_code ec;
+    if (record.empty()) std::filesystem::create_directories(folder, ec);
+    std::ofstream out(path);
+    for (const std::string& line : recorder.Lines()) out << line << "\n";
+    out.close();
+    if (!out) return "nowhere: " + path + " could not be written";
+    return path;
 }
 
 void AddGame(Totals& total, const BotGame& bot, const MergeCount& count, long leaves, int score) {
@@ -380,7 +412,7 @@ void PrintTotals(const Totals& total, int errors, double wall) {
 }  // namespace
 
 int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly,
-           bool check) {
+           bool check, const std::string& record) {
     GameOptions o = options;
     o.headless = true;
     // Keep the player's own data folder out of it unless one is named.
@@ -424,9 +456,15 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
 
     MergeCount count;
     count.Listen();
+    // Every game is recorded; the replay of one that went wrong is written out.
+    ReplayRecorder recorder;
+    const std::string replays =
+        o.dataDir.empty() || !ownFolder.empty() ? FileDataFolder::DefaultPath() : o.dataDir;
+    int replaysWritten = 0;
     Leaver leaver(
         game, o,
         [&] {
+            recorder.Relaunch(*game);
             agree();
             count.Listen();
         },
@@ -440,17 +478,24 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         count.merges = count.combos = 0;
         BotGame bot(frame, jump, total, invariantFaults, check, leaveRandomly ? &leaver : nullptr, shape);
         const long leavesBefore = leaver.leaves;
+        const int errorsBefore = Log::ErrorCount();
         int score = 0;
         try {
-            PlayGame(bot, shape, frame, jump, total, score);
+            PlayGame(bot, shape, frame, jump, total, score, [&] { recorder.Begin(*game); });
         } catch (const std::exception& e) {
             Log::Error("bot game " + std::to_string(g + 1) + ": " + e.what());
         }
+        recorder.Finish();
+        std::string replay;
+        if (Log::ErrorCount() > errorsBefore && recorder.Actions() > 0)
+            replay = WriteBotReplay(recorder, record, replays, g + 1, ++replaysWritten);
         const long leaves = leaver.leaves - leavesBefore;
         std::printf("game %ld %s: moves %ld, merges %ld, combos %ld, highest %d, score %d%s%s\n", g + 1,
                     ShapeName(shape).c_str(), bot.moves, count.merges, count.combos, bot.highest, score,
                     bot.stuck ? ", no move left" : "",
                     leaveRandomly ? (", left and resumed " + std::to_string(leaves) + " times").c_str() : "");
+        if (!replay.empty())
+            std::printf("game %ld: its replay is in %s\n", g + 1, PrintableBytes(replay).c_str());
         std::fflush(stdout);
         AddGame(total, bot, count, leaves, score);
     }

@@ -19,7 +19,9 @@ inline constexpr bool kBotChecksByDefault = false;
 #else
 inline constexpr bool kBotChecksByDefault = true;
 #endif
+// A game in which it finds an error has its replay written to `record` (numbered after the
+// first), or into the data folder when that is empty.
 int RunBot(const GameOptions& options, long games, const std::string& shape, bool leaveRandomly = false,
-           bool check = kBotChecksByDefault);
+           bool check = kBotChecksByDefault, const std::string& record = {});
 
 }  // namespace hexmire

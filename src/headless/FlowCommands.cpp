@@ -20,11 +20,6 @@ namespace hexmire {
 
 namespace {
 
-struct PrefKey {
-    const char* key;
-    std::int32_t def;
-};
-// Every preference the game keeps, with the value it reads when the key is absent.
 constexpr PrefKey kPrefs[] = {
     {"coins", 0},
     {"isBestSrore", 0},
@@ -48,6 +43,10 @@ GameManager& Manager() {
 }
 
 }  // namespace
+
+std::span<const PrefKey> KnownPrefs() {
+    return kPrefs;
+}
 
 ViewObject* ModeButtonOf(Shape shape) {
     std::vector<ModeButton*> buttons;

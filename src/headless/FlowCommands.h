@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <span>
 
 #include "board/Field.h"
 
@@ -7,6 +9,13 @@ namespace hexmire {
 
 class ScriptRunner;
 class ViewObject;
+
+struct PrefKey {
+    const char* key;
+    std::int32_t def;
+};
+// Every preference the game keeps, with the value it reads when the key is absent.
+std::span<const PrefKey> KnownPrefs();
 
 // Adds choose, call and pref, and the flow's fields of `state`.
 void RegisterFlowCommands(ScriptRunner& runner);

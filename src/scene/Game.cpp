@@ -114,6 +114,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
             throw;
         }
     }
+    if (options.started) options.started(*this);
 }
 
 Game::~Game() {

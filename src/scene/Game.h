@@ -14,6 +14,7 @@
 namespace hexmire {
 
 class BackgroundWriter;
+class Game;
 class IAdNetwork;
 class IAdSdk;
 class IAudio;
@@ -37,6 +38,9 @@ struct GameOptions {
     std::function<std::unique_ptr<IAdSdk>(MainThreadQueue&)> makeAds;
     std::function<std::unique_ptr<IAdNetwork>(MainThreadQueue&)> makeAdNetwork;
     std::function<std::unique_ptr<IShare>()> makeShare;
+    // Called once the game is built, before its first frame (a recorder of the player's
+    // actions listens from then on, whichever front end made the game).
+    std::function<void(Game&)> started;
 };
 
 struct GameScene;

@@ -4,6 +4,7 @@
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
+#include "data/PlayerActions.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "looks/SoundCues.h"
@@ -22,6 +23,7 @@ void ResetProcessState() {
     HexagonController::onTappedInTutorial.Clear();
     ModeController::onLayoutChosen.Clear();
     GameManager::InContinueForAds.Clear();
+    PlayerActions::accepted.Clear();
     SoundCues::effect.Clear();
     SoundCues::musicStop.Clear();
     SoundCues::musicStart.Clear();
