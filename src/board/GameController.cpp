@@ -28,7 +28,7 @@ void NeverCatchTaps(ViewObject* node) {
 }  // namespace
 
 void GameController::Start() {
-    GameData::onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue);
+    GameData::Of(*this).onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue);
     // The tutorial's hand lies over the very tile it points at, the blocked-path marker over
     // a tile that may be tapped again at once, the explosions over their places. The hammer's
     // lock is the one picture of the board meant to hold taps back.
@@ -38,7 +38,7 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    GameData::onMaxValueChanged.Remove(this, &GameController::ChoiceMaxValue);
+    GameData::Of(*this).onMaxValueChanged.Remove(this, &GameController::ChoiceMaxValue);
     if (instance == this) instance = nullptr;
 }
 

@@ -42,8 +42,8 @@ Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
     co_await EndOfFrame{};
     _combineSeq = 0;
     CombiningAnim(sameCells.front()->i, sameCells.front()->j);
-    GameData::CoinsUp(size - identicCells + 1);
-    CountCoinsUp(GameData::CoinsUp());
+    GameData::Of(*this).CoinsUp(size - identicCells + 1);
+    CountCoinsUp(GameData::Of(*this).CoinsUp());
 }
 
 void GameController::CountCoinsUp(std::int32_t amount) {
@@ -55,7 +55,7 @@ void GameController::CountCoinsUp(std::int32_t amount) {
             const std::int32_t step = total - *handed;
             *handed = total;
             _coinsPending -= step;
-            if (step != 0) GameData::coins(GameData::coins() + step);
+            if (step != 0) GameData::Of(*this).coins(GameData::Of(*this).coins() + step);
         })));
 }
 
@@ -118,7 +118,7 @@ void GameController::OnMergeAnimationFinished() {
         cells(c->i, c->j) = nullptr;
         PasteToPool(c);
     }
-    const std::int32_t s = GameData::Score();
+    const std::int32_t s = GameData::Of(*this).Score();
     const std::int32_t v = centre->CellValue();
     if (v == maxValue) {
         ClearNearCell(centre);
@@ -127,19 +127,20 @@ void GameController::OnMergeAnimationFinished() {
         centre->CellValue(v + 1);
         if (tutorial) PassedTutorial();
         CombineCells(centre->i, centre->j);
-        if (isCombining) GameData::ComboCounter(GameData::ComboCounter() + 1);
+        if (isCombining) GameData::Of(*this).ComboCounter(GameData::Of(*this).ComboCounter() + 1);
     }
     _scoreTarget = s + v;
     std::erase_if(_scoreCountUps, [this](SequenceId id) { return !IsRunning(id); });
-    _scoreCountUps.push_back(StartSequence(
-        NumberAnim(GameData::Score(), s + v, scoreTime, [](std::int32_t x) { GameData::Score(x); })));
+    _scoreCountUps.push_back(
+        StartSequence(NumberAnim(GameData::Of(*this).Score(), s + v, scoreTime,
+                                 [this](std::int32_t x) { GameData::Of(*this).Score(x); })));
 }
 
 // ------------------------------------------------------------------ a merge ended at once
 
 void GameController::PayMerge(std::int32_t groupSize) {
-    GameData::CoinsUp(groupSize - identicCells + 1);
-    GameData::coins(GameData::coins() + GameData::CoinsUp());
+    GameData::Of(*this).CoinsUp(groupSize - identicCells + 1);
+    GameData::Of(*this).coins(GameData::Of(*this).coins() + GameData::Of(*this).CoinsUp());
 }
 
 void GameController::AddScore(std::int32_t points) {
@@ -150,16 +151,16 @@ void GameController::AddScore(std::int32_t points) {
         counting = true;
     }
     _scoreCountUps.clear();
-    if (counting) GameData::Score(_scoreTarget);
-    _scoreTarget = GameData::Score() + points;
-    if (points != 0) GameData::Score(_scoreTarget);
+    if (counting) GameData::Of(*this).Score(_scoreTarget);
+    _scoreTarget = GameData::Of(*this).Score() + points;
+    if (points != 0) GameData::Of(*this).Score(_scoreTarget);
 }
 
 void GameController::SettleCountUps() {
     AddScore(0);
     for (SequenceId id : _coinCountUps) StopSequence(id);
     _coinCountUps.clear();
-    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    if (_coinsPending > 0) GameData::Of(*this).coins(GameData::Of(*this).coins() + _coinsPending);
     _coinsPending = 0;
 }
 
@@ -201,7 +202,7 @@ void GameController::FinishMerges() {
             const auto size = static_cast<std::int32_t>(sameCells.size());
             if (size < identicCells) break;
             cellsOnField -= size - 1;
-            GameData::ComboCounter(GameData::ComboCounter() + 1);
+            GameData::Of(*this).ComboCounter(GameData::Of(*this).ComboCounter() + 1);
             PayMerge(size);
         }
         isCombining = false;

@@ -42,7 +42,7 @@ bool GameController::RestorablePlace(const std::string& key, const CellPropertie
 // ------------------------------------------------------------------ start, resume, leave
 
 void GameController::InNewGame() {
-    GameData::ResetOnStart();
+    GameData::Of(*this).ResetOnStart();
     fieldCells = 0;
     SetUpField();
     nextCells = GenerateNextField(availableValues, availableProbabilities);
@@ -58,11 +58,11 @@ void GameController::InGameContinue(const std::string& key) {
     fieldCells = 0;
     cellsOnField = 0;
     SetUpField();
-    SaveProgress& record = GameData::gameProperties.at(key);
+    SaveProgress& record = GameData::Of(*this).gameProperties.at(key);
     if (!record.cells.empty() && !record.nextCells.empty()) {
         // Resumed after a launch the range is still 0, which leaves nothing to draw next
         // cells from: start from the range a new game has.
-        if (GameData::MaxCellValue() < 2) GameData::MaxCellValue(2);
+        if (GameData::Of(*this).MaxCellValue() < 2) GameData::Of(*this).MaxCellValue(2);
         for (const CellProperties& saved : record.cells) {
             if (!RestorablePlace(key, saved)) continue;
             HexagonController* cell = PasteFromPool();
@@ -84,15 +84,15 @@ void GameController::InGameContinue(const std::string& key) {
             nextCells.push_back(next);
         }
     } else {
-        GameData::ResetOnStart();
+        GameData::Of(*this).ResetOnStart();
         nextCells = GenerateNextField(availableValues, availableProbabilities);
         ShowNextCells(false);
         StartSequence(SpawningCells());
     }
-    GameData::topScore = record.topScore;
-    GameData::Score(record.score);
-    GameData::UndoBonusLevel(record.undoLevel);
-    GameData::HummerBonusLevel(record.hummerLevel);
+    GameData::Of(*this).topScore = record.topScore;
+    GameData::Of(*this).Score(record.score);
+    GameData::Of(*this).UndoBonusLevel(record.undoLevel);
+    GameData::Of(*this).HummerBonusLevel(record.hummerLevel);
     if (cellsOnField == fieldCells) onBoardFull.Raise();
 }
 
@@ -122,10 +122,10 @@ void GameController::PassedTutorial() {
 }
 
 void GameController::SaveGameProgress(const std::string& key) {
-    SaveProgress& record = GameData::gameProperties.at(key);
+    SaveProgress& record = GameData::Of(*this).gameProperties.at(key);
     FinishMerges();
-    record.score = GameData::score;
-    record.topScore = GameData::topScore;
+    record.score = GameData::Of(*this).score;
+    record.topScore = GameData::Of(*this).topScore;
     record.cells.clear();
     record.nextCells.clear();
     if (_moveStart) {
@@ -141,8 +141,8 @@ void GameController::SaveGameProgress(const std::string& key) {
                 if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
         record.nextCells = PendingNextValues();
     }
-    record.undoLevel = GameData::UndoBonusLevel();
-    record.hummerLevel = GameData::HummerBonusLevel();
+    record.undoLevel = GameData::Of(*this).UndoBonusLevel();
+    record.hummerLevel = GameData::Of(*this).HummerBonusLevel();
 }
 
 void GameController::Exit() {
@@ -151,7 +151,7 @@ void GameController::Exit() {
     StopAllSequences();
     // Coins are the player's whatever happens to the board: what a stopped count-up had
     // still to add is added now.
-    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    if (_coinsPending > 0) GameData::Of(*this).coins(GameData::Of(*this).coins() + _coinsPending);
     _coinsPending = 0;
     _coinCountUps.clear();
     _scoreCountUps.clear();
@@ -216,7 +216,7 @@ void GameController::HideBoardMarks() {
 }
 
 void GameController::ResetCells(const std::string& key) {
-    GameData::ResetDataPropperties(key);
+    GameData::Of(*this).ResetDataPropperties(key);
     Exit();
 }
 

@@ -38,11 +38,11 @@ void HexagonController::OnDestroy() {
 
 void HexagonController::CellValue(std::int32_t value) {
     const auto& values = GameController::instance->values;
-    const std::int32_t m = GameData::MaxCellValue();
+    const std::int32_t m = GameData::Of(*this).MaxCellValue();
     // The drawn range widens by one step for each value set above its top.
     if (m >= 0 && static_cast<std::size_t>(m) < values.size() &&
         values[static_cast<std::size_t>(m)] < value && value <= values.back())
-        GameData::MaxCellValue(m + 1);
+        GameData::Of(*this).MaxCellValue(m + 1);
     _cellValue = value;
     SetUpColor(value);
     OnValueChange.Raise();

@@ -150,8 +150,8 @@ class Leaver {
             if (gc.isSpawning)
                 expected.next.insert(expected.next.end(), gc.ReservedRow().begin(), gc.ReservedRow().end());
         }
-        expected.score = GameData::Score();
-        expected.coins = GameData::coins();
+        expected.score = game_->PlayerData().Score();
+        expected.coins = game_->PlayerData().coins();
         const char* ways[] = {"quit", "focus lost", "sent to the background"};
         const std::string when =
             std::string("after leaving (") + ways[how] + ", frame " + std::to_string(frames) + ")";
@@ -164,7 +164,8 @@ class Leaver {
         if (!SettleBoard(frame_, 30, jump_)) throw std::runtime_error("the new run does not come to rest");
         ChooseMode(shape);
         const GameController& now = *GameController::instance;
-        const Seen got{CellsOf(now), SeenAtRest(now).next, GameData::Score(), GameData::coins()};
+        const Seen got{CellsOf(now), SeenAtRest(now).next, game_->PlayerData().Score(),
+                       game_->PlayerData().coins()};
         if (got.cells != expected.cells)
             Log::Error(when + ": the board comes back as " + Describe(got.cells) + "instead of " +
                        Describe(expected.cells));
@@ -239,7 +240,8 @@ class BotGame {
             BotMove m{};
             if (!ChooseMove(gc, board_, chooser_, m)) {
                 // Free places, but none within reach of any cell: the hammer opens the board.
-                if (GameData::coins() >= GameData::HummerPrice() && gc.cellsOnField >= 2) {
+                if (GameData::Of(Engine::Get()).coins() >= GameData::Of(Engine::Get()).HummerPrice() &&
+                    gc.cellsOnField >= 2) {
                     Call("CommandHandler.Clear");
                     ++total_.hammers;
                     Settle("a hammer");
@@ -273,11 +275,14 @@ class BotGame {
             if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
             if (GameManager::instance->CurrentState() != State::IN_GAME) break;
             const int roll = Random::Range(0, 100);
-            if (roll < 3 && !after.commands.empty() && GameData::coins() >= GameData::UndoPrice()) {
+            if (roll < 3 && !after.commands.empty() &&
+                GameData::Of(Engine::Get()).coins() >= GameData::Of(Engine::Get()).UndoPrice()) {
                 Call("CommandHandler.UndoTurn");
                 ++total_.undos;
                 Settle("an undo");
-            } else if (roll < 5 && GameData::coins() >= GameData::HummerPrice() && after.cellsOnField >= 2) {
+            } else if (roll < 5 &&
+                       GameData::Of(Engine::Get()).coins() >= GameData::Of(Engine::Get()).HummerPrice() &&
+                       after.cellsOnField >= 2) {
                 Call("CommandHandler.Clear");
                 ++total_.hammers;
                 Settle("a hammer");
@@ -357,12 +362,12 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
 
     long merges = 0, combos = 0;
     int token = 0;
-    const auto count = [&merges, &combos, &token] {
-        GameData::OnCoinsUp.Add(&token, "count merges", [&merges] { ++merges; });
-        GameData::onCombo.Add(&token, "count combos", [&combos] { ++combos; });
+    const auto count = [&game, &merges, &combos, &token] {
+        game->PlayerData().OnCoinsUp.Add(&token, "count merges", [&merges] { ++merges; });
+        game->PlayerData().onCombo.Add(&token, "count combos", [&combos] { ++combos; });
     };
     count();
-    // A new process state starts with the store's notifications empty.
+    // A new game has player data of its own, with no listeners.
     Leaver leaver(
         game, o,
         [&] {
@@ -396,7 +401,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
                 bot.Settle("the second chance");
                 bot.Play(100000);
             }
-            score = GameData::Score();
+            score = game->PlayerData().Score();
             if (GameManager::instance->CurrentState() == State::GAME_OVER) {
                 bot.Call("GameManager.Restart");
                 ++total.restarts;
@@ -425,8 +430,8 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         total.bestScore = std::max(total.bestScore, score);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    GameData::OnCoinsUp.RemoveAll(&token);
-    GameData::onCombo.RemoveAll(&token);
+    game->PlayerData().OnCoinsUp.RemoveAll(&token);
+    game->PlayerData().onCombo.RemoveAll(&token);
     const int errors = Log::ErrorCount();
     std::printf(
         "total: games %ld, moves %ld, merges %ld, combos %ld, second chances %ld, restarts %ld, undos %ld, "

@@ -2,8 +2,6 @@
 
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "board/ModeController.h"
-#include "data/GameData.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "looks/SoundCues.h"
@@ -13,14 +11,11 @@
 namespace hexmire {
 
 void ResetProcessState() {
-    GameData::ResetMemory();
     // The process-wide notifications: their listeners let go when they end, but one that was
     // never destroyed (a fixture's) must not be called by the next game.
-    GameData::focusAtBonus.Clear();
     GameController::onBoardFull.Clear();
     GameController::onTutorialPassed.Clear();
     HexagonController::onTappedInTutorial.Clear();
-    ModeController::onLayoutChosen.Clear();
     GameManager::InContinueForAds.Clear();
     SoundCues::effect.Clear();
     SoundCues::musicStop.Clear();

@@ -78,14 +78,14 @@ void UIController::Start() {
     if (buttonsGrid && buttonsGridPositionOnline)
         buttonsGrid->SetWorldPosition(buttonsGridPositionOnline->WorldPosition());
 
-    GameData::OnCoinsUp.Add(this, &UIController::CoinsUp);
-    GameData::onCombo.Add(this, &UIController::Combo);
-    GameData::OnCoinsNotEnough.Add(this, &UIController::ShowShop);
-    GameData::onNewFieldBuying.Add(this, &UIController::ShowOpenNewField);
-    GameData::onSuccesfulBuying.Add(this, &UIController::Hide);
+    GameData::Of(*this).OnCoinsUp.Add(this, &UIController::CoinsUp);
+    GameData::Of(*this).onCombo.Add(this, &UIController::Combo);
+    GameData::Of(*this).OnCoinsNotEnough.Add(this, &UIController::ShowShop);
+    GameData::Of(*this).onNewFieldBuying.Add(this, &UIController::ShowOpenNewField);
+    GameData::Of(*this).onSuccesfulBuying.Add(this, &UIController::Hide);
     GameManager::InTutorial.Add(this, &UIController::TutorialOff);
     GameManager::InContinueForAds.Add(this, &UIController::ShowContinueForAdsWindow);
-    GameManager::focusAtBonus.Add(this, &UIController::AttractToBonus);
+    GameData::Of(*this).focusAtBonus.Add(this, &UIController::AttractToBonus);
 
     if (coinsUpText && inGameUI) {
         for (std::size_t k = 0; k + 1 < coinsUp.size(); ++k) {
@@ -101,15 +101,15 @@ void UIController::Start() {
 }
 
 void UIController::OnDestroy() {
-    GameData::OnCoinsUp.RemoveAll(this);
-    GameData::onCombo.RemoveAll(this);
-    GameData::OnCoinsNotEnough.RemoveAll(this);
-    GameData::onNewFieldBuying.RemoveAll(this);
-    GameData::onSuccesfulBuying.RemoveAll(this);
-    GameData::OnCoinsChange.RemoveAll(this);
+    GameData::Of(*this).OnCoinsUp.RemoveAll(this);
+    GameData::Of(*this).onCombo.RemoveAll(this);
+    GameData::Of(*this).OnCoinsNotEnough.RemoveAll(this);
+    GameData::Of(*this).onNewFieldBuying.RemoveAll(this);
+    GameData::Of(*this).onSuccesfulBuying.RemoveAll(this);
+    GameData::Of(*this).OnCoinsChange.RemoveAll(this);
     GameManager::InTutorial.RemoveAll(this);
     GameManager::InContinueForAds.RemoveAll(this);
-    GameManager::focusAtBonus.RemoveAll(this);
+    GameData::Of(*this).focusAtBonus.RemoveAll(this);
     if (_hooked && GameManager::instance) {
         auto& sm = GameManager::instance->stateMachine;
         for (State s : {State::MAIN_MENU, State::TUTORIAL, State::IN_GAME, State::PLAY, State::GAME_OVER}) {
@@ -156,7 +156,7 @@ void UIController::ShowMainScreen() {
         mainScreen->GetComponentsInChildren<ModeCard>(cards, true);
         for (ModeCard* c : cards) c->Refresh();
     }
-    isInteractable = GameData::tutorialProgress() != 0;
+    isInteractable = GameData::Of(*this).tutorialProgress() != 0;
     for (ViewObject* b : lockedInTutorial) {
         if (!b) continue;
         b->Button().interactable = isInteractable;
@@ -297,7 +297,7 @@ void UIController::StopPausePosAnim() {
 
 void UIController::AskNewGame() {
     // One tap beside Resume must not throw away a game worth keeping.
-    if (!newGameConfirm || CurrentState() != State::PAUSED || GameData::Score() <= 0) {
+    if (!newGameConfirm || CurrentState() != State::PAUSED || GameData::Of(*this).Score() <= 0) {
         Reset();
         return;
     }
@@ -586,21 +586,14 @@ void UIController::Buying(const char* what, std::int32_t price, const std::funct
 }
 
 void UIController::ContunueForCoins() {
-    GameData::OnCoinsChange.Add(this, &UIController::BuyContinue);
-    GameData::OnCoinsNotEnough.Add(this, &UIController::CancelBuying);
-    Buying("a second chance", GameConfig::continueForCoinsPrice,
-           [] { GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice); });
+    Buying("a second chance", GameConfig::continueForCoinsPrice, [this] {
+        if (GameData::Of(*this).TrySpend(GameConfig::continueForCoinsPrice)) BuyContinue();
+    });
 }
 
 void UIController::BuyContinue() {
-    CancelBuying();
     Hide();
     Manager().SecondChance();
-}
-
-void UIController::CancelBuying() {
-    GameData::OnCoinsChange.Remove(this, &UIController::BuyContinue);
-    GameData::OnCoinsNotEnough.Remove(this, &UIController::CancelBuying);
 }
 
 void UIController::QuitGame() {
@@ -629,16 +622,16 @@ void UIController::BuyHammer() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const bool before = handler->HammerPending();
-    Buying("the hammer", GameData::HummerPrice(), [handler] { handler->Clear(); });
-    if (!before && handler->HammerPending()) GameData::onSuccesfulBuying.Raise();
+    Buying("the hammer", GameData::Of(*this).HummerPrice(), [handler] { handler->Clear(); });
+    if (!before && handler->HammerPending()) GameData::Of(*this).onSuccesfulBuying.Raise();
 }
 
 void UIController::BuyUndo() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
-    const std::int32_t level = GameData::UndoBonusLevel();
-    Buying("the undo", GameData::UndoPrice(), [handler] { handler->UndoTurn(); });
-    if (GameData::UndoBonusLevel() != level) GameData::onSuccesfulBuying.Raise();
+    const std::int32_t level = GameData::Of(*this).UndoBonusLevel();
+    Buying("the undo", GameData::Of(*this).UndoPrice(), [handler] { handler->UndoTurn(); });
+    if (GameData::Of(*this).UndoBonusLevel() != level) GameData::Of(*this).onSuccesfulBuying.Raise();
 }
 
 // ------------------------------------------------------------------ the back key

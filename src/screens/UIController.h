@@ -136,7 +136,6 @@ class UIController : public Component {
     void ContinueForAds();
     void ContunueForCoins();
     void BuyContinue();
-    void CancelBuying();
     void QuitGame();
     void CoinsUp();
     void Combo();

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "platform/Render.h"
+#include "services/ShareManager.h"
 
 namespace hexmire {
 
@@ -39,7 +40,9 @@ class ScreenshotManager : public Component {
     std::function<void()> layoutAfterPicture;
     static constexpr const char* kMainTexture = "share.mainTexture";
 
-    void Awake() override;
+    // The last share of this game, for scripts.
+    ShareManager::Sent lastShare;
+
     const std::string& screenshotPath() const { return _screenshotPath; }
     void SetScreen();
     bool Busy() const { return busy_; }

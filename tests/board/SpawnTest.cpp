@@ -31,7 +31,7 @@ TEST(Probabilities, TheRunningSumDecidesAndTheLastEntryTakesTheRest) {
 
 TEST_F(BoardTest, ValueRangeWidensOneStepPerValueAboveItsTop) {
     LayOut(Open(3, 3), {{0, 0, 1}}, {1});
-    GameData::MaxCellValue(2);
+    playerData.MaxCellValue(2);
     ASSERT_EQ(board->availableValues, (std::vector<int>{1, 2}));
     HexagonController* c = Cell(0, 0);
     struct Step {
@@ -42,7 +42,7 @@ TEST_F(BoardTest, ValueRangeWidensOneStepPerValueAboveItsTop) {
     // value beyond the list changes nothing; undoing to a small value never lowers it.
     for (Step s : {Step{3, 2}, Step{4, 3}, Step{6, 4}, Step{8, 4}, Step{1, 4}}) {
         c->CellValue(s.value);
-        EXPECT_EQ(GameData::MaxCellValue(), s.maxAfter) << "after " << s.value;
+        EXPECT_EQ(playerData.MaxCellValue(), s.maxAfter) << "after " << s.value;
     }
     EXPECT_EQ(board->availableValues, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(board->availableProbabilities.size(), 4u);
@@ -65,7 +65,7 @@ TEST_F(BoardTest, SpawningOntoTheLastFreePlaceEndsTheGameAndStillDrawsARow) {
     for (auto* c : board->cellsToSpawn) EXPECT_FALSE(c->Object()->ActiveSelf());
     EXPECT_EQ(board->nextCells.size(), 3u);
     EXPECT_EQ(static_cast<int>(Pool::cells.size()), pooled - 3);
-    EXPECT_EQ(GameData::gameProperties["Hexagon"].cells.size(), 4u);
+    EXPECT_EQ(playerData.gameProperties["Hexagon"].cells.size(), 4u);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(manager->CurrentState(), State::GAME_OVER);
     board->Exit();
@@ -95,14 +95,14 @@ TEST_F(BoardTest, APlacedCellMergesBeforeTheNextOneIsPlaced) {
 TEST_F(BoardTest, ACrowdedBoardAfterSpawningRaisesTheBonusTip) {
     int raised = 0;
     int token = 0;
-    GameManager::focusAtBonus.Add(&token, "count", [&raised] { ++raised; });
+    playerData.focusAtBonus.Add(&token, "count", [&raised] { ++raised; });
     // 8 places, 3 cells, 3 next: 2 places stay free, at most twice the row.
     LayOut(Layout({"1111", "1111"}), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
     board->SpawnCells();
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(GameData::bonusTipShowed(), 1);
+    EXPECT_EQ(playerData.bonusTipShowed(), 1);
     EXPECT_EQ(raised, 1);
-    GameManager::focusAtBonus.RemoveAll(&token);
+    playerData.focusAtBonus.RemoveAll(&token);
 }
 
 TEST_F(BoardTest, ARoomyBoardLeavesTheBonusTipAlone) {
@@ -110,14 +110,14 @@ TEST_F(BoardTest, ARoomyBoardLeavesTheBonusTipAlone) {
     LayOut(Layout({"11111", "11111", "111"}), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
     board->SpawnCells();
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(GameData::bonusTipShowed(), 0);
+    EXPECT_EQ(playerData.bonusTipShowed(), 0);
 }
 
 TEST_F(BoardTest, SpawningResetsTheComboCounterAndLocksTheBonusButtonsMeanwhile) {
     LayOut(Open(4, 4), {{0, 0, 1}}, {4, 5, 6});
-    GameData::comboCounter = 5;
+    playerData.comboCounter = 5;
     board->SpawnCells();
-    EXPECT_EQ(GameData::ComboCounter(), 0);
+    EXPECT_EQ(playerData.ComboCounter(), 0);
     EXPECT_FALSE(scene.inGameButtons->Group().interactable);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(scene.inGameButtons->Group().interactable);
