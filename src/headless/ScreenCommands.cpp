@@ -42,29 +42,6 @@ void CollectButtons(ViewObject* o, std::vector<ViewObject*>& out) {
     for (const auto& c : o->Children()) CollectButtons(c.get(), out);
 }
 
-// The panels of the screens controller, by the controller's field names.
-std::vector<std::pair<const char*, ViewObject*>> Panels(const UIController& ui) {
-    return {{"mainScreen", ui.mainScreen},
-            {"inGameUI", ui.inGameUI},
-            {"gameOverScreen", ui.gameOverScreen},
-            {"pauseMenu", ui.pauseMenu},
-            {"newGameConfirm", ui.newGameConfirm},
-            {"settingsMenu", ui.settingsMenu},
-            {"shop", ui.shop},
-            {"hammerBonus", ui.hammerBonus},
-            {"undoBonus", ui.undoBonus},
-            {"continueForAds", ui.continueForAds},
-            {"quitRequest", ui.quitRequest},
-            {"tutorial_menu", ui.tutorial_menu},
-            {"help", ui.help},
-            {"policy", ui.policy},
-            {"tutorial_1", ui.tutorial_1},
-            {"tutorial_2", ui.tutorial_2},
-            {"bonusTip", ui.bonusTip},
-            {"lockImage", ui.lockImage},
-            {"comboText", ui.comboText}};
-}
-
 // The texts scripts read, by object name.
 constexpr const char* kTexts[] = {"Coins",         "MenuCoins",    "Score",         "TopScore",
                                   "HammerPrice",   "UndoPrice",    "GameOverTitle", "GameOverScore",
@@ -143,7 +120,7 @@ std::vector<std::string> TappableButtons() {
 void ClosePolicyNotice(const std::function<void()>& frame) {
     const auto shown = [] {
         const UIController* ui = UIController::instance;
-        return ui && ui->policy && ui->policy->ActiveInScene();
+        return ui && ui->privacy.policy && ui->privacy.policy->ActiveInScene();
     };
     bool agreed = false;
     for (int k = 0; k < 600 && shown(); ++k) {
@@ -191,7 +168,7 @@ void RegisterScreenCommands(ScriptRunner& runner) {
         const UIController* ui = UIController::instance;
         if (!ui) return;
         nlohmann::json screens = nlohmann::json::array();
-        for (const auto& [name, panel] : Panels(*ui))
+        for (const auto& [name, panel] : ui->Panels())
             if (panel && panel->ActiveInScene()) screens.push_back(name);
         j["screens"] = screens;
         j["tappable"] = TappableButtons();

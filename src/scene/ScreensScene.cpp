@@ -109,9 +109,10 @@ ViewObject* Txt(ViewObject* parent, const std::string& name, const std::string& 
     return At(o, x, y);
 }
 
-// Binds a click to an operation of the screens controller.
-void On(ViewObject* button, UIController* ui, const char* name, void (UIController::*op)()) {
-    button->Button().onClick.Add(ui, name, [ui, op] { (ui->*op)(); });
+// Binds a click to an operation of the screens controller or of one of its screens.
+template <class T>
+void On(ViewObject* button, T* part, const char* name, void (T::*op)()) {
+    button->Button().onClick.Add(part, name, [part, op] { (part->*op)(); });
 }
 
 // A button: its picture catches the tap, and every click plays the button sound.
@@ -201,7 +202,7 @@ std::string ModeTitle(const FieldType& f) {
 
 void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
     s.mainScreen = s.canvas->CreateChild("MainScreen");
-    ui->mainScreen = s.mainScreen;
+    ui->menu.mainScreen = s.mainScreen;
     ViewObject* m = s.mainScreen;
     RoundBtn(m, "Settings", images::kIconGear, 64, -226, 428);
     // The rules one tap from the first screen, beside the settings that also hold them.
@@ -213,9 +214,9 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
     Txt(m, "Title", "HEXMIRE", {480, 64}, {48, pal::kTextLight, true, 0, true}, 0, 294);
 
     ViewObject* marker = At(m->CreateChild("ButtonsGridPosition"), 0, -84);
-    ui->buttonsGridPositionOnline = marker;
+    ui->menu.buttonsGridPositionOnline = marker;
     s.buttonsGrid = m->CreateChild("ButtonsGrid");
-    ui->buttonsGrid = s.buttonsGrid;
+    ui->menu.buttonsGrid = s.buttonsGrid;
     constexpr float cw = 162, ch = 148, px = 172, py = 156;
     const auto& catalogue = data.catalogue.fields;
     for (int k = 0; k <= static_cast<int>(Shape::enumLength); ++k) {
@@ -227,8 +228,8 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -31);
             // Its second line in the same gold as the modes' best scores: a muted one read as disabled.
             Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
-            ui->lockedInTutorial.push_back(shop);
-            On(shop, ui, "ShowShop", &UIController::ShowShop);
+            ui->menu.lockedInTutorial.push_back(shop);
+            On(shop, &ui->shop, "ShowShop", &ShopScreen::ShowShop);
             continue;
         }
         const auto shape = static_cast<Shape>(k);
@@ -255,10 +256,10 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
         card->inProgress = mark;
         s.modeButtons[static_cast<std::size_t>(k)] = b;
     }
-    ui->btnRate =
+    ui->menu.btnRate =
         WideBtn(m, "Rate", pic::kSecondary, pal::kSecondary, {220, 62}, 0, -428, "Rate us", pic::kStar);
-    On(ui->btnRate, ui, "ShowRate", &UIController::ShowRate);
-    On(m->Find("Settings"), ui, "ShowSettings", &UIController::ShowSettings);
+    On(ui->menu.btnRate, &ui->menu, "ShowRate", &MainMenuScreen::ShowRate);
+    On(m->Find("Settings"), &ui->settings, "ShowSettings", &SettingsScreen::ShowSettings);
     On(m->Find("MainHelp"), ui, "ShowHelpAnywhere", &UIController::ShowHelpAnywhere);
 }
 
@@ -276,37 +277,37 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
     Txt(coins, "Coins", "0", {110, 32}, {21, pal::kTextLight, true}, 10, 0)->AddComponent<Coins>();
 
     // The highlight of the bonus buttons, behind them.
-    ui->lockedButton =
+    ui->game.lockedButton =
         Deco(inGameUI, "BonusHighlight", pic::kHud, {356, 104}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x70), 0, -398);
-    ui->lockedButton->SetActive(false);
+    ui->game.lockedButton->SetActive(false);
 
     // The board's group of in-game buttons spans the canvas; its buttons stand where they show.
     ViewObject* buttons = s.inGameButtons;
     buttons->SetParent(inGameUI, false);
     buttons->localPosition = {0, 0, 0};
     buttons->Rect().size = {kW, kH};
-    ui->inGameButtons = buttons;
+    ui->game.inGameButtons = buttons;
     s.pauseButton = RoundBtn(buttons, "Pause", images::kIconPause, 64, -226, 426);
-    On(s.pauseButton, ui, "Pause", &UIController::Pause);
+    On(s.pauseButton, &ui->pause, "Pause", &PauseScreen::Pause);
     s.hammerButton = Btn(buttons, "Hammer", pic::kSecondary, pal::kSecondary, {158, 80}, -86, -398);
     Deco(s.hammerButton, "Icon", images::kIconHammer, {46, 46}, pal::kTextLight, -42, 0);
     PriceTag(s.hammerButton, "HammerPriceOnButton", 34, 0, 22, pal::kTextLight)
         ->Find("HammerPriceOnButton")
         ->AddComponent<HummerPriceText>();
-    On(s.hammerButton, ui, "ShowHammerBonus", &UIController::ShowHammerBonus);
+    On(s.hammerButton, &ui->popups, "ShowHammerBonus", &PopupWindows::ShowHammerBonus);
     s.undoButton = Btn(buttons, "Undo", pic::kSecondary, pal::kSecondary, {158, 80}, 86, -398);
     Deco(s.undoButton, "Icon", images::kIconUndo, {46, 46}, pal::kTextLight, -42, 0);
     PriceTag(s.undoButton, "UndoPriceOnButton", 34, 0, 22, pal::kTextLight)
         ->Find("UndoPriceOnButton")
         ->AddComponent<UndoPriceText>();
-    On(s.undoButton, ui, "ShowUndoBonus", &UIController::ShowUndoBonus);
+    On(s.undoButton, &ui->popups, "ShowUndoBonus", &PopupWindows::ShowUndoBonus);
 
     // The bonus tip: a bubble over the bonus buttons; a tap on it puts it away.
-    ui->bonusTip = Btn(inGameUI, "BonusTip", pic::kCard, pal::kCard, {440, 70}, 0, -322);
-    Txt(ui->bonusTip, "Text", "Stuck? The hammer clears cells, the undo takes back a move.", {410, 60},
+    ui->game.bonusTip = Btn(inGameUI, "BonusTip", pic::kCard, pal::kCard, {440, 70}, 0, -322);
+    Txt(ui->game.bonusTip, "Text", "Stuck? The hammer clears cells, the undo takes back a move.", {410, 60},
         {17, pal::kTextDark, true});
-    On(ui->bonusTip, ui, "HideBonusTip", &UIController::HideBonusTip);
-    ui->bonusTip->SetActive(false);
+    On(ui->game.bonusTip, &ui->game, "HideBonusTip", &InGameScreen::HideBonusTip);
+    ui->game.bonusTip->SetActive(false);
 
     // The tutorial hints, at the foot of the board where the bonus buttons are not yet shown.
     auto hint = [&](const char* name, const char* text) {
@@ -315,8 +316,8 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
         h->SetActive(false);
         return h;
     };
-    ui->tutorial_1 = hint("Tutorial1", "Tap this cell");
-    ui->tutorial_2 = hint("Tutorial2", "Tap here: four equal cells merge");
+    ui->game.tutorial_1 = hint("Tutorial1", "Tap this cell");
+    ui->game.tutorial_2 = hint("Tutorial2", "Tap here: four equal cells merge");
 
     // The combo banner: a word of praise rising over the board (its place follows the board's
     // in landscape).
@@ -330,7 +331,7 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
     ApplyTweenSettings(*rise, data.tweens.at(SceneData::kComboBanner));
     banner->tweenPosition = rise;
     combo->SetActive(false);
-    ui->comboText = combo;
+    ui->game.comboText = combo;
 
     // The floating "+ n": a template the screens copy into their pool.
     ViewObject* coin = s.templates->CreateChild("CoinsUp");
@@ -341,7 +342,7 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
     auto* ct = coin->AddComponent<CoinText>();
     ct->positionTween = floatUp;
     ct->coinsText = label;
-    ui->coinsUpText = coin;
+    ui->game.coinsUpText = coin;
 }
 
 // ------------------------------------------------------------------ game-over screen
@@ -349,7 +350,7 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
 void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* go = s.canvas->CreateChild("GameOverScreen");
     go->Rect().size = {kW, kH};
-    ui->gameOverScreen = go;
+    ui->gameOver.gameOverScreen = go;
     Pic(go, "Backdrop", images::kWhite, {kW, kH}, pal::kGameOverDim);
     Deco(go, "Burst", pic::kBurst, {520, 520}, Color::Rgb(0xFF, 0xD2, 0x4A, 0x60), 0, 250);
     ViewObject* title =
@@ -384,22 +385,22 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     // The continue offers, then the group of buttons that moves up when there are none.
     ViewObject* ads = WideBtn(go, "ContinueForAds", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
                               "Watch a video", pic::kVideo);
-    On(ads, ui, "ContinueForAds", &UIController::ContinueForAds);
+    On(ads, &ui->gameOver, "ContinueForAds", &GameOverScreen::ContinueForAds);
     ViewObject* forCoins = WideBtn(go, "ContinueForCoins", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
                                    "Continue", pic::kPlay);
     forCoins->Find("Label")->localPosition = {-20, 0, 0};
     PriceTag(forCoins, "ContinuePrice", 120, 0, 24, pal::kTextLight)->Find("ContinuePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
-    On(forCoins, ui, "ContunueForCoins", &UIController::ContunueForCoins);
+    On(forCoins, &ui->gameOver, "ContunueForCoins", &GameOverScreen::ContunueForCoins);
     ViewObject* adsOn = At(go->CreateChild("AdsOn"), 0, -260);
     ViewObject* adsOff = At(go->CreateChild("AdsOff"), 0, -150);
     ViewObject* group = At(go->CreateChild("Buttons"), 0, -260);
     ViewObject* restart = WideBtn(group, "Restart", pic::kPrimary, pal::kSecondary, {360, 72}, 0, 30,
                                   "Play again", pic::kRestart);
-    On(restart, ui, "RestartGameOver", &UIController::RestartGameOver);
+    On(restart, &ui->gameOver, "RestartGameOver", &GameOverScreen::RestartGameOver);
     ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62, "Home",
                                images::kIconHome);
-    On(home, ui, "HomeGameOver", &UIController::HomeGameOver);
+    On(home, &ui->gameOver, "HomeGameOver", &GameOverScreen::HomeGameOver);
     ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 60, 182, -62);
     share->SetActive(false);  // until the game can share a picture
 
@@ -421,48 +422,60 @@ void BuildGameOver(GameScene& s, UIController* ui) {
 
 // ------------------------------------------------------------------ pop-ups
 
-void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
+// The wide buttons of the pop-ups.
+constexpr float kWideW = 320, kWideH = 66;
+
+// The blocker behind the pop-ups and their one sliding container; returns the container.
+ViewObject* BuildPopupContainer(GameScene& s, UIController* ui, const SceneData& data) {
     ViewObject* lock = Pic(s.canvas, "LockImage", images::kDim, {kW, kH}, pal::kDim);
     lock->SetActive(false);
-    ui->lockImage = lock;
+    ui->slide.lockImage = lock;
 
     ViewObject* c = s.canvas->CreateChild("Popups");
     c->Rect().size = {kW, kH};
     auto* slide = c->AddComponent<UITweenRectPosition>();
     ApplyTweenSettings(*slide, data.tweens.at(SceneData::kPopupSlide));
     c->SetAnchoredPosition({slide->from.x, slide->from.y});
-    ui->tweenPos = slide;
+    ui->slide.tweenPos = slide;
+    return c;
+}
 
-    const float bw = 320, bh = 66;
-    // Pause menu
+// Pause menu
+void BuildPauseMenu(UIController* ui, ViewObject* c) {
     ViewObject* pause = Card(c, "PauseMenu", "Paused", {420, 460});
-    ui->pauseMenu = pause;
-    On(WideBtn(pause, "Resume", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, 112, "Resume", pic::kPlay), ui,
-       "ExitPauseMenu", &UIController::ExitPauseMenu);
-    On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, 30, "New game",
+    ui->pause.pauseMenu = pause;
+    On(WideBtn(pause, "Resume", pic::kPrimary, pal::kPrimary, {kWideW, kWideH}, 0, 112, "Resume", pic::kPlay),
+       &ui->pause, "ExitPauseMenu", &PauseScreen::ExitPauseMenu);
+    On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {kWideW, kWideH}, 0, 30, "New game",
                pic::kRestart),
-       ui, "AskNewGame", &UIController::AskNewGame);
-    On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {bw, bh}, 0, -52, "Settings",
+       &ui->pause, "AskNewGame", &PauseScreen::AskNewGame);
+    On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {kWideW, kWideH}, 0, -52, "Settings",
                images::kIconGear),
-       ui, "ShowSettings", &UIController::ShowSettings);
-    On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {bw, bh}, 0, -134, "Home", images::kIconHome), ui,
-       "Home", &UIController::Home);
+       &ui->settings, "ShowSettings", &SettingsScreen::ShowSettings);
+    On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {kWideW, kWideH}, 0, -134, "Home",
+               images::kIconHome),
+       &ui->pause, "Home", &PauseScreen::Home);
+}
 
-    // The question before a new game throws the running one away; the safe answer comes first.
+// The question before a new game throws the running one away; the safe answer comes first.
+void BuildNewGameConfirm(UIController* ui, ViewObject* c) {
     ViewObject* confirm = Card(c, "NewGameConfirm", "New game", {420, 400});
-    ui->newGameConfirm = confirm;
+    ui->pause.newGameConfirm = confirm;
     Body(confirm, "What", "Start a new game? This one will be lost.", 340, 84, 21, pal::kTextSoft);
-    On(WideBtn(confirm, "NewGameNo", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, -22, "Keep playing",
+    On(WideBtn(confirm, "NewGameNo", pic::kPrimary, pal::kPrimary, {kWideW, kWideH}, 0, -22, "Keep playing",
                pic::kPlay),
-       ui, "KeepPlaying", &UIController::KeepPlaying);
-    On(WideBtn(confirm, "NewGameYes", pic::kDanger, pal::kDanger, {bw, bh}, 0, -104, "Start", pic::kRestart),
-       ui, "StartNewGame", &UIController::StartNewGame);
+       &ui->pause, "KeepPlaying", &PauseScreen::KeepPlaying);
+    On(WideBtn(confirm, "NewGameYes", pic::kDanger, pal::kDanger, {kWideW, kWideH}, 0, -104, "Start",
+               pic::kRestart),
+       &ui->pause, "StartNewGame", &PauseScreen::StartNewGame);
+}
 
-    // Settings
+// Settings
+void BuildSettings(GameScene& s, UIController* ui, ViewObject* c) {
     ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});
-    ui->settingsMenu = settings;
+    ui->settings.settingsMenu = settings;
     s.closeButtons.push_back(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger));
-    On(s.closeButtons.back(), ui, "HideSettings", &UIController::HideSettings);
+    On(s.closeButtons.back(), &ui->settings, "HideSettings", &SettingsScreen::HideSettings);
     auto row = [&](const char* name, const char* label, const char* icon, float y) {
         Deco(settings, std::string(name) + "Icon", icon, {36, 36}, pal::kSecondary, -160, y);
         Txt(settings, std::string(name) + "Label", label, {200, 36}, {22, pal::kTextDark, true, -1}, -40, y);
@@ -482,38 +495,40 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         pref->offSprite = pic::kSwitchOff;
     }
     Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 6);
-    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -46, "Tutorial",
+    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, -46, "Tutorial",
                pic::kBook),
-       ui, "ShowTutorialMenu", &UIController::ShowTutorialMenu);
-    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -118, "How to play",
+       &ui->settings, "ShowTutorialMenu", &SettingsScreen::ShowTutorialMenu);
+    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, -118, "How to play",
                pic::kHelp),
-       ui, "ShowHelp", &UIController::ShowHelp);
+       &ui->settings, "ShowHelp", &SettingsScreen::ShowHelp);
     // With no address to write to there is no feedback button, and with no games page no games
     // button; the ones shown close up under the help and the card ends below the last.
     const bool mail = !Config::emailAdress.empty(), more = !Config::websiteLink.empty();
-    ViewObject* feedback = WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {bw, 60}, 0, -190,
-                                   "Feedback", pic::kMail);
+    ViewObject* feedback = WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0,
+                                   -190, "Feedback", pic::kMail);
     feedback->AddComponent<MailButton>();
     feedback->SetActive(mail);
-    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {bw, 60}, 0,
+    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0,
                                 mail ? -262.f : -190.f, "More games", pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
-    gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, bw / 2 - 14, 22);
+    gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, kWideW / 2 - 14, 22);
     games->SetActive(more);
     ShortenCard(settings, 72.f * static_cast<float>((mail ? 0 : 1) + (more ? 0 : 1)));
+}
 
-    // Shop: what coins buy and how merges earn them; no money purchases.
+// Shop: what coins buy and how merges earn them; no money purchases.
+void BuildShop(GameScene& s, UIController* ui, ViewObject* c) {
     ViewObject* shop = Card(c, "Shop", "Shop", {460, 640});
-    ui->shop = shop;
+    ui->shop.shop = shop;
     s.closeButtons.push_back(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger));
-    On(s.closeButtons.back(), ui, "HideShop", &UIController::HideShop);
+    On(s.closeButtons.back(), &ui->shop, "HideShop", &ShopScreen::HideShop);
     ViewObject* have = At(shop->CreateChild("Balance"), 0, 250);
     Txt(have, "Caption", "You have", {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
     Deco(have, "Coin", images::kIconCoin, {30, 30}, pal::kTextLight, 30, 0);
     Txt(have, "ShopCoins", "0", {120, 34}, {26, pal::kTextDark, true, -1}, 110, 0)->AddComponent<Coins>();
     // Why the shop opened, when a purchase was refused (the screens write it).
-    ui->notEnoughCoins = Txt(shop, "NotEnoughCoins", "", {440, 30}, {16, pal::kTextWarn, true}, 0, 210);
-    ui->notEnoughCoins->SetActive(false);
+    ui->shop.notEnoughCoins = Txt(shop, "NotEnoughCoins", "", {440, 30}, {16, pal::kTextWarn, true}, 0, 210);
+    ui->shop.notEnoughCoins->SetActive(false);
     auto offer = [&](const char* name, const std::string& icon, const char* title, const char* what,
                      float y) {
         ViewObject* o = Pic(shop, name, pic::kHud, {400, 92}, Color::Rgb(0xE6, 0xEB, 0xF8), 0, y);
@@ -539,8 +554,10 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
          "Earn coins with merges: four equal cells pay 1 coin, and every further cell in the group 1 more. "
          "The hammer and the undo cost more each time you use them in a game.",
          390, -206, 17, pal::kTextSoft);
+}
 
-    // Hammer and undo windows
+// Hammer and undo windows
+void BuildBonusWindows(GameScene& s, UIController* ui, ViewObject* c) {
     auto bonus = [&](const char* name, const char* title, const std::string& icon, const char* what,
                      const char* priceName, const char* buyName) {
         ViewObject* w = Card(c, name, title, {420, 420});
@@ -551,48 +568,54 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         Txt(buy, "Label", "Buy", {100, 60}, {26, pal::kTextLight, true}, -50, 0);
         PriceTag(buy, priceName, 56, 0, 26, pal::kTextLight);
         s.closeButtons.push_back(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger));
-        On(s.closeButtons.back(), ui, "Hide", &UIController::Hide);
+        On(s.closeButtons.back(), &ui->popups, "Hide", &PopupWindows::Hide);
         return w;
     };
-    ui->hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer,
-                            "Smash a few cells off the board at random.", "HammerPrice", "BuyHammer");
-    ui->hammerBonus->Find("BuyHammer/HammerPriceTag/HammerPrice")->AddComponent<HummerPriceText>();
-    On(ui->hammerBonus->Find("BuyHammer"), ui, "BuyHammer", &UIController::BuyHammer);
-    ui->undoBonus = bonus("UndoBonus", "Undo", images::kIconUndo,
-                          "Take back your last move and its next cells.", "UndoPrice", "BuyUndo");
-    ui->undoBonus->Find("BuyUndo/UndoPriceTag/UndoPrice")->AddComponent<UndoPriceText>();
-    On(ui->undoBonus->Find("BuyUndo"), ui, "BuyUndo", &UIController::BuyUndo);
+    ui->popups.hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer,
+                                   "Smash a few cells off the board at random.", "HammerPrice", "BuyHammer");
+    ui->popups.hammerBonus->Find("BuyHammer/HammerPriceTag/HammerPrice")->AddComponent<HummerPriceText>();
+    On(ui->popups.hammerBonus->Find("BuyHammer"), &ui->popups, "BuyHammer", &PopupWindows::BuyHammer);
+    ui->popups.undoBonus = bonus("UndoBonus", "Undo", images::kIconUndo,
+                                 "Take back your last move and its next cells.", "UndoPrice", "BuyUndo");
+    ui->popups.undoBonus->Find("BuyUndo/UndoPriceTag/UndoPrice")->AddComponent<UndoPriceText>();
+    On(ui->popups.undoBonus->Find("BuyUndo"), &ui->popups, "BuyUndo", &PopupWindows::BuyUndo);
+}
 
-    // The continue window
+// The continue window
+void BuildContinueWindow(UIController* ui, ViewObject* c) {
     ViewObject* cont = Card(c, "ContinueWindow", "Continue?", {420, 420});
-    ui->continueForAds = cont;
+    ui->gameOver.continueForAds = cont;
     Body(cont, "What", "Free the board and keep your score.", 360, 110, 20, pal::kTextSoft);
-    ui->adsButton = WideBtn(cont, "WindowContinueForAds", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, 24,
-                            "Watch a video", pic::kVideo);
-    On(ui->adsButton, ui, "ContinueForAds", &UIController::ContinueForAds);
-    ui->coinsButton = WideBtn(cont, "WindowContinueForCoins", pic::kPrimary, pal::kPrimary, {bw, bh}, 0, 24,
-                              "Continue", pic::kPlay);
-    PriceTag(ui->coinsButton, "WindowContinuePrice", 110, 0, 24, pal::kTextLight)
+    ui->gameOver.adsButton = WideBtn(cont, "WindowContinueForAds", pic::kPrimary, pal::kPrimary,
+                                     {kWideW, kWideH}, 0, 24, "Watch a video", pic::kVideo);
+    On(ui->gameOver.adsButton, &ui->gameOver, "ContinueForAds", &GameOverScreen::ContinueForAds);
+    ui->gameOver.coinsButton = WideBtn(cont, "WindowContinueForCoins", pic::kPrimary, pal::kPrimary,
+                                       {kWideW, kWideH}, 0, 24, "Continue", pic::kPlay);
+    PriceTag(ui->gameOver.coinsButton, "WindowContinuePrice", 110, 0, 24, pal::kTextLight)
         ->Find("WindowContinuePrice")
         ->Text()
         .text = std::to_string(GameConfig::continueForCoinsPrice);
-    On(ui->coinsButton, ui, "ContunueForCoins", &UIController::ContunueForCoins);
-    On(WideBtn(cont, "ContinueClose", pic::kSecondary, pal::kRound, {bw, bh}, 0, -80, "No, thanks",
+    On(ui->gameOver.coinsButton, &ui->gameOver, "ContunueForCoins", &GameOverScreen::ContunueForCoins);
+    On(WideBtn(cont, "ContinueClose", pic::kSecondary, pal::kRound, {kWideW, kWideH}, 0, -80, "No, thanks",
                pic::kClose),
-       ui, "HideContinueForAds", &UIController::HideContinueForAds);
+       &ui->gameOver, "HideContinueForAds", &GameOverScreen::HideContinueForAds);
+}
 
-    // Quit request
+// Quit request
+void BuildQuitRequest(UIController* ui, ViewObject* c) {
     ViewObject* quit = Card(c, "QuitRequest", "Quit?", {420, 340});
-    ui->quitRequest = quit;
+    ui->popups.quitRequest = quit;
     Body(quit, "What", "Leave Hexmire? Your games are saved.", 360, 50, 21, pal::kTextSoft);
-    On(WideBtn(quit, "QuitNo", pic::kSecondary, pal::kSecondary, {170, 64}, -92, -70, "Stay", ""), ui, "Hide",
-       &UIController::Hide);
-    On(WideBtn(quit, "QuitYes", pic::kDanger, pal::kDanger, {170, 64}, 92, -70, "Quit", ""), ui, "QuitGame",
-       &UIController::QuitGame);
+    On(WideBtn(quit, "QuitNo", pic::kSecondary, pal::kSecondary, {170, 64}, -92, -70, "Stay", ""),
+       &ui->popups, "Hide", &PopupWindows::Hide);
+    On(WideBtn(quit, "QuitYes", pic::kDanger, pal::kDanger, {170, 64}, 92, -70, "Quit", ""), &ui->popups,
+       "QuitGame", &PopupWindows::QuitGame);
+}
 
-    // Help: the rules in a few lines, with a merge drawn small.
+// Help: the rules in a few lines, with a merge drawn small.
+void BuildHelp(UIController* ui, ViewObject* c) {
     ViewObject* help = Card(c, "Help", "How to play", {470, 720});
-    ui->help = help;
+    ui->popups.help = help;
     ViewObject* merge = At(help->CreateChild("Merge"), 0, 232);
     const Vec2 cell{34, 38};
     const float gx[] = {-150, -116, -133, -99}, gy[] = {10, 10, -18, -18};
@@ -626,33 +649,52 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
         "U undo, Shift+H hammer, P pause, N new game, F11 full screen, Ctrl+Q quit.",
         {420, 74}, {15, pal::kTextSoft, false, 0}, 0, -212);
     On(WideBtn(help, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -296, "Got it", pic::kCheck),
-       ui, "Hide", &UIController::Hide);
+       &ui->popups, "Hide", &PopupWindows::Hide);
+}
 
-    // Tutorial menu
+// Tutorial menu
+void BuildTutorialMenu(UIController* ui, ViewObject* c) {
     ViewObject* tut = Card(c, "TutorialMenu", "Tutorial", {440, 460});
-    ui->tutorial_menu = tut;
+    ui->popups.tutorial_menu = tut;
     Body(tut, "What",
          "Your first game shows one guided move: tap the cell the hand points at, then the place it shows. "
          "Four equal cells merge, and from then on the board is yours.",
          370, 40, 20, pal::kTextSoft);
     On(WideBtn(tut, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -150, "Got it", pic::kCheck),
-       ui, "Hide", &UIController::Hide);
+       &ui->popups, "Hide", &PopupWindows::Hide);
+}
 
-    // Privacy notice
+// Privacy notice
+void BuildPolicy(UIController* ui, ViewObject* c) {
     ViewObject* policy = Card(c, "Policy", "Privacy", {460, 500});
-    ui->policy = policy;
+    ui->privacy.policy = policy;
     Body(policy, "What",
          "Hexmire keeps your games and settings on this device. It collects nothing about you and sends "
          "nothing.",
          390, 110, 20, pal::kTextSoft);
     ViewObject* link = Btn(policy, "PolicyLink", images::kWhite, Color{1, 1, 1, 0}, {340, 40}, 0, 10);
     Txt(link, "Text", "Read the privacy policy", {340, 40}, {20, pal::kLink, true});
-    ui->linkPolicy = link->Find("Text");
-    On(link, ui, "ShowPolicyLink", &UIController::ShowPolicyLink);
+    ui->privacy.linkPolicy = link->Find("Text");
+    On(link, &ui->privacy, "ShowPolicyLink", &PrivacyScreen::ShowPolicyLink);
     On(WideBtn(policy, "PolicyAgree", pic::kPrimary, pal::kPrimary, {300, 66}, 0, -80, "Agree", pic::kCheck),
-       ui, "AgreePolicy", &UIController::AgreePolicy);
-    On(WideBtn(policy, "PolicyClose", pic::kSecondary, pal::kRound, {300, 58}, 0, -160, "Not now", ""), ui,
-       "ClosePolicyPopup", &UIController::ClosePolicyPopup);
+       &ui->privacy, "AgreePolicy", &PrivacyScreen::AgreePolicy);
+    On(WideBtn(policy, "PolicyClose", pic::kSecondary, pal::kRound, {300, 58}, 0, -160, "Not now", ""),
+       &ui->privacy, "ClosePolicyPopup", &PrivacyScreen::ClosePolicyPopup);
+}
+
+// The pop-ups, in the order the keyboard walks their buttons.
+void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
+    ViewObject* c = BuildPopupContainer(s, ui, data);
+    BuildPauseMenu(ui, c);
+    BuildNewGameConfirm(ui, c);
+    BuildSettings(s, ui, c);
+    BuildShop(s, ui, c);
+    BuildBonusWindows(s, ui, c);
+    BuildContinueWindow(ui, c);
+    BuildQuitRequest(ui, c);
+    BuildHelp(ui, c);
+    BuildTutorialMenu(ui, c);
+    BuildPolicy(ui, c);
 }
 
 }  // namespace
@@ -661,10 +703,10 @@ void BuildScreens(GameScene& s, const SceneData& data) {
     ViewObject* managers = s.root->Find("Managers");
     UIController* ui = managers->AddComponent<UIController>();
     s.ui = ui;
-    ui->gameCanvas = s.gameCanvas;
-    ui->inGame = s.inGame;
-    ui->inGameUI = s.inGameUI;
-    ui->blocked = nullptr;
+    ui->slide.gameCanvas = s.gameCanvas;
+    ui->game.inGame = s.inGame;
+    ui->game.inGameUI = s.inGameUI;
+    ui->game.blocked = nullptr;
     // The privacy policy ships with the scene data: beside it once installed, in the source
     // tree's docs otherwise.
     for (const auto& doc : {std::filesystem::path(data.dir) / "privacy.md",
@@ -672,7 +714,7 @@ void BuildScreens(GameScene& s, const SceneData& data) {
         std::error_code ec;
         if (!std::filesystem::exists(doc, ec)) continue;
         const auto path = std::filesystem::weakly_canonical(doc, ec);
-        ui->policyLink = "file://" + (ec ? doc : path).string();
+        ui->privacy.policyLink = "file://" + (ec ? doc : path).string();
         break;
     }
     BuildHud(s, ui, s.inGameUI, data);
@@ -687,8 +729,8 @@ void BuildScreens(GameScene& s, const SceneData& data) {
         ApplyTweenSettings(*bob, data.tweens.at(SceneData::kHandHint));
         auto* guide = managers->AddComponent<TutorialGuide>();
         guide->hand = s.board->tutorialCell;
-        guide->firstHint = ui->tutorial_1;
-        guide->secondHint = ui->tutorial_2;
+        guide->firstHint = ui->game.tutorial_1;
+        guide->secondHint = ui->game.tutorial_2;
     }
     // The ring round the selected cell, over the cells.
     if (s.effects) {

@@ -97,7 +97,7 @@ class BoardTest : public ::testing::Test {
         board->countToSpawn = field.cellsToSpawn;
         manager->ForceState(State::IN_GAME);
         // The screens of a running game: the board and its buttons shown.
-        if (scene.ui) scene.ui->InGame();
+        if (scene.ui) scene.ui->game.InGame();
         playerData.MaxCellValue(2);
     }
 

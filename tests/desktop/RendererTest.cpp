@@ -152,19 +152,28 @@ TEST(Renderer, ParticlesAnimateUntilTheyDie) {
     EXPECT_NEAR(frames, 30, 2);  // dies with its lifetime: 0.5 s
 }
 
+// A pop-up over the board: its blocker dims what lies outside the panel, the panel covers what
+// lies under it, and taking it away shows the board as it was. (HEXMIRE_TEST_SHOTS keeps both.)
 TEST(Renderer, DemoScreens) {
-    // Not a check of its own: renders the demo for HEXMIRE_TEST_SHOTS, and must not log an error.
     Engine engine;
     LogCapture log;
     demo::BuildDemoScene(engine, true);
     engine.Root()->Find("Sparks")->Particles().Play(0);
     engine.Frame(0.1);
-    Shot shot(540, 960);
-    ASSERT_TRUE(shot.Take(engine));
-    shot.SaveIfAsked("demo-popup");
+    Shot popup(540, 960), board(540, 960);
+    ASSERT_TRUE(popup.Take(engine));
+    popup.SaveIfAsked("demo-popup");
     engine.Root()->Find("Popup")->SetActive(false);
-    ASSERT_TRUE(shot.Take(engine));
-    shot.SaveIfAsked("demo-board");
+    ASSERT_TRUE(board.Take(engine));
+    board.SaveIfAsked("demo-board");
+    // The bonus buttons at the foot, outside the panel: dimmed, not hidden.
+    const Vec2 bonus{-195, -400};
+    EXPECT_LT(Brightness(popup.AtWorld(bonus)), Brightness(board.AtWorld(bonus)) * 3 / 4);
+    EXPECT_GT(Brightness(popup.AtWorld(bonus)), 0);
+    // Inside the panel, beside its buttons, the panel and not the board.
+    const Vec2 inPanel{-190, 60};
+    const Rgb under = board.AtWorld(inPanel), over = popup.AtWorld(inPanel);
+    EXPECT_GT(std::abs(under.r - over.r) + std::abs(under.g - over.g) + std::abs(under.b - over.b), 60);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }

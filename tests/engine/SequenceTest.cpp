@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct Recorder : Component {
     void Update() override { log->push_back("update"); }
 };
 
-Sequence Frames(std::vector<std::string>* log, std::string tag) {
+Sequence Steps(std::vector<std::string>* log, std::string tag) {
     log->push_back(tag + ":first");
     co_await NextFrame{};
     log->push_back(tag + ":frame");
@@ -31,64 +32,61 @@ Sequence Throws(std::vector<std::string>* log) {
     throw std::runtime_error("boom");
 }
 
-}  // namespace
+// An engine with one object whose component writes "update" into the log each frame; the
+// sequences under test write their steps into the same log, so the order shows.
+class SequenceTest : public testing::Test {
+  protected:
+    SequenceTest() : obj(engine.CreateObject("o")), rec(obj->AddComponent<Recorder>()) { rec->log = &log; }
+    void Frames(int n) {
+        for (int k = 0; k < n; ++k) engine.Frame(1.0 / 60);
+    }
+    long Seen(const std::string& step) const { return std::count(log.begin(), log.end(), step); }
 
-TEST(Sequence, FirstStepRunsInsideStartAndPhasesFollowTheFrameOrder) {
     Engine engine;
     std::vector<std::string> log;
-    auto* obj = engine.CreateObject("o");
-    auto* rec = obj->AddComponent<Recorder>();
-    rec->log = &log;
-    rec->StartSequence(Frames(&log, "a"));
+    ViewObject* obj;
+    Recorder* rec;
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, FirstStepRunsInsideStartAndPhasesFollowTheFrameOrder) {
+    rec->StartSequence(Steps(&log, "a"));
     ASSERT_EQ(log, (std::vector<std::string>{"a:first"}));
-    engine.Frame(1.0 / 60);
+    Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a:first", "update", "a:frame"}));
     log.clear();
-    for (int k = 0; k < 4 && log.size() < 3; ++k) engine.Frame(1.0 / 60);
+    for (int k = 0; k < 4 && log.size() < 3; ++k) Frames(1);
     // The time wait ends in the sequence phase after the update; the end-of-frame wait in the same frame.
     EXPECT_EQ(log.back(), "a:eof");
     EXPECT_EQ(rec->RunningSequenceCount(), 0);
 }
 
-TEST(Sequence, TimeScaleZeroHoldsTimeWaits) {
-    Engine engine;
-    std::vector<std::string> log;
-    auto* obj = engine.CreateObject("o");
-    auto* rec = obj->AddComponent<Recorder>();
-    rec->log = &log;
-    rec->StartSequence(Frames(&log, "a"));
-    engine.Frame(1.0 / 60);
+TEST_F(SequenceTest, TimeScaleZeroHoldsTimeWaits) {
+    rec->StartSequence(Steps(&log, "a"));
+    Frames(1);
     Time::SetTimeScale(0);
-    for (int k = 0; k < 100; ++k) engine.Frame(1.0 / 60);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "a:seconds"), 0);
+    Frames(100);
+    EXPECT_EQ(Seen("a:seconds"), 0);
     Time::SetTimeScale(1);
-    for (int k = 0; k < 5; ++k) engine.Frame(1.0 / 60);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "a:seconds"), 1);
+    Frames(5);
+    EXPECT_EQ(Seen("a:seconds"), 1);
 }
 
-TEST(Sequence, ExceptionIsLoggedAndTheLoopGoesOn) {
+TEST_F(SequenceTest, ExceptionIsLoggedAndTheLoopGoesOn) {
     LogCapture capture;
-    Engine engine;
-    std::vector<std::string> log;
-    auto* obj = engine.CreateObject("o");
-    auto* rec = obj->AddComponent<Recorder>();
-    rec->log = &log;
     rec->StartSequence(Throws(&log));
-    rec->StartSequence(Frames(&log, "b"));
-    engine.Frame(1.0 / 60);
-    engine.Frame(1.0 / 60);
+    rec->StartSequence(Steps(&log, "b"));
+    Frames(2);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
-    EXPECT_NE(std::find(log.begin(), log.end(), "b:frame"), log.end());
+    EXPECT_EQ(Seen("b:frame"), 1);
 }
 
-TEST(Sequence, DeactivationEndsSequencesSilently) {
-    Engine engine;
-    std::vector<std::string> log;
-    auto* obj = engine.CreateObject("o");
-    auto* rec = obj->AddComponent<Recorder>();
-    rec->log = &log;
-    rec->StartSequence(Frames(&log, "a"));
+TEST_F(SequenceTest, DeactivationEndsSequencesSilently) {
+    rec->StartSequence(Steps(&log, "a"));
     obj->SetActive(false);
     EXPECT_EQ(rec->RunningSequenceCount(), 0);
-    EXPECT_EQ(rec->StartSequence(Frames(&log, "c")), 0u);
+    EXPECT_EQ(rec->StartSequence(Steps(&log, "c")), 0u);
+    Frames(2);
+    EXPECT_EQ(Seen("a:frame") + Seen("c:first"), 0) << "neither steps on";
 }

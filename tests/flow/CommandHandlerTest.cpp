@@ -101,7 +101,7 @@ TEST_F(CommandHandlerTest, EachBonusBuysAndIsRefusedThroughTheOnePurchase) {
          },
          [] { return 500; },
          [this] {
-             UIController::instance->ContunueForCoins();
+             UIController::instance->gameOver.ContunueForCoins();
              Settle();
          },
          [this] { return Data().continueCounter() == 1 && Manager().CurrentState() == State::IN_GAME; }},

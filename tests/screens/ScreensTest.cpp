@@ -40,22 +40,22 @@ class ScreensTest : public FlowTest {
     std::set<std::string> Screens() {
         std::set<std::string> out;
         const UIController& u = Ui();
-        const std::pair<const char*, ViewObject*> panels[] = {{"mainScreen", u.mainScreen},
-                                                              {"inGameUI", u.inGameUI},
-                                                              {"gameOverScreen", u.gameOverScreen},
-                                                              {"pauseMenu", u.pauseMenu},
-                                                              {"newGameConfirm", u.newGameConfirm},
-                                                              {"settingsMenu", u.settingsMenu},
-                                                              {"shop", u.shop},
-                                                              {"hammerBonus", u.hammerBonus},
-                                                              {"undoBonus", u.undoBonus},
-                                                              {"continueForAds", u.continueForAds},
-                                                              {"quitRequest", u.quitRequest},
-                                                              {"tutorial_menu", u.tutorial_menu},
-                                                              {"help", u.help},
-                                                              {"policy", u.policy},
-                                                              {"lockImage", u.lockImage},
-                                                              {"bonusTip", u.bonusTip}};
+        const std::pair<const char*, ViewObject*> panels[] = {{"mainScreen", u.menu.mainScreen},
+                                                              {"inGameUI", u.game.inGameUI},
+                                                              {"gameOverScreen", u.gameOver.gameOverScreen},
+                                                              {"pauseMenu", u.pause.pauseMenu},
+                                                              {"newGameConfirm", u.pause.newGameConfirm},
+                                                              {"settingsMenu", u.settings.settingsMenu},
+                                                              {"shop", u.shop.shop},
+                                                              {"hammerBonus", u.popups.hammerBonus},
+                                                              {"undoBonus", u.popups.undoBonus},
+                                                              {"continueForAds", u.gameOver.continueForAds},
+                                                              {"quitRequest", u.popups.quitRequest},
+                                                              {"tutorial_menu", u.popups.tutorial_menu},
+                                                              {"help", u.popups.help},
+                                                              {"policy", u.privacy.policy},
+                                                              {"lockImage", u.slide.lockImage},
+                                                              {"bonusTip", u.game.bonusTip}};
         for (const auto& [name, o] : panels)
             if (o && o->ActiveInScene()) out.insert(name);
         return out;
@@ -155,9 +155,10 @@ TEST_F(ScreensTest, ThePolicyLinkOpensTheShippedDocument) {
     ASSERT_EQ(system.openedUrls.size(), 1u);
     EXPECT_EQ(system.openedUrls[0].rfind("file://", 0), 0u);
     EXPECT_NE(system.openedUrls[0].find("privacy.md"), std::string::npos);
-    EXPECT_NE(Ui().linkPolicy->Text().text.find("<u>"), std::string::npos) << "the link is underlined";
+    EXPECT_NE(Ui().privacy.linkPolicy->Text().text.find("<u>"), std::string::npos)
+        << "the link is underlined";
     // With no document to open, nothing opens and the log says so.
-    Ui().policyLink.clear();
+    Ui().privacy.policyLink.clear();
     LogCapture log;
     ASSERT_TRUE(Press("PolicyLink"));
     EXPECT_EQ(system.openedUrls.size(), 1u);
@@ -171,13 +172,13 @@ TEST_F(LaterRun, TheRateButtonShowsOnlyWhereThereIsAStorePageAndUntilUsed) {
         << "a desktop has no store page";
     auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
     system.storePage = true;
-    Ui().ShowMainScreen();
+    Ui().menu.ShowMainScreen();
     ASSERT_TRUE(CanTap("Rate"));
     ASSERT_TRUE(Press("Rate"));
     ASSERT_EQ(system.openedUrls.size(), 1u);
     EXPECT_EQ(system.openedUrls[0].rfind("market://details?id=", 0), 0u);
     EXPECT_EQ(Platform::Prefs().GetInt("Rated", 0), 1);
-    Ui().ShowMainScreen();
+    Ui().menu.ShowMainScreen();
     EXPECT_FALSE(CanTap("Rate"));
 }
 
@@ -210,7 +211,7 @@ TEST_F(LaterRun, AModeButtonTellsItsBestScoreAndAGameInProgress) {
     SaveProgress opening;  // as the tutorial leaves it in every mode: cells, nothing scored
     opening.cells = {{1, 1, 1}};
     Data().gameProperties["Triangle"] = opening;
-    Ui().ShowMainScreen();
+    Ui().menu.ShowMainScreen();
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Square/Best"), "BEST 321");
     EXPECT_TRUE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Square/InProgress")->ActiveSelf());
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Cross/Best"), "BEST 12");
@@ -477,7 +478,7 @@ TEST_F(LaterRun, TheShopOpenedByARefusedPurchaseSaysNotEnoughCoins) {
         Relaunch();
         c.refuse();
         ASSERT_EQ(Now(), State::SHOP);
-        ViewObject* line = Ui().shop->Find("NotEnoughCoins");
+        ViewObject* line = Ui().shop.shop->Find("NotEnoughCoins");
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->ActiveInScene(), c.says != nullptr);
         if (c.says) {
@@ -520,7 +521,7 @@ TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
 // Feedback is there only with somebody to write to, as the games button only with a page; the
 // card closes up under what it shows.
 TEST_F(LaterRun, FeedbackShowsOnlyWithAnAddressAndSendsAnEncodedMail) {
-    const float tall = Ui().settingsMenu->Rect().size.y;
+    const float tall = Ui().settings.settingsMenu->Rect().size.y;
     ASSERT_TRUE(Press("Settings"));
     EXPECT_FALSE(CanTap("Feedback")) << "no address is configured";
     EXPECT_TRUE(CanTap("Help"));
@@ -531,7 +532,7 @@ TEST_F(LaterRun, FeedbackShowsOnlyWithAnAddressAndSendsAnEncodedMail) {
     } address;
     Relaunch();
     auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
-    EXPECT_GT(Ui().settingsMenu->Rect().size.y, tall) << "the card makes room for the button";
+    EXPECT_GT(Ui().settings.settingsMenu->Rect().size.y, tall) << "the card makes room for the button";
     ASSERT_TRUE(Press("Settings"));
     ASSERT_TRUE(CanTap("Feedback"));
     ASSERT_TRUE(Press("Feedback"));
@@ -554,7 +555,8 @@ TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
         {"not interactable",
          [this] { game->Scene()->mainScreen->Find("ButtonsGrid/Shop")->Button().interactable = false; },
          "Shop", "it is not interactable"},
-        {"covered", [this] { Ui().ShowQuitDialog(); }, "Mode_Square", "it is covered by Popups/QuitRequest/"},
+        {"covered", [this] { Ui().popups.ShowQuitDialog(); }, "Mode_Square",
+         "it is covered by Popups/QuitRequest/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -574,15 +576,15 @@ TEST_F(LaterRun, TheFloatingCoinsComeFromAPoolOfThree) {
     StartGame();
     for (int k = 0; k < 4; ++k) Data().CoinsUp(30);
     int shown = 0;
-    for (ViewObject* t : Ui().coinsUp)
+    for (ViewObject* t : Ui().game.coinsUp)
         if (t && t->ActiveSelf()) {
             ++shown;
             EXPECT_EQ(t->Find("Text")->Text().text, "+ 30");
         }
     EXPECT_EQ(shown, 3);
-    EXPECT_EQ(Ui().coinsUp.back(), nullptr) << "the last slot stays empty";
+    EXPECT_EQ(Ui().game.coinsUp.back(), nullptr) << "the last slot stays empty";
     Wait(1.5);
-    for (ViewObject* t : Ui().coinsUp)
+    for (ViewObject* t : Ui().game.coinsUp)
         EXPECT_TRUE(!t || !t->ActiveSelf()) << "each one goes back to the pool";
 }
 
@@ -591,11 +593,11 @@ TEST_F(LaterRun, EveryComboBannerRisesFromTheSamePlaceAndGoesAway) {
     std::vector<Vec2> starts;
     for (int k = 0; k < 3; ++k) {
         Data().ComboCounter(1);
-        ASSERT_TRUE(Ui().comboText->ActiveSelf());
+        ASSERT_TRUE(Ui().game.comboText->ActiveSelf());
         Frames(1);
-        starts.push_back(Ui().comboText->AnchoredPosition());
+        starts.push_back(Ui().game.comboText->AnchoredPosition());
         Wait(1.5);
-        EXPECT_FALSE(Ui().comboText->ActiveSelf()) << "the banner goes away by itself";
+        EXPECT_FALSE(Ui().game.comboText->ActiveSelf()) << "the banner goes away by itself";
     }
     EXPECT_EQ(starts[0], starts[1]);
     EXPECT_EQ(starts[0], starts[2]);
@@ -614,10 +616,10 @@ TEST_F(LaterRun, TheSelectedCellStaysRingedUntilTheMove) {
         ASSERT_TRUE(ring->ActiveInScene());
         EXPECT_EQ(ring->WorldPosition(), Board().CellAt(c.i, c.j)->Object()->WorldPosition());
     }
-    Ui().Pause();
+    Ui().pause.Pause();
     Wait(0.5);
     EXPECT_TRUE(ring->ActiveSelf()) << "a pause keeps the selection";
-    Ui().ExitPauseMenu();
+    Ui().pause.ExitPauseMenu();
     Wait(0.5);
     for (const auto& t : Tiles()) {
         if (Board().CellAt(t.i, t.j)) continue;
@@ -633,10 +635,10 @@ TEST_F(LaterRun, TheBonusTipShowsWhenDueAndGoesOnATapOrTheBackKey) {
     StartGame();
     Data().focusAtBonus.Raise();
     EXPECT_TRUE(Shown("bonusTip"));
-    EXPECT_TRUE(Ui().lockedButton->ActiveSelf());
+    EXPECT_TRUE(Ui().game.lockedButton->ActiveSelf());
     Back();
     EXPECT_FALSE(Shown("bonusTip"));
-    EXPECT_FALSE(Ui().lockedButton->ActiveSelf());
+    EXPECT_FALSE(Ui().game.lockedButton->ActiveSelf());
     EXPECT_EQ(Now(), State::IN_GAME) << "the back key took the tip away, not the game";
     Data().focusAtBonus.Raise();
     ASSERT_TRUE(Press("BonusTip"));
@@ -658,7 +660,7 @@ TEST_F(LaterRun, TheBonusTipDoesNotStayOverTheNextGame) {
         Settle();
         ASSERT_EQ(Now(), State::IN_GAME);
         EXPECT_FALSE(Shown("bonusTip"));
-        EXPECT_FALSE(Ui().lockedButton->ActiveSelf()) << "the tip's blocker";
+        EXPECT_FALSE(Ui().game.lockedButton->ActiveSelf()) << "the tip's blocker";
         EXPECT_TRUE(CanTap("Hammer"));
     }
 }
@@ -715,7 +717,7 @@ TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
         ASSERT_TRUE(PressButton("Mode_Square"));
         Data().IsBestScore(c.best);
         UntilGameOver();
-        const auto* ui = Ui().gameOverScreen->GetComponent<GameOverUI>();
+        const auto* ui = Ui().gameOver.gameOverScreen->GetComponent<GameOverUI>();
         EXPECT_EQ(TextOf("GameOverScreen/GameOverTitle"), c.title);
         EXPECT_EQ(ui->coinsButton->ActiveSelf(), c.coinsOffer);
         EXPECT_FALSE(ui->continueForAds->ActiveSelf());
@@ -855,24 +857,24 @@ TEST_F(ScreensTest, TheTutorialHintsFollowTheGuidedMove) {
     Launch();
     StartGame();
     ASSERT_EQ(Now(), State::TUTORIAL);
-    EXPECT_TRUE(Ui().tutorial_1->ActiveInScene());
-    EXPECT_FALSE(Ui().inGameButtons->ActiveInScene()) << "no bonuses during the guided move";
+    EXPECT_TRUE(Ui().game.tutorial_1->ActiveInScene());
+    EXPECT_FALSE(Ui().game.inGameButtons->ActiveInScene()) << "no bonuses during the guided move";
     ViewObject* hand = Board().tutorialCell;
     ASSERT_TRUE(hand->ActiveInScene());
     Frames(1);
     const Vec3 onCell = hand->WorldPosition();
     Tap(Board().CellAt(1, 1)->Object());
     Frames(2);
-    EXPECT_FALSE(Ui().tutorial_1->ActiveInScene());
-    EXPECT_TRUE(Ui().tutorial_2->ActiveInScene());
+    EXPECT_FALSE(Ui().game.tutorial_1->ActiveInScene());
+    EXPECT_TRUE(Ui().game.tutorial_2->ActiveInScene());
     EXPECT_NE(hand->WorldPosition(), onCell) << "the hand moves on to the place to tap";
     Back();
     EXPECT_EQ(Now(), State::TUTORIAL) << "the back key does nothing in the tutorial";
     Tap(Board().TileAt(1, 4)->Object());
     Settle();
     EXPECT_EQ(Now(), State::IN_GAME);
-    EXPECT_FALSE(Ui().tutorial_2->ActiveInScene());
-    EXPECT_TRUE(Ui().inGameButtons->ActiveInScene());
+    EXPECT_FALSE(Ui().game.tutorial_2->ActiveInScene());
+    EXPECT_TRUE(Ui().game.inGameButtons->ActiveInScene());
 }
 
 }  // namespace

@@ -228,22 +228,36 @@ TEST_F(CommonLibTest, AFailedInitialisationLeavesBothFlagsDown) {
         "Headless ad network Initialization Failed: INITIALIZATION_FAILED - Initialization failed."));
 }
 
+// Each banner call writes its own line, with a banner or without one (the primary SDK gave none),
+// and only the calls with a banner reach the SDK.
 TEST_F(CommonLibTest, BannerCallsLogWhetherOrNotThereIsABanner) {
     primaryFills = true;
     Start();
-    EXPECT_TRUE(Ads().BannerVisible());
-    EXPECT_TRUE(sdk->BannerShown());
-    LogCapture log;
-    Ads().Hidebanner();
-    EXPECT_FALSE(sdk->BannerShown());
-    EXPECT_FALSE(Ads().BannerVisible());
-    Ads().ShowBanner();
-    EXPECT_TRUE(sdk->BannerShown());
-    Ads().bannerView.reset();
-    Ads().ShowBanner();
-    EXPECT_EQ(log.Lines().size(), 3u);
-    EXPECT_TRUE(log.Contains("Show banner"));
-    EXPECT_TRUE(log.Contains("Hide banner"));
+    ASSERT_TRUE(sdk->BannerShown());
+    struct Step {
+        const char* what;
+        void (CommonLib::*call)();
+        bool dropBanner;
+        bool sdkShows;  // a banner of the SDK shows afterwards
+        const char* line;
+    };
+    const Step steps[] = {
+        {"hide", &CommonLib::Hidebanner, false, false, "Hide banner"},
+        {"show", &CommonLib::ShowBanner, false, true, "Show banner"},
+        {"hide with no banner", &CommonLib::Hidebanner, true, false, "Hide banner"},
+        {"show with no banner", &CommonLib::ShowBanner, true, false, "Show banner"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.dropBanner) Ads().bannerView.reset();
+        LogCapture log;
+        (Ads().*step.call)();
+        EXPECT_EQ(sdk->BannerShown(), step.sdkShows);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+        EXPECT_EQ(log.Lines()[0].text, step.line);
+    }
+    EXPECT_FALSE(Ads().bannerView) << "no banner came back by itself";
 }
 
 TEST_F(CommonLibTest, TheSecondNetworksBannerSwitchHidesItDuringAShow) {
