@@ -21,11 +21,11 @@ inline constexpr const char* kSynopsis =
     "        [--script FILE|-] [--demo-ads] [--verbose] [--help] [--version]\n"
     "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
 
-// hexmire-headless: the same program without the window, so --headless is not optional.
+// hexmire-headless: the same program without the window, so it is headless without being told.
 inline constexpr const char* kHeadlessSummary = "Hexmire without its window, for scripts, tests and bots";
 
 inline constexpr const char* kHeadlessSynopsis =
-    "hexmire-headless --headless [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
+    "hexmire-headless [--headless] [--data-dir DIR] [--asset-dir DIR] [--seed N]\n"
     "        [--script FILE|-] [--verbose] [--help] [--version]\n"
     "        [--bot GAMES [--shape SHAPE] [--leave-randomly] [--check]]";
 
@@ -35,7 +35,7 @@ inline constexpr const char* kHeadlessDescription =
     "runs scripts (one command per line; state prints the game as one line of JSON, so another "
     "program can drive the game through a pipe) and the bot, which plays whole games and checks "
     "them. It has no screenshot or locate command: those need the window's renderer. The options "
-    "are those of hexmire without the window's.";
+    "are those of hexmire without the window's; --headless is taken but changes nothing.";
 
 inline constexpr Entry kExitStatus[] = {
     {"0", "the script or the bot ended without an error"},
@@ -56,7 +56,7 @@ inline constexpr Entry kOptions[] = {
     {"--seed N", "seed the game's source of chance (repeatable runs)"},
     {"--script FILE", "run the commands of FILE, or of standard input for '-'"},
     {"--demo-ads", "show the built-in demonstration ads (no network; off by default)", true},
-    {"--bot GAMES", "play GAMES whole games headless and print a summary"},
+    {"--bot GAMES", "play GAMES whole games headless (with or without --headless) and print a summary"},
     {"--shape SHAPE", "the field shape the bot plays (default: every shape in turn)"},
     {"--leave-randomly", "the bot leaves the game at random moments of its moves and checks every resume"},
     {"--check", "the bot checks the board's invariants after every settled move (always so in debug builds)"},

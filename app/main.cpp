@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "Usage.h"
 #include "engine/Bytes.h"
@@ -26,6 +28,12 @@
 
 namespace {
 
+#ifdef HEXMIRE_HAS_DESKTOP
+constexpr bool kHasWindow = true;
+#else
+constexpr bool kHasWindow = false;
+#endif
+
 // Made when it is shown, not at every start.
 std::string Usage() {
     return hexmire::usage::Text();
@@ -33,6 +41,7 @@ std::string Usage() {
 
 struct Options {
     hexmire::GameOptions game;
+    bool headless = !kHasWindow;  // a build without the window is headless without being told
     bool seedGiven = false;
     bool verbose = false;
     std::string script;
@@ -55,6 +64,154 @@ bool ParseUnsigned(const std::string& s, unsigned long long& out) {
 
 constexpr unsigned long long kMaxBotGames = 1'000'000'000;
 
+// What an option does with its value (null for an option without one): an empty answer takes
+// it, any other is the complaint.
+using Apply = std::string (*)(Options&, const char* value);
+
+struct OptionRule {
+    std::string_view name;
+    bool takesValue;
+    Apply apply;
+};
+
+std::string NonEmpty(const char* v, std::string& into, const char* complaint) {
+    if (!v || !*v) return complaint;
+    into = v;
+    return {};
+}
+
+// Every option the program takes; a new one is one more line.
+constexpr OptionRule kRules[] = {
+    {"--verbose", false,
+     [](Options& o, const char*) {
+         o.verbose = true;
+         return std::string();
+     }},
+    {"--headless", false,
+     [](Options& o, const char*) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--data-dir", true,
+     [](Options& o, const char* v) { return NonEmpty(v, o.game.dataDir, "--data-dir needs a folder"); }},
+    {"--asset-dir", true,
+     [](Options& o, const char* v) { return NonEmpty(v, o.game.assetDir, "--asset-dir needs a folder"); }},
+    {"--seed", true,
+     [](Options& o, const char* v) {
+         unsigned long long n = 0;
+         if (!v || !ParseUnsigned(v, n)) return std::string("--seed needs a non-negative integer");
+         o.game.seed = n;
+         o.seedGiven = true;
+         return std::string();
+     }},
+    {"--script", true,
+     [](Options& o, const char* v) { return NonEmpty(v, o.script, "--script needs a file or -"); }},
+    {"--demo-ads", false,
+     [](Options& o, const char*) {
+#ifdef HEXMIRE_HAS_DESKTOP
+         o.game.makeAdNetwork = [](hexmire::MainThreadQueue& queue) {
+             return std::make_unique<hexmire::DemoAdNetwork>(queue);
+         };
+         return std::string();
+#else
+         (void)o;
+         return std::string("this build has no demo ads");
+#endif
+     }},
+    {"--bot", true,
+     [](Options& o, const char* v) {
+         unsigned long long n = 0;
+         if (!v || !ParseUnsigned(v, n) || n > kMaxBotGames)
+             return "--bot needs a number of games from 0 to " + std::to_string(kMaxBotGames);
+         o.botGames = static_cast<long>(n);
+         return std::string();
+     }},
+    {"--leave-randomly", false,
+     [](Options& o, const char*) {
+         o.leaveRandomly = true;
+         return std::string();
+     }},
+    {"--check", false,
+     [](Options& o, const char*) {
+         o.check = o.checkGiven = true;
+         return std::string();
+     }},
+    {"--shape", true,
+     [](Options& o, const char* v) { return NonEmpty(v, o.shape, "--shape needs a shape name"); }},
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "error: " << hexmire::PrintableBytes(message) << "\n" << Usage();
+    return 2;
+}
+
+// Reads the command line into `opt`; an exit code when the program ends here (--help, --version,
+// a bad option), none when it goes on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--help" || a == "-h") {
+            std::cout << Usage();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "hexmire " << HEXMIRE_VERSION << "\n";
+            return 0;
+        }
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& r : kRules)
+            if (r.name == a) rule = &r;
+        if (!rule) return Fail("unknown option '" + std::string(a) + "'");
+        const char* value = nullptr;
+        if (rule->takesValue && k + 1 < argc) value = argv[++k];
+        if (std::string complaint = rule->apply(opt, value); !complaint.empty()) return Fail(complaint);
+    }
+    if (!opt.seedGiven) opt.game.seed = std::random_device{}();
+    // The bot has no window: it runs headless whether told or not.
+    if (opt.botGames >= 0) opt.headless = true;
+    opt.game.headless = opt.headless;
+    if (opt.botGames < 0) {
+        if (!opt.shape.empty()) return Fail("--shape goes with --bot");
+        if (opt.leaveRandomly) return Fail("--leave-randomly goes with --bot");
+        if (opt.checkGiven) return Fail("--check goes with --bot");
+    }
+    return std::nullopt;
+}
+
+// A desktop game is quiet: informational lines only when asked for.
+void ChooseLogLevel(Options& opt) {
+    if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info")
+        opt.verbose = true;
+    hexmire::Log::SetQuietInfo(!opt.verbose);
+}
+
+// One data folder, one game: a second game on the same folder would write over the first one's
+// progress, so it says so and ends, and so does a game that cannot take the lock. A bot without
+// a folder uses none. Null with `refused` set when the folder is not this game's.
+std::unique_ptr<hexmire::DataFolderLock> LockDataFolder(Options& opt, bool& refused) {
+    refused = false;
+    if (opt.game.memoryData || (opt.botGames >= 0 && opt.game.dataDir.empty())) return nullptr;
+    const std::string folder =
+        opt.game.dataDir.empty() ? hexmire::FileDataFolder::DefaultPath() : opt.game.dataDir;
+    std::string why;
+    auto lock = hexmire::DataFolderLock::Acquire(folder, &why);
+    if (!lock) {
+        why = hexmire::PrintableBytes(why);  // it names the folder
+        std::cerr << "error: " << why << "\n";
+#ifdef HEXMIRE_HAS_DESKTOP
+        if (!opt.headless && opt.script.empty()) hexmire::ShowStartError("Hexmire cannot start:\n" + why);
+#endif
+        refused = true;
+        return nullptr;
+    }
+    if (!lock->Unsaved().empty()) std::cerr << "warning: " << lock->Unsaved() << "\n";
+    // The game's folder checks the lock before each write: see FileDataFolder.
+    opt.game.makeDataFolder = [folder, held = lock.get()] {
+        return std::make_unique<hexmire::FileDataFolder>(folder, held);
+    };
+    return lock;
+}
+
 // A stop asked by a signal: the runner stops at the next frame and the game quits, which saves.
 void StopOnSignal(int signal) {
     hexmire::ScriptRunner::RequestStop(signal);
@@ -73,130 +230,15 @@ void CatchStopSignals() {
 void HangUpClosesTheWindow(int) {
     std::raise(SIGTERM);
 }
-#endif
 
-int Fail(const std::string& message) {
-    std::cerr << "error: " << hexmire::PrintableBytes(message) << "\n" << Usage();
-    return 2;
+int RunWindow(const Options& opt) {
+    std::signal(SIGHUP, HangUpClosesTheWindow);
+    return hexmire::RunDesktop(opt.game, opt.script);
 }
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options opt;
-    for (int k = 1; k < argc; ++k) {
-        const std::string a = argv[k];
-        auto value = [&](const char* name) -> const char* {
-            if (k + 1 >= argc) return nullptr;
-            (void)name;
-            return argv[++k];
-        };
-        if (a == "--help" || a == "-h") {
-            std::cout << Usage();
-            return 0;
-        } else if (a == "--version") {
-            std::cout << "hexmire " << HEXMIRE_VERSION << "\n";
-            return 0;
-        } else if (a == "--verbose") {
-            opt.verbose = true;
-        } else if (a == "--headless") {
-            opt.game.headless = true;
-        } else if (a == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v || !*v) return Fail("--data-dir needs a folder");
-            opt.game.dataDir = v;
-        } else if (a == "--asset-dir") {
-            const char* v = value("--asset-dir");
-            if (!v || !*v) return Fail("--asset-dir needs a folder");
-            opt.game.assetDir = v;
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
-            unsigned long long n = 0;
-            if (!v || !ParseUnsigned(v, n)) return Fail("--seed needs a non-negative integer");
-            opt.game.seed = n;
-            opt.seedGiven = true;
-        } else if (a == "--script") {
-            const char* v = value("--script");
-            if (!v || !*v) return Fail("--script needs a file or -");
-            opt.script = v;
-        } else if (a == "--demo-ads") {
-#ifdef HEXMIRE_HAS_DESKTOP
-            opt.game.makeAdNetwork = [](hexmire::MainThreadQueue& queue) {
-                return std::make_unique<hexmire::DemoAdNetwork>(queue);
-            };
-#else
-            return Fail("this build has no demo ads");
 #endif
-        } else if (a == "--bot") {
-            const char* v = value("--bot");
-            unsigned long long n = 0;
-            if (!v || !ParseUnsigned(v, n) || n > kMaxBotGames)
-                return Fail("--bot needs a number of games from 0 to " + std::to_string(kMaxBotGames));
-            opt.botGames = static_cast<long>(n);
-        } else if (a == "--leave-randomly") {
-            opt.leaveRandomly = true;
-        } else if (a == "--check") {
-            opt.check = opt.checkGiven = true;
-        } else if (a == "--shape") {
-            const char* v = value("--shape");
-            if (!v || !*v) return Fail("--shape needs a shape name");
-            opt.shape = v;
-        } else {
-            return Fail("unknown option '" + a + "'");
-        }
-    }
-    if (!opt.seedGiven) opt.game.seed = std::random_device{}();
-    // A desktop game is quiet: informational lines only when asked for.
-    if (const char* level = std::getenv("HEXMIRE_LOG"); level && std::string(level) == "info")
-        opt.verbose = true;
-    hexmire::Log::SetQuietInfo(!opt.verbose);
 
-    bool headless = false;
-    for (int k = 1; k < argc; ++k)
-        if (std::string(argv[k]) == "--headless") headless = true;
-    opt.game.headless = headless;
-
-    // One data folder, one game: a second game on the same folder would write over the
-    // first one's progress, so it says so and ends, and so does a game that cannot take the
-    // lock. A bot without a folder uses none.
-    std::unique_ptr<hexmire::DataFolderLock> lock;
-    if (!opt.game.memoryData && (opt.botGames < 0 || !opt.game.dataDir.empty())) {
-        const std::string folder =
-            opt.game.dataDir.empty() ? hexmire::FileDataFolder::DefaultPath() : opt.game.dataDir;
-        std::string refused;
-        lock = hexmire::DataFolderLock::Acquire(folder, &refused);
-        if (!lock) {
-            refused = hexmire::PrintableBytes(refused);  // it names the folder
-            std::cerr << "error: " << refused << "\n";
-#ifdef HEXMIRE_HAS_DESKTOP
-            if (!headless && opt.script.empty()) hexmire::ShowStartError("Hexmire cannot start:\n" + refused);
-#endif
-            return 1;
-        }
-        if (!lock->Unsaved().empty()) std::cerr << "warning: " << lock->Unsaved() << "\n";
-        // The game's folder checks the lock before each write: see FileDataFolder.
-        opt.game.makeDataFolder = [folder, held = lock.get()] {
-            return std::make_unique<hexmire::FileDataFolder>(folder, held);
-        };
-    }
-
-    if (opt.botGames >= 0) {
-        if (!headless) return Fail("--bot runs headless only; add --headless");
-        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly, opt.check);
-    }
-    if (!opt.shape.empty()) return Fail("--shape goes with --bot");
-    if (opt.leaveRandomly) return Fail("--leave-randomly goes with --bot");
-    if (opt.checkGiven) return Fail("--check goes with --bot");
-
-    if (!headless) {
-#ifdef HEXMIRE_HAS_DESKTOP
-        std::signal(SIGHUP, HangUpClosesTheWindow);
-        return hexmire::RunDesktop(opt.game, opt.script);
-#else
-        return Fail("this build has no window; use --headless");
-#endif
-    }
-
+// The game without a window: the script, if any, then quit as `quit` does.
+int RunHeadless(const Options& opt) {
     std::unique_ptr<hexmire::Game> started;
     try {
 #ifdef HEXMIRE_HAS_DESKTOP
@@ -239,4 +281,26 @@ int main(int argc, char** argv) {
     // The end of a headless script quits the game as `quit` does.
     if (code == 0 && !runner.EndedByQuit()) game.Quit();
     return code;
+}
+
+// The bot, the window or the headless game, as the options ask.
+int Run(const Options& opt) {
+    if (opt.botGames >= 0)
+        return hexmire::RunBot(opt.game, opt.botGames, opt.shape, opt.leaveRandomly, opt.check);
+#ifdef HEXMIRE_HAS_DESKTOP
+    if (!opt.headless) return RunWindow(opt);
+#endif
+    return RunHeadless(opt);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (const auto code = ParseOptions(argc, argv, opt)) return *code;
+    ChooseLogLevel(opt);
+    bool refused = false;
+    const auto lock = LockDataFolder(opt, refused);
+    if (refused) return 1;
+    return Run(opt);
 }

@@ -225,6 +225,22 @@ void BM_FrameAtRestBiggestFieldFull(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAtRestBiggestFieldFull);
 
+// Around (4, 5) of the biggest field: a group of 1s, 2s, 3s, 4s and 5s, each three cells long,
+// and a 1 at (7, 5) that moves in and raises the centre through all five.
+SaveProgress ChainRecord() {
+    SaveProgress r;
+    r.cells = {{1, 4, 4}, {1, 5, 1}, {1, 6, 5}, {2, 4, 4}, {2, 5, 1}, {2, 6, 5}, {3, 4, 4}, {3, 5, 1},
+               {3, 6, 5}, {4, 4, 3}, {4, 6, 2}, {5, 4, 3}, {5, 6, 2}, {6, 4, 3}, {6, 6, 2}, {7, 5, 1}};
+    r.nextCells = {1, 2, 1, 2};
+    return r;
+}
+
+void StartTheChain() {
+    GameController& gc = *GameController::instance;
+    if (!Engine::Get().Tap(gc.CellAt(7, 5)->Object()) || !Engine::Get().Tap(gc.TileAt(4, 5)->Object()))
+        throw std::runtime_error("the move was refused");
+}
+
 // One move that sets off five merges in a row, each frame from the move to rest timed, with the
 // data folder on disk (the preferences change with every coin of the count-ups). Each frame's
 // wall time and CPU time are taken; the worst frame is the slowest frame of all runs, as a
@@ -246,19 +262,10 @@ void BM_FrameDuringMergeChain(benchmark::State& state) {
             state.PauseTiming();
             DiskFolder dir;
             auto game = Launch(dir.path.string());
-            SaveProgress r;
-            // Around (4, 5): a group of 1s, 2s, 3s, 4s and 5s, each three cells long, and a 1 at
-            // (7, 5) that moves in and raises the centre through all five.
-            r.cells = {{1, 4, 4}, {1, 5, 1}, {1, 6, 5}, {2, 4, 4}, {2, 5, 1}, {2, 6, 5},
-                       {3, 4, 4}, {3, 5, 1}, {3, 6, 5}, {4, 4, 3}, {4, 6, 2}, {5, 4, 3},
-                       {5, 6, 2}, {6, 4, 3}, {6, 6, 2}, {7, 5, 1}};
-            r.nextCells = {1, 2, 1, 2};
-            Resume(*game, kBiggest, r);
+            Resume(*game, kBiggest, ChainRecord());
             GameController& gc = *GameController::instance;
             state.ResumeTiming();
-            if (!Engine::Get().Tap(gc.CellAt(7, 5)->Object()) ||
-                !Engine::Get().Tap(gc.TileAt(4, 5)->Object()))
-                throw std::runtime_error("the move was refused");
+            StartTheChain();
             double chain = 0;
             std::size_t count = 0;
             for (; count < 3600 && !BoardIdle(); ++count) {
@@ -293,6 +300,57 @@ void BM_FrameDuringMergeChain(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FrameDuringMergeChain)->Iterations(Count(9, 2))->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame in which the window loses the focus in the middle of that chain, data on disk: a
+// save point, which writes both files. Its wall time (the focus event and the frame after it,
+// as a front end delivers them), and the frames just before and after it; eleven runs a round.
+void BM_FrameThatLosesTheFocusDuringAMergeChain(benchmark::State& state) {
+    Guarded(state, [&state] {
+        std::vector<double> before, focus, after;
+        const auto wallOf = [](auto&& work) {
+            const auto t0 = std::chrono::steady_clock::now();
+            work();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
+        for (auto _ : state) {
+            state.PauseTiming();
+            DiskFolder dir;
+            auto game = Launch(dir.path.string());
+            Resume(*game, kBiggest, ChainRecord());
+            GameController& gc = *GameController::instance;
+            StartTheChain();
+            // Into the merges, the count-ups changing the coins.
+            for (int k = 0; k < 600 && !gc.isCombining; ++k) game->Frame(kStep);
+            for (int k = 0; k < 20; ++k) game->Frame(kStep);
+            if (!gc.isCombining) throw std::runtime_error("no merge is running");
+            state.ResumeTiming();
+            before.push_back(wallOf([&] { game->Frame(kStep); }));
+            focus.push_back(wallOf([&] {
+                game->Focus(false);
+                game->Frame(kStep);
+            }));
+            after.push_back(wallOf([&] { game->Frame(kStep); }));
+            state.SetIterationTime(focus.back());
+            state.PauseTiming();
+            game->Focus(true);
+            game.reset();
+            state.ResumeTiming();
+        }
+        if (focus.empty()) return;
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2] * 1e6;
+        };
+        state.counters["before_us"] = median(before);
+        state.counters["focus_us"] = median(focus);
+        state.counters["focus_worst_us"] = *std::max_element(focus.begin(), focus.end()) * 1e6;
+        state.counters["after_us"] = median(after);
+    });
+}
+BENCHMARK(BM_FrameThatLosesTheFocusDuringAMergeChain)
+    ->Iterations(Count(11, 1))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------------ path search
 

@@ -1,7 +1,9 @@
 // The saved-game decoder: any bytes load (what can be used) or are set aside without a crash,
-// and whatever loaded writes back and reads back whole, to the same records.
+// what it calls damaged is exactly what a JSON library refuses, and whatever loaded writes
+// back and reads back whole, to the same records.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -38,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every other input has the board's value list to check against.
     if (size % 2 == 1) manager.SetCellValues({1, 2, 3, 4, 5, 6, 7});
     const DecodeReport report = manager.Decode(SaveProgressManager::kSaveFile);
+    // Damage is what a JSON library refuses, no more and no less.
+    if (report.wellFormed != nlohmann::json::accept(text))
+        fuzz::Fault("the text was judged unlike JSON's rules");
     // A damaged file is set aside as it was, and what could be read of it is in its place.
     if (!report.Whole() && folder.files_.at("jsonData.txt.bad") != text)
         fuzz::Fault("the damaged file was changed");

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle CPU of a windowed program under a private Xvfb.
 
-usage: tools/perf.py [--runs N] [--idle SECONDS] NAME=COMMAND ...
+usage: tools/perf.py [--runs N] [--idle SECONDS] NAME=COMMAND ...   (the last one is the reference)
 
 For each program, each run: start a private Xvfb afresh, start the program, and watch the screen:
 the X server reports every change of the screen (the DAMAGE extension), and each change is
 grabbed (XGetImage of the root window) as it comes, so the watching costs the server nothing in
 between. The first painted frame is the first moment the screen shows a painted picture: at
-least 32 distinct colours, where a window that is mapped but not yet drawn shows one or two. Resident memory is VmRSS
-at 3 s; idle CPU is the process's user+system time over the next SECONDS while nothing happens.
-Prints one line per run and the medians.
+least 32 distinct colours, where a window that is mapped but not yet drawn shows one or two. Its
+CPU time is what the program's threads had run when that change was reported (the scheduler's
+own count, in nanoseconds, of every thread then alive). Resident memory is VmRSS at 3 s; idle CPU
+is the process's user+system time over the next SECONDS while nothing happens. Prints one line
+per run and the medians.
 """
 import argparse
 import ctypes
@@ -98,6 +100,21 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
+def run_ms(pid):
+    """CPU time so far of the process's threads still alive, in milliseconds."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass  # a thread that ended meanwhile
+    except OSError:
+        return float("nan")
+    return total / 1e6
+
+
 def rss_mb(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -130,9 +147,10 @@ def one_run(cmd, idle):
             select.select([fd], [], [], 0.05)
             if drain(x, d, xd, damage, event_base):
                 t = time.monotonic() - t0  # the picture grabbed now was there when it was told
+                cpu_then = run_ms(proc.pid)
                 h = grab(x, d, root)
                 if not seen or seen[-1][1] != h:
-                    seen.append((t, h))
+                    seen.append((t, h, cpu_then))
         rss = rss_mb(proc.pid)
         c0 = cpu_ticks(proc.pid)
         time.sleep(idle)
@@ -144,8 +162,9 @@ def one_run(cmd, idle):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
-        first = next((t for t, (h, colours) in seen if colours >= 32), float("nan"))
-        return first * 1000.0, rss, cpu
+        first, first_cpu = next(((t, c) for t, (h, colours), c in seen if colours >= 32),
+                                (float("nan"), float("nan")))
+        return first * 1000.0, rss, cpu, first_cpu
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -170,17 +189,21 @@ def main():
         run(cmd, 0.1)
     for k in range(a.runs):
         for name, cmd in progs:
-            ff, rss, cpu = run(cmd, a.idle)
-            results[name].append((ff, rss, cpu))
-            print(f"run {k + 1} {name}: first frame {ff:.0f} ms, resident {rss:.1f} MB, idle CPU {cpu:.2f} %", flush=True)
+            ff, rss, cpu, ffcpu = run(cmd, a.idle)
+            results[name].append((ff, rss, cpu, ffcpu))
+            print(f"run {k + 1} {name}: first frame {ff:.0f} ms (CPU {ffcpu:.0f} ms), resident {rss:.1f} MB, "
+                  f"idle CPU {cpu:.2f} %", flush=True)
     print()
     med = {}
     for name, rs in results.items():
-        med[name] = tuple(statistics.median(v[i] for v in rs) for i in range(3))
-        print(f"median {name}: first frame {med[name][0]:.0f} ms, resident {med[name][1]:.1f} MB, idle CPU {med[name][2]:.2f} %")
-    if len(progs) == 2:
-        (n1, m1), (n2, m2) = med.items()
-        print(f"ratio {n1}/{n2}: first frame {m1[0] / m2[0]:.2f}, resident {m1[1] / m2[1]:.2f}")
+        med[name] = tuple(statistics.median(v[i] for v in rs) for i in range(4))
+        print(f"median {name}: first frame {med[name][0]:.0f} ms (CPU {med[name][3]:.0f} ms), "
+              f"resident {med[name][1]:.1f} MB, idle CPU {med[name][2]:.2f} %")
+    if len(progs) >= 2:
+        (n2, m2) = list(med.items())[-1]  # the last program is the reference
+        for n1, m1 in list(med.items())[:-1]:
+            print(f"ratio {n1}/{n2}: first frame {m1[0] / m2[0]:.2f} (CPU {m1[3] / m2[3]:.2f}), "
+                  f"resident {m1[1] / m2[1]:.2f}")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ usage: tools/screens.py HEXMIRE [OUT_DIR]   (OUT_DIR defaults to docs/screens)
 
 Plays headless through a pipe on a fresh data folder (the same commands the story test uses) and
 writes main, tutorial, game, pause, newgame, settings, hammer, shop (opened by an undo the coins
-do not cover), help, gameover and quit .png at the
+do not cover), help, gameover, highscores, privacy and quit .png at the
 reference size of 540 x 960.
 """
 import os
@@ -44,6 +44,10 @@ def main():
                 d.send("settle")
 
         d.wait(0.5)
+        # The policy itself, inside the game, before the notice is agreed to.
+        press("PolicyLink")
+        shot("privacy")
+        press("PrivacyClose")
         press("PolicyAgree")
         press("Mode_Hexagon")
         d.tap("cell", 1, 1)
@@ -80,6 +84,9 @@ def main():
         d.send("pref coins 620")
         play_until_game_over(d, rng)
         shot("gameover", 3)
+        press("HighScores")
+        shot("highscores")
+        press("HighScoresClose")
         press("HomeGameOver")
         d.send("state")
         d.proc.stdout.readline()

@@ -1,10 +1,14 @@
 #include "data/SaveProgressManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
-#include <unordered_set>
+#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "platform/BackgroundWriter.h"
@@ -15,13 +19,15 @@
 namespace hexmire {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 // A 32-bit decimal integer with optional sign and surrounding white space, nothing else.
@@ -37,7 +43,7 @@ std::optional<std::int32_t> ParseIntText(std::string_view s) {
     if (a == b) return std::nullopt;
     std::int64_t magnitude = 0;
     for (std::size_t k = a; k < b; ++k) {
-        if (s[k] < '0' || s[k] > '9') return std::nullopt;
+        if (!IsDigit(s[k])) return std::nullopt;
         magnitude = magnitude * 10 + (s[k] - '0');
         if (magnitude > kIntMax + 1) return std::nullopt;
     }
@@ -46,102 +52,619 @@ std::optional<std::int32_t> ParseIntText(std::string_view s) {
     return static_cast<std::int32_t>(v);
 }
 
-// The integer a value's text form stands for. Numbers count by their value (12 and 12.0
-// alike, 12.5 not), strings by their text; true, false, arrays and objects never do.
-std::optional<std::int32_t> ParseInt(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::number_integer: {
-            const auto v = value.get<std::int64_t>();
-            if (v < kIntMin || v > kIntMax) return std::nullopt;
-            return static_cast<std::int32_t>(v);
+// The integer a JSON number token stands for, by its value: 12 and 12.0 alike, 12.5 not.
+std::optional<std::int32_t> NumberValue(std::string_view token, bool plain) {
+    if (plain) {
+        const bool negative = token.front() == '-';
+        std::int64_t magnitude = 0;
+        for (std::size_t k = negative ? 1 : 0; k < token.size(); ++k) {
+            magnitude = magnitude * 10 + (token[k] - '0');
+            if (magnitude > kIntMax + 1) return std::nullopt;
         }
-        case Json::value_t::number_unsigned: {
-            const auto v = value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(kIntMax)) return std::nullopt;
-            return static_cast<std::int32_t>(v);
-        }
-        case Json::value_t::number_float: {
-            const auto v = value.get<double>();
-            if (!std::isfinite(v) || std::floor(v) != v) return std::nullopt;
-            if (v < static_cast<double>(kIntMin) || v > static_cast<double>(kIntMax)) return std::nullopt;
-            return static_cast<std::int32_t>(v);
-        }
-        case Json::value_t::string:
-            return ParseIntText(value.get_ref<const std::string&>());
-        default:
-            return std::nullopt;
+        const std::int64_t v = negative ? -magnitude : magnitude;
+        if (v < kIntMin || v > kIntMax) return std::nullopt;
+        return static_cast<std::int32_t>(v);
+    }
+    const std::string copy(token);  // strtod wants the end marked
+    const double v = std::strtod(copy.c_str(), nullptr);
+    if (!std::isfinite(v) || std::floor(v) != v) return std::nullopt;
+    if (v < static_cast<double>(kIntMin) || v > static_cast<double>(kIntMax)) return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
 
-void SetIfInt(const Json& value, std::int32_t& target) {
-    if (auto v = ParseInt(value)) target = *v;
-}
-
-// Reads a count that must lie in [0, max]; a value outside is bounded and reported.
-void SetBounded(const Json& value, std::int32_t& target, std::int32_t max, const std::string& what,
-                DecodeReport& report) {
-    auto v = ParseInt(value);
-    if (!v) return;
-    if (*v < 0 || *v > max) {
-        report.problems.push_back(what + " " + std::to_string(*v) + " is out of range");
-        target = *v < 0 ? 0 : max;
-        return;
+std::uint32_t HexDigits(const char* p) {
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) {
+        const char c = p[k];
+        v = v * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
     }
-    target = *v;
+    return v;
 }
 
-// Walks text[from, to) and calls `depthChanged(k, depth)` at every bracket outside a string,
-// with the depth after it; the walk stops when that returns false.
-template <class F>
-void WalkBrackets(const std::string& text, std::size_t from, std::size_t to, F depthChanged) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (std::size_t k = from; k < to; ++k) {
-        const char c = text[k];
-        if (inString) {
+// Where the text stops being JSON (counted from 0).
+struct Damage {
+    std::size_t at;
+};
+
+// One pass over a saved game's text, reading what it uses as it goes and building nothing it
+// does not keep: the records go straight into the table, other values are only read past
+// (or, for members this build does not know, copied as their compact text). The whole text
+// is checked as JSON all the same; Damage is thrown at the first byte that is not.
+class SaveReader {
+  public:
+    SaveReader(std::string_view text, const std::vector<std::int32_t>& cellValues, DecodeReport& report)
+        : begin_(text.data()),
+          p_(text.data()),
+          end_(text.data() + text.size()),
+          values_(cellValues),
+          report_(report) {}
+
+    // Whether the text is one JSON value and nothing else; p at its first token.
+    void WholeValue() {
+        Value(0, nullptr);
+        End();
+    }
+    void End() {
+        Blank();
+        if (p_ != end_) Fail();
+    }
+    char Peek() {
+        Blank();
+        return p_ < end_ ? *p_ : '\0';
+    }
+    // The root object, its records into `table`. `current` names the record being read, for
+    // the caller to take out again should the text break off inside it.
+    void Root(GameProperties& table, std::vector<std::string>& added, const std::string*& current) {
+        ++p_;
+        if (Peek() == '}') {
+            ++p_;
+            return;
+        }
+        std::string key;
+        for (;;) {
+            if (Peek() != '"') Fail();
+            bool escaped = false;
+            const std::string_view raw = RawString(escaped);
+            key.clear();
             if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (!depthChanged(k, ++depth)) return;
-        } else if (c == '}' || c == ']') {
-            if (!depthChanged(k, --depth)) return;
+                Unescape(raw, key);
+            else
+                key.assign(raw);
+            Expect(':');
+            if (table.count(key) > 0) {
+                // The same key twice in one file: the later one stands, as a JSON reader takes it.
+                const auto again = std::find(added.begin(), added.end(), key);
+                if (again == added.end())
+                    throw DuplicateModeKeyError("saved game: the mode \"" + key + "\" is loaded twice");
+                table.erase(key);
+                added.erase(again);
+            }
+            if (Peek() == '{') {
+                const auto it = table.try_emplace(key).first;
+                added.push_back(key);
+                current = &it->first;
+                Record(it->second);
+                current = nullptr;
+            } else {
+                Problem("the record of \"" + key + "\" is not an object");
+                Value(1, nullptr);
+            }
+            if (Separator('}')) return;
         }
     }
-}
+    bool TooDeep() const { return tooDeep_; }
+    std::size_t Offset() const { return static_cast<std::size_t>(p_ - begin_); }
 
-// The longest usable part of a document cut short or damaged at byte `bad` (counted from 1):
-// the text up to the end of the last record of the root object that closed before it, with
-// the root closed after it. Nothing when no record closed.
-std::optional<std::string> WholeRecordsBefore(const std::string& text, std::size_t bad) {
-    std::size_t k = 0;
-    while (k < text.size() && IsBlank(text[k])) ++k;
-    if (k >= text.size() || text[k] != '{') return std::nullopt;
-    const std::size_t end = std::min(text.size(), bad > 0 ? bad - 1 : 0);
-    std::size_t lastRecordEnd = std::string::npos;
-    WalkBrackets(text, k, end, [&](std::size_t at, int depth) {
-        if (depth == 1 && text[at] != '{') lastRecordEnd = at;  // a record of the root closed
-        return depth > 0;
-    });
-    if (lastRecordEnd == std::string::npos) return std::nullopt;
-    return text.substr(0, lastRecordEnd + 1) + "}";
-}
+  private:
+    [[noreturn]] void Fail() { throw Damage{Offset()}; }
+    void Blank() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    void Expect(char c) {
+        if (Peek() != c) Fail();
+        ++p_;
+    }
+    // After a member or an element: true at the container's end, false at a comma.
+    bool Separator(char close) {
+        const char c = Peek();
+        if (c == ',') {
+            ++p_;
+            return false;
+        }
+        if (c != close) Fail();
+        ++p_;
+        return true;
+    }
+    void Problem(std::string what) { report_.problems.push_back(std::move(what)); }
+    void Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            Fail();
+        p_ += word.size();
+    }
 
-// Whether the text nests deeper than `limit` anywhere (strings skipped), in one pass.
-bool NestsDeeperThan(const std::string& text, int limit) {
-    bool deeper = false;
-    WalkBrackets(text, 0, text.size(), [&](std::size_t, int depth) {
-        deeper = depth > limit;
-        return !deeper;
-    });
-    return deeper;
-}
+    // A string, p at its opening quote: what stands between the quotes, checked (escapes,
+    // surrogate pairs, UTF-8, no control characters). `escaped` tells whether it needs Unescape.
+    std::string_view RawString(bool& escaped) {
+        ++p_;
+        const char* from = p_;
+        escaped = false;
+        for (;;) {
+            if (p_ >= end_) Fail();
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                const std::string_view raw(from, static_cast<std::size_t>(p_ - from));
+                ++p_;
+                return raw;
+            }
+            if (c == '\\') {
+                escaped = true;
+                Escape();
+            } else if (c < 0x20) {
+                Fail();
+            } else if (c < 0x80) {
+                ++p_;
+            } else {
+                MultiByte();
+            }
+        }
+    }
+    void Escape() {
+        ++p_;
+        if (p_ >= end_) Fail();
+        switch (*p_) {
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
+                ++p_;
+                return;
+            case 'u':
+                break;
+            default:
+                Fail();
+        }
+        ++p_;
+        const std::uint32_t u = Hex();
+        if (u >= 0xDC00 && u <= 0xDFFF) Fail();  // a low half without its high one
+        if (u < 0xD800 || u > 0xDBFF) return;
+        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') Fail();
+        p_ += 2;
+        const std::uint32_t low = Hex();
+        if (low < 0xDC00 || low > 0xDFFF) Fail();
+    }
+    std::uint32_t Hex() {
+        if (end_ - p_ < 4) Fail();
+        for (int k = 0; k < 4; ++k)
+            if (!std::isxdigit(static_cast<unsigned char>(p_[k]))) Fail();
+        const std::uint32_t v = HexDigits(p_);
+        p_ += 4;
+        return v;
+    }
+    // One UTF-8 sequence of two to four bytes, as the standard allows them (no overlong
+    // forms, no surrogates, nothing past U+10FFFF).
+    void MultiByte() {
+        const auto c = static_cast<unsigned char>(*p_);
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            Fail();
+        }
+        ++p_;
+        for (int k = 0; k < more; ++k) {
+            if (p_ >= end_) Fail();
+            const auto d = static_cast<unsigned char>(*p_);
+            if (d < low || d > high) Fail();
+            low = 0x80;
+            high = 0xBF;
+            ++p_;
+        }
+    }
+    // The text a checked raw string stands for.
+    static void Unescape(std::string_view raw, std::string& out) {
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            if (raw[k] != '\\') {
+                out += raw[k];
+                continue;
+            }
+            const char e = raw[++k];
+            switch (e) {
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u': {
+                    std::uint32_t code = HexDigits(raw.data() + k + 1);
+                    k += 4;
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        code = 0x10000 + ((code - 0xD800) << 10) + (HexDigits(raw.data() + k + 3) - 0xDC00);
+                        k += 6;
+                    }
+                    AppendUtf8(out, code);
+                    break;
+                }
+                default:  // " \ /
+                    out += e;
+            }
+        }
+    }
+    // A number, p at its first character. `plain`: an integer, with no fraction or exponent.
+    std::string_view Number(bool& plain) {
+        const char* from = p_;
+        if (*p_ == '-') ++p_;
+        if (p_ >= end_ || !IsDigit(*p_)) Fail();
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        }
+        plain = true;
+        if (p_ < end_ && *p_ == '.') {
+            plain = false;
+            ++p_;
+            if (p_ >= end_ || !IsDigit(*p_)) Fail();
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            plain = false;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ >= end_ || !IsDigit(*p_)) Fail();
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        }
+        const std::string_view token(from, static_cast<std::size_t>(p_ - from));
+        // A number beyond the range of a double is no number a JSON reader takes.
+        if ((!plain || token.size() > 300) &&
+            !std::isfinite(std::strtod(std::string(token).c_str(), nullptr)))
+            Fail();
+        return token;
+    }
 
+    // Any value, inside `depth` containers, read without recursion; its compact text (the
+    // tokens as they stand, nothing between them) goes to `out` when one is given. True when
+    // it nests deeper than a saved game may.
+    bool Value(int depth, std::string* out) {
+        std::string& open = open_;  // the closing brackets still due, innermost last
+        open.clear();
+        bool deep = false;
+        const auto emit = [out](std::string_view s) {
+            if (out) out->append(s);
+        };
+        for (;;) {
+            // A value starts here.
+            const char c = Peek();
+            if (c == '{' || c == '[') {
+                open += c == '{' ? '}' : ']';
+                if (depth + static_cast<int>(open.size()) > SaveProgressManager::kMaxDepth)
+                    deep = tooDeep_ = true;
+                emit(std::string_view(p_, 1));
+                ++p_;
+                const char d = Peek();
+                if (d == open.back()) {
+                    emit(std::string_view(p_, 1));
+                    ++p_;
+                    open.pop_back();
+                } else {
+                    if (open.back() == '}') Key(emit);
+                    continue;
+                }
+            } else if (c == '"') {
+                bool escaped = false;
+                const char* from = p_;
+                RawString(escaped);
+                emit(std::string_view(from, static_cast<std::size_t>(p_ - from)));
+            } else if (c == '-' || IsDigit(c)) {
+                bool plain = false;
+                emit(Number(plain));
+            } else if (c == 't') {
+                Literal("true");
+                emit("true");
+            } else if (c == 'f') {
+                Literal("false");
+                emit("false");
+            } else if (c == 'n') {
+                Literal("null");
+                emit("null");
+            } else {
+                Fail();
+            }
+            // The value ended: close what ends with it, up to the next element or member.
+            for (;;) {
+                if (open.empty()) return deep;
+                const char d = Peek();
+                if (d == ',') {
+                    emit(",");
+                    ++p_;
+                    if (open.back() == '}') Key(emit);
+                    break;
+                }
+                if (d != open.back()) Fail();
+                emit(std::string_view(p_, 1));
+                ++p_;
+                open.pop_back();
+            }
+        }
+    }
+    template <class Emit>
+    void Key(const Emit& emit) {
+        if (Peek() != '"') Fail();
+        bool escaped = false;
+        const char* from = p_;
+        RawString(escaped);
+        emit(std::string_view(from, static_cast<std::size_t>(p_ - from)));
+        Expect(':');
+        emit(":");
+    }
+
+    // A value the game reads an integer from: a number by its value, a string by its text;
+    // anything else is read past and gives none. A null is told apart.
+    std::optional<std::int32_t> Int(int depth, bool& null) {
+        null = false;
+        const char c = Peek();
+        if (c == '-' || IsDigit(c)) {
+            bool plain = false;
+            const std::string_view token = Number(plain);
+            return NumberValue(token, plain);
+        }
+        if (c == '"') {
+            bool escaped = false;
+            const std::string_view raw = RawString(escaped);
+            if (!escaped) return ParseIntText(raw);
+            text_.clear();
+            Unescape(raw, text_);
+            return ParseIntText(text_);
+        }
+        if (c == 'n') {
+            Literal("null");
+            null = true;
+            return std::nullopt;
+        }
+        Value(depth, nullptr);
+        return std::nullopt;
+    }
+    // A member's name, p at its quote: the text, in `buffer` when it had escapes.
+    std::string_view Name(std::string& buffer) {
+        if (Peek() != '"') Fail();
+        bool escaped = false;
+        const std::string_view raw = RawString(escaped);
+        Expect(':');
+        if (!escaped) return raw;
+        buffer.clear();
+        Unescape(raw, buffer);
+        return buffer;
+    }
+    bool Known(std::int32_t v) const {
+        return values_.empty() || std::find(values_.begin(), values_.end(), v) != values_.end();
+    }
+    // A count that must lie in [0, max]; a value outside is bounded and reported.
+    void Bounded(std::int32_t& target, std::int32_t max, const char* what) {
+        bool null = false;
+        const auto v = Int(2, null);
+        if (!v) return;
+        if (*v < 0 || *v > max) {
+            Problem(std::string(what) + " " + std::to_string(*v) + " is out of range");
+            target = *v < 0 ? 0 : max;
+            return;
+        }
+        target = *v;
+    }
+
+    // A mode record, p at its brace.
+    void Record(SaveProgress& r) {
+        ++p_;
+        if (Peek() == '}') {
+            ++p_;
+            return;
+        }
+        std::string buffer;
+        for (;;) {
+            Blank();
+            const char* nameFrom = p_;
+            const std::string_view name = Name(buffer);
+            const char* nameTo = p_;
+            const char c = Peek();
+            if (c == 'n') {
+                Literal("null");
+                Problem("\"" + std::string(name) + "\" is null");
+            } else if (name == "score") {
+                Bounded(r.score, SaveProgressManager::kMaxScore, "the score");
+            } else if (name == "topScore") {
+                Bounded(r.topScore, SaveProgressManager::kMaxScore, "the best score");
+            } else if (name == "undo") {
+                Bounded(r.undoLevel, SaveProgressManager::kMaxBonusLevel, "the undo level");
+            } else if (name == "hummer") {
+                Bounded(r.hummerLevel, SaveProgressManager::kMaxBonusLevel, "the hammer level");
+            } else if (name == "cells" || name == "next") {
+                const bool cells = name == "cells";
+                if (c != '[') {
+                    Problem(cells ? "\"cells\" is not an array" : "\"next\" is not an array");
+                    Value(2, nullptr);
+                } else if (cells) {
+                    Cells(r.cells);
+                } else {
+                    Next(r.nextCells);
+                }
+            } else {
+                Unknown(nameFrom, nameTo, r);
+            }
+            if (Separator('}')) return;
+        }
+    }
+    // A member this build does not know, kept as its compact text: its name as it came, then
+    // the value. One that nests too deep is left out.
+    void Unknown(const char* nameFrom, const char* nameTo, SaveProgress& r) {
+        member_.clear();
+        // The name's quotes and text as they stand, and the colon (blanks before it dropped).
+        const char* quoteEnd = nameTo - 1;
+        while (*quoteEnd != '"') --quoteEnd;
+        member_.append(nameFrom, static_cast<std::size_t>(quoteEnd + 1 - nameFrom));
+        member_ += ':';
+        if (Value(2, &member_)) return;
+        if (!r.unknownMembers.empty()) r.unknownMembers += ',';
+        r.unknownMembers += member_;
+    }
+
+    // The places a record's cells took, for the largest board at once and any other in a list.
+    struct Places {
+        std::array<bool, SaveProgressManager::kMaxPlaces> onBoard{};
+        std::vector<std::uint64_t> elsewhere;
+        bool Take(std::int32_t i, std::int32_t j) {
+            if (i >= 0 && i < GameConfig::maxWidth && j >= 0 && j < GameConfig::maxHeight) {
+                bool& taken = onBoard[static_cast<std::size_t>(i * GameConfig::maxHeight + j)];
+                if (taken) return false;
+                taken = true;
+                return true;
+            }
+            const std::uint64_t place = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32) |
+                                        static_cast<std::uint32_t>(j);
+            if (std::find(elsewhere.begin(), elsewhere.end(), place) != elsewhere.end()) return false;
+            elsewhere.push_back(place);
+            return true;
+        }
+    };
+
+    void Cells(std::vector<CellProperties>& out) {
+        out.clear();
+        ++p_;
+        if (Peek() == ']') {
+            ++p_;
+            return;
+        }
+        // A record never holds more cells than the largest board has places, nor two on one
+        // place: neither came from a save of ours, and each extra one cost the start a warning.
+        Places places;
+        std::size_t dropped = 0;
+        std::string buffer;
+        for (;;) {
+            if (Peek() != '{') {
+                Problem("a cell is not an object");
+                Value(3, nullptr);
+            } else {
+                CellProperties cell;
+                if (Cell(cell, buffer)) {
+                    if (out.size() >= SaveProgressManager::kMaxPlaces || !places.Take(cell.i, cell.j))
+                        ++dropped;
+                    else
+                        out.push_back(cell);
+                }
+            }
+            if (Separator(']')) break;
+        }
+        if (dropped > 0)
+            Problem(std::to_string(dropped) + " cells repeat a place or are more than " +
+                    std::to_string(SaveProgressManager::kMaxPlaces) +
+                    " (the largest board); they are left out");
+    }
+    // One cell object, p at its brace; false when it cannot be used.
+    bool Cell(CellProperties& cell, std::string& buffer) {
+        ++p_;
+        bool usable = true;
+        if (Peek() == '}') {
+            ++p_;
+        } else {
+            for (;;) {
+                const std::string_view name = Name(buffer);
+                std::int32_t* target = nullptr;
+                if (name.size() == 1) {
+                    if (name[0] == 'i') target = &cell.i;
+                    if (name[0] == 'j') target = &cell.j;
+                    if (name[0] == 'v') target = &cell.value;
+                }
+                if (!usable || !target) {
+                    if (usable && Peek() == 'n') {
+                        Problem("a cell's \"" + std::string(name) + "\" is null");
+                        usable = false;
+                    }
+                    Value(4, nullptr);
+                } else {
+                    bool null = false;
+                    if (const auto v = Int(4, null)) *target = *v;
+                    if (null) {
+                        Problem("a cell's \"" + std::string(name) + "\" is null");
+                        usable = false;
+                    }
+                }
+                if (Separator('}')) break;
+            }
+        }
+        if (usable && !Known(cell.value)) {
+            Problem("a cell's value " + std::to_string(cell.value) + " is not a cell value");
+            usable = false;
+        }
+        return usable;
+    }
+    void Next(std::vector<std::int32_t>& out) {
+        out.clear();
+        ++p_;
+        if (Peek() == ']') {
+            ++p_;
+            return;
+        }
+        for (;;) {
+            bool null = false;
+            const auto v = Int(3, null);
+            if (null) {
+                Problem("a next cell is null");
+            } else if (v) {
+                if (Known(*v))
+                    out.push_back(*v);
+                else
+                    Problem("a next cell's value " + std::to_string(*v) + " is not a cell value");
+            }
+            if (Separator(']')) break;
+        }
+    }
+
+    const char* const begin_;
+    const char* p_;
+    const char* const end_;
+    const std::vector<std::int32_t>& values_;
+    DecodeReport& report_;
+    bool tooDeep_ = false;
+    std::string open_, text_, member_;
+};
 }  // namespace
 
 std::string SaveProgressManager::SavePath() {
@@ -153,17 +676,56 @@ bool SaveProgressManager::Save(bool last) {
     // first. The saved games are read as the preferences say (a tutorial progress of 0 reads
     // the tutorial instead, and the next save writes it over them all), so the file of
     // saved games must never be newer than the preferences, whenever a kill lands.
-    if (IPreferences* prefs = Platform::Get().prefs) prefs->Flush();
-    // The flush waited for the background writer too: nothing older lands after this.
-    if (BackgroundWriter* writer = Platform::Get().writer) writer->WaitIdle();
+    IPreferences* prefs = Platform::Get().prefs;
+    BackgroundWriter* writer = Platform::Get().writer;
+    if (!writer || !Platform::Data().Owned()) {
+        // Written here and now: a folder without a writer (in memory, the browser's storage)
+        // takes it at once; so does one that is no longer this game's, which takes itself
+        // again or refuses. The flush waits for the writer too: nothing older lands after this.
+        if (prefs) prefs->Flush();
+        if (writer) writer->WaitIdle();
+        CollectBackground();
+        const std::string text = EncodeText();
+        // The same text as the last write, in a file still of its size: nothing to write.
+        if (!keepFile_ && lastWritten_ == text && Platform::Data().Size(kSaveFile) == text.size()) {
+            changed_ = false;
+            return true;
+        }
+        const bool ok = Write(text, last);
+        if (ok) lastWritten_ = text;
+        // A failed write stays pending: Tick tries it again.
+        changed_ = !ok;
+        return ok;
+    }
+    if (keepFile_) return Write({}, last);
+    // No frame waits for the disk: the bytes go to the writer, behind the preferences, with a
+    // folder sync after both, so that the save point survives a machine stop too once they
+    // are written. A file already holding them is left alone. Whoever may be stopped next
+    // (the platform's suspend, the game's end) waits for the writer.
+    if (prefs) prefs->HandOver();
     CollectBackground();
-    const bool ok = Write(EncodeText(), last);
-    // A failed write stays pending: Tick tries it again.
-    changed_ = !ok;
-    return ok;
+    inFlight_ = ++ticket_;
+    lastWritten_.reset();  // the writer knows what the file holds now
+    writer->Hand(SavePath(), EncodeText(), inFlight_);
+    writer->HandSync();
+    changed_ = false;
+    // It counts as a hand-over of the save window: a failure is tried again a window later.
+    lastHanded_ = lastTick_;
+    if (!last) return true;
+    // The game ends after this save: what is said of it is what happened.
+    writer->WaitIdle();
+    const auto outcome = writer->Take(SavePath());
+    inFlight_ = 0;
+    CollectBackground();
+    if (!outcome || outcome->ok) return true;
+    Log::Warning(
+        "could not write the saved game to " + SavePath() + " (" + outcome->error +
+        "); the game ends without it, so the play since the last save that reached the disk is lost");
+    return false;
 }
 
 void SaveProgressManager::Tick(double now) {
+    lastTick_ = now;
     CollectBackground();
     if (!changed_ || keepFile_ || now - lastHanded_ < kSaveEverySeconds) return;
     changed_ = false;
@@ -175,10 +737,15 @@ void SaveProgressManager::Tick(double now) {
     if (!writer || !Platform::Data().Owned()) {
         // A folder without a writer (in memory, the browser's storage) takes it at once; so
         // does one that is no longer this game's, which takes itself again or refuses.
-        if (!Platform::Data().WriteText(kSaveFile, EncodeText())) changed_ = true;
+        std::string text = EncodeText();
+        if (Platform::Data().WriteText(kSaveFile, text))
+            lastWritten_ = std::move(text);
+        else
+            changed_ = true;
         return;
     }
     inFlight_ = ++ticket_;
+    lastWritten_.reset();
     writer->Hand(SavePath(), EncodeText(), inFlight_);
 }
 
@@ -189,7 +756,15 @@ double SaveProgressManager::NextSaveTime() const {
 
 void SaveProgressManager::CollectBackground() {
     BackgroundWriter* writer = Platform::Get().writer;
-    if (!writer || inFlight_ == 0) return;
+    if (!writer) return;
+    // A save point's folder sync that failed: the files are written, but not yet for good.
+    if (const auto folder = writer->Take(Platform::Data().Path()); folder && !folder->ok) {
+        if (!folderFailureReported_)
+            Log::Warning("saved the games, but " + folder->error +
+                         ": should the machine stop now, the previous saved games may come back");
+        folderFailureReported_ = true;
+    }
+    if (inFlight_ == 0) return;
     const auto outcome = writer->Take(SavePath());
     if (!outcome) return;
     if (outcome->ok) {
@@ -269,7 +844,7 @@ std::string SaveProgressManager::EncodeText() const {
     // Modes this build does not know (a newer build's, or made by hand) go back too, after ours.
     for (const auto& [key, p] : table_) {
         if (IsModeKey(key)) continue;
-        record(Json(key).dump(-1, ' ', false, Json::error_handler_t::replace), p);
+        record(nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), p);
     }
     out += '}';
     return out;
@@ -354,7 +929,12 @@ DecodeReport SaveProgressManager::Decode(const std::string& name) {
     if (!aside) keepFile_ = true;
     // What could be read goes back at once: a kill before the next save must not leave the
     // next start with no saved games at all (it does not read the file kept aside).
-    const bool writtenBack = aside && !table_.empty() && folder.WriteText(kSaveFile, EncodeText());
+    bool writtenBack = false;
+    if (aside && !table_.empty()) {
+        std::string text = EncodeText();
+        writtenBack = folder.WriteText(kSaveFile, text);
+        if (writtenBack) lastWritten_ = std::move(text);
+    }
     Log::Warning("the saved games in " + folder.PathOf(name) + " are damaged (" + what + "); " +
                  (aside ? "the file is kept as " + folder.PathOf(*aside)
                         : std::string("the file cannot be moved aside, so it is not written over this run")) +
@@ -404,168 +984,33 @@ SaveProgressManager::Holding SaveProgressManager::Inspect(const std::string& nam
 
 DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
     DecodeReport report;
-    // Values nested deeper than a saved game ever is are left out while parsing: copying a
-    // deep tree (as a growing record table does) would recurse once per level.
-    bool tooDeep = false;
-    const Json::parser_callback_t shallow = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth <= kMaxDepth) return true;
-        tooDeep = true;
-        return false;
-    };
-    // The callback parse that leaves deep values out rescans an array after each object in
-    // it (quadratic in the cells of a record), so only a text that needs it gets it.
-    const bool deep = NestsDeeperThan(text, kMaxDepth);
-    Json root;
+    // A byte-order mark before the document is no part of it.
+    const std::string_view body =
+        text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? std::string_view(text).substr(3) : std::string_view(text);
+    SaveReader reader(body, cellValues_, report);
+    // The records this text added; the one being read when the text breaks off is taken out
+    // again, so that only whole records are kept of a document cut short or damaged part way.
+    std::vector<std::string> added;
+    const std::string* current = nullptr;
     try {
-        root = deep ? Json::parse(text, shallow) : Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        if (reader.Peek() != '{') {
+            reader.WholeValue();
+            report.problems.push_back("its root is not an object");
+        } else {
+            reader.Root(table_, added, current);
+            reader.End();
+        }
+    } catch (const Damage& damage) {
+        if (current) table_.erase(*current);
+        report.wellFormed = false;
         report.problems.push_back(text.empty()
                                       ? std::string("it is empty")
-                                      : "it is cut short or damaged at byte " + std::to_string(e.byte));
-        if (auto whole = WholeRecordsBefore(text, e.byte))
-            root = deep ? Json::parse(*whole, shallow, false) : Json::parse(*whole, nullptr, false);
-        if (tooDeep)
-            report.problems.push_back("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
-        if (root.is_discarded() || !root.is_object()) return report;
-    } catch (const Json::exception& e) {
-        report.problems.push_back(std::string("it is not a readable document: ") + e.what());
-        return report;
+                                      : "it is cut short or damaged at byte " +
+                                            std::to_string(damage.at + 1 + (text.size() - body.size())));
     }
-    if (tooDeep && report.Whole())
+    if (reader.TooDeep())
         report.problems.push_back("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
-    if (!root.is_object()) {
-        report.problems.push_back("its root is not an object");
-        return report;
-    }
-    for (const auto& [key, value] : root.items()) {
-        if (table_.count(key) > 0)
-            throw DuplicateModeKeyError("saved game: the mode \"" + key + "\" is loaded twice");
-        if (!value.is_object()) {
-            report.problems.push_back("the record of \"" + key + "\" is not an object");
-            continue;
-        }
-        ParseField(value, table_[key], report);
-    }
     return report;
-}
-
-bool SaveProgressManager::KnownValue(std::int32_t v) const {
-    if (cellValues_.empty()) return true;
-    return std::find(cellValues_.begin(), cellValues_.end(), v) != cellValues_.end();
-}
-
-void SaveProgressManager::ParseField(const Json& field, SaveProgress& thisGame, DecodeReport& report) {
-    for (const auto& [name, value] : field.items()) {
-        if (value.is_null()) {
-            report.problems.push_back("\"" + name + "\" is null");
-            continue;
-        }
-        if (name == "score") {
-            SetBounded(value, thisGame.score, kMaxScore, "the score", report);
-        } else if (name == "topScore") {
-            SetBounded(value, thisGame.topScore, kMaxScore, "the best score", report);
-        } else if (name == "undo") {
-            SetBounded(value, thisGame.undoLevel, kMaxBonusLevel, "the undo level", report);
-        } else if (name == "hummer") {
-            SetBounded(value, thisGame.hummerLevel, kMaxBonusLevel, "the hammer level", report);
-        } else if (name == "cells") {
-            if (!value.is_array()) {
-                report.problems.push_back("\"cells\" is not an array");
-                continue;
-            }
-            thisGame.cells = ParseCell(value, report);
-        } else if (name == "next") {
-            if (!value.is_array()) {
-                report.problems.push_back("\"next\" is not an array");
-                continue;
-            }
-            thisGame.nextCells = ParseNextCells(value, report);
-        } else {
-            KeepUnknown(name, value, thisGame, report);
-        }
-    }
-}
-
-void SaveProgressManager::KeepUnknown(const std::string& name, const Json& value, SaveProgress& thisGame,
-                                      DecodeReport& report) {
-    // Kept as the text it came in, as long as that text reads back to the same value (a
-    // number too large for a double would come back as null).
-    const auto text = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    std::string member = text(Json(name)) + ":" + text(value);
-    const Json back = Json::parse(member.substr(member.find(':') + 1), nullptr, false);
-    if (back.is_discarded() || back != value) {
-        report.problems.push_back("the member \"" + name.substr(0, 40) + "\" cannot be kept as it is");
-        return;
-    }
-    if (!thisGame.unknownMembers.empty()) thisGame.unknownMembers += ',';
-    thisGame.unknownMembers += member;
-}
-
-std::vector<CellProperties> SaveProgressManager::ParseCell(const Json& cells, DecodeReport& report) {
-    std::vector<CellProperties> out;
-    out.reserve(std::min<std::size_t>(cells.size(), kMaxPlaces));
-    // A record never holds more cells than the largest board has places, nor two on one
-    // place: neither came from a save of ours, and each extra one cost the start a warning.
-    std::unordered_set<std::uint64_t> taken;
-    std::size_t dropped = 0;
-    for (const Json& element : cells) {
-        if (!element.is_object()) {
-            report.problems.push_back("a cell is not an object");
-            continue;
-        }
-        CellProperties cell;
-        bool usable = true;
-        for (const auto& [name, value] : element.items()) {
-            if (value.is_null()) {
-                report.problems.push_back("a cell's \"" + name + "\" is null");
-                usable = false;
-                break;
-            }
-            if (name == "i") {
-                SetIfInt(value, cell.i);
-            } else if (name == "j") {
-                SetIfInt(value, cell.j);
-            } else if (name == "v") {
-                SetIfInt(value, cell.value);
-            }
-        }
-        if (usable && !KnownValue(cell.value)) {
-            report.problems.push_back("a cell's value " + std::to_string(cell.value) +
-                                      " is not a cell value");
-            usable = false;
-        }
-        if (!usable) continue;
-        const std::uint64_t place = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.i)) << 32) |
-                                    static_cast<std::uint32_t>(cell.j);
-        if (out.size() >= kMaxPlaces || !taken.insert(place).second) {
-            ++dropped;
-            continue;
-        }
-        out.push_back(cell);
-    }
-    if (dropped > 0)
-        report.problems.push_back(std::to_string(dropped) + " cells repeat a place or are more than " +
-                                  std::to_string(kMaxPlaces) + " (the largest board); they are left out");
-    return out;
-}
-
-std::vector<std::int32_t> SaveProgressManager::ParseNextCells(const Json& next, DecodeReport& report) {
-    std::vector<std::int32_t> out;
-    out.reserve(std::min<std::size_t>(next.size(), 1024));
-    for (const Json& element : next) {
-        if (element.is_null()) {
-            report.problems.push_back("a next cell is null");
-            continue;
-        }
-        auto v = ParseInt(element);
-        if (!v) continue;
-        if (!KnownValue(*v)) {
-            report.problems.push_back("a next cell's value " + std::to_string(*v) + " is not a cell value");
-            continue;
-        }
-        out.push_back(*v);
-    }
-    return out;
 }
 
 }  // namespace hexmire

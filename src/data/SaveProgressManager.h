@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +21,8 @@ class DuplicateModeKeyError : public std::runtime_error {
 // What decoding a file met that it could not use. Empty when the file was read whole.
 struct DecodeReport {
     std::vector<std::string> problems;
+    // False when the text is no JSON document (cut short, damaged, empty).
+    bool wellFormed = true;
     bool Whole() const { return problems.empty(); }
 };
 
@@ -48,12 +49,15 @@ class SaveProgressManager {
 
     explicit SaveProgressManager(GameProperties& table) : table_(table) {}
 
-    // Writes every record whose key is a mode key to the saved-game file. The old file is
-    // replaced only once the new one is complete. Returns false (after a warning line) when
-    // the file could not be written, or when a damaged saved game could not be moved aside
-    // (writing would destroy it); the records stay in memory either way.
-    // `last`: the game ends after it (a failure is then said to lose the play since the last
-    // save that reached the disk).
+    // Writes every record to the saved-game file, the mode keys' first. The old file is
+    // replaced only once the new one is complete, and not at all when it holds the same text.
+    // Where the platform has a background writer, the text is handed to it and Save returns
+    // at once (a failure is told when it is taken in, and tried again); the caller that may be
+    // stopped next waits for the writer. Returns false (after a warning line) when the file
+    // could not be written, or when a damaged saved game could not be moved aside (writing
+    // would destroy it); the records stay in memory either way.
+    // `last`: the game ends after it. Save then waits for the write, and a failure is said to
+    // lose the play since the last save that reached the disk.
     bool Save(bool last = false);
     // The running game changed: its records are written in the background (through the
     // platform's writer, after the preferences), at most once every kSaveEverySeconds of real
@@ -94,14 +98,6 @@ class SaveProgressManager {
     static std::string SavePath();
 
   private:
-    using Json = nlohmann::ordered_json;
-
-    void ParseField(const Json& field, SaveProgress& thisGame, DecodeReport& report);
-    std::vector<CellProperties> ParseCell(const Json& cells, DecodeReport& report);
-    void KeepUnknown(const std::string& name, const Json& value, SaveProgress& thisGame,
-                     DecodeReport& report);
-    std::vector<std::int32_t> ParseNextCells(const Json& next, DecodeReport& report);
-    bool KnownValue(std::int32_t v) const;
     bool Write(const std::string& text, bool last = false);
     std::optional<std::string> Read(const std::string& pathToRead);
 
@@ -113,10 +109,14 @@ class SaveProgressManager {
     // The background save: the table changed since it was last handed over, when that was,
     // and the ticket of the write in flight.
     bool changed_ = false;
-    double lastHanded_ = -1e9;
+    double lastHanded_ = -1e9, lastTick_ = -1e9;
     std::uint64_t ticket_ = 0, inFlight_ = 0;
     bool backgroundFailureReported_ = false;
     bool writeFailureReported_ = false;
+    bool folderFailureReported_ = false;
+    // What the last write made here (not through the writer) put in the file: a save of the
+    // same text writes nothing.
+    std::optional<std::string> lastWritten_;
     void CollectBackground();
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -39,7 +40,9 @@
 #include "headless/ScriptRunner.h"
 #include "platform/AtomicFile.h"
 #include "render/DrawList.h"
+#include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "screens/UIController.h"
 
 namespace hexmire {
 
@@ -206,6 +209,10 @@ class Window {
 
     void ToggleFullscreen() {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full && !FullScreenPossible(window_)) {
+            Log::Info("full screen needs a window manager; the window stays as it is");
+            return;
+        }
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
@@ -222,7 +229,6 @@ class Window {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        SetWindowIcon(window_);
         renderer_ = SDL_CreateRenderer(
             window_, -1,
             accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
@@ -360,6 +366,25 @@ class Loop {
                     return true;
                 }
                 return false;
+            case SDL_MOUSEWHEEL: {
+                // Three lines a notch, in the window that scrolls (the privacy policy).
+                if (scripted) return false;
+                UIController* ui = game_.Scene() ? game_.Scene()->ui : nullptr;
+                const int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                return ui && notches != 0 && ui->Scroll(-3.f * static_cast<float>(notches));
+            }
+            case SDL_MOUSEMOTION: {
+                // A finger or the held button moves the text that scrolls; a drag is no tap.
+                if (scripted || (ev.motion.state & SDL_BUTTON_LMASK) == 0 || ev.motion.yrel == 0)
+                    return false;
+                UIController* ui = game_.Scene() ? game_.Scene()->ui : nullptr;
+                const Vec2 canvas = CanvasSizeOf(*engine_.Root());
+                const float dy = window_.PointerToWorld(ev.motion.x, ev.motion.y, canvas).y -
+                                 window_.PointerToWorld(ev.motion.x, ev.motion.y - ev.motion.yrel, canvas).y;
+                if (!ui || !ui->Drag(dy)) return false;
+                pressed_ = nullptr;
+                return true;
+            }
             case SDL_MOUSEBUTTONUP: {
                 if (scripted || ev.button.button != SDL_BUTTON_LEFT) return false;
                 // A click counts where it was pressed and released on the same button.
@@ -399,7 +424,6 @@ class Loop {
         heldBack_ = false;
         game_.Frame(dt);
         if (keys_) keys_->BeforeDraw();
-        if (audio_) audio_->Update();
         SceneRenderer& scene = window_.Scene();
         scene.Prepare(*engine_.Root(), engine_.GetClock().time);
         const std::uint64_t sig = DrawSignature(scene.Items());
@@ -413,6 +437,8 @@ class Loop {
         }
         signature_ = sig;
         settle_ = changed ? 2 : std::max(0, settle_ - 1);
+        // After the picture: the sound's start (its library, device and clips) never holds one up.
+        if (audio_) audio_->Update();
     }
 
     // The scene lays its screens out for the window's aspect (portrait or landscape); taps held
@@ -615,11 +641,26 @@ void ShowStartError(const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), nullptr);
 }
 
-int RunDesktop(const GameOptions& options, const std::string& script,
-               const std::function<void(Game&)>& started) {
-    // The game takes no typed text, so the X input method's table of compose sequences (a good
-    // part of the start-up time) is not read. Only for this call: programs we start later (the
-    // address opener) inherit the environment as it was.
+namespace {
+
+void PushQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// A session bus named in the environment, or at its usual place in the runtime folder.
+bool SessionBusFindable() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat st {};
+    return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// The window system and the font library; false, having said why, when either cannot start.
+bool StartLibraries() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // With no display server named, the window system library falls back to a driver that
     // shows nothing, and the game would run unseen holding the data folder's lock.
@@ -631,179 +672,215 @@ int RunDesktop(const GameOptions& options, const std::string& script,
         std::cerr
             << "error: cannot start the window system: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
                "set); run it on a desktop, or use --headless\n";
-        return 1;
+        return false;
     }
 #endif
+    // The game takes no typed text, so the X input method's table of compose sequences (a good
+    // part of the start-up time) is not read. Only for this call: programs we start later (the
+    // address opener) inherit the environment as it was.
     const bool composeGiven = std::getenv("XCOMPOSEFILE") != nullptr;
     if (!composeGiven) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // With no session bus to be found, the bus library would fork a helper to start one for the
+    // display (the input method's look-up asks for it): a process and a bus for nothing the game
+    // uses, and the larger part of the window system's start.
+    const bool busGiven = SessionBusFindable();
+    if (!busGiven) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const int initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!busGiven) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!composeGiven) unsetenv("XCOMPOSEFILE");
     if (initialised != 0) {
         std::cerr << "error: cannot start the window system: " << SDL_GetError() << "\n";
-        return 1;
+        return false;
     }
     if (TTF_Init() != 0) {
         std::cerr << "error: cannot start the font library: " << TTF_GetError() << "\n";
         SDL_Quit();
-        return 1;
+        return false;
     }
-    int code = 0;
-    {
-        // Held on the heap: in the browser the frames go on after this function has returned, so
-        // everything the loop uses is kept there (and let go of below, before the page's loop).
-        auto windowHeld = std::make_unique<Window>();
-        Window& window = *windowHeld;
-        auto renderer =
-            std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
-        if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
-            std::cerr << "error: cannot open the game window\n";
-            TTF_Quit();
-            SDL_Quit();
-            return 1;
-        }
-        GameOptions opt = options;
-        if (!opt.makeShare) opt.makeShare = [] { return std::make_unique<DesktopShare>(); };
-        opt.headless = false;
-        auto system = std::make_unique<DesktopSystem>([] {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        });
-        const std::string assets = opt.assetDir.empty() ? FindAssetDir() : opt.assetDir;
-        auto audio = std::make_unique<DesktopAudio>(assets.empty() ? std::string() : assets + "/sounds");
-        DesktopAudio* sound = audio.get();
-        std::unique_ptr<Game> made;
-        try {
-            made = std::make_unique<Game>(opt, std::move(system), std::move(renderer), std::move(audio));
-        } catch (const std::exception& e) {
-            // Scene data that cannot be used: the game does not start, and says why.
-            const std::string why = PrintableBytes(e.what());  // it names the scene data's folder
-            std::cerr << "error: " << why << "\n";
-            const std::string text = "Hexmire cannot start:\n" + why;
-            if (script.empty())
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
-            window.Close();
-            TTF_Quit();
-            SDL_Quit();
-            return 1;
-        }
-        Game& game = *made;
-        if (started) started(game);
-        auto loopHeld = std::make_unique<Loop>(game, window, sound);
-        Loop& loop = *loopHeld;
-        auto placeHeld = std::make_unique<WindowPlaceKeeper>(window.Handle(), game.Prefs());
-        WindowPlaceKeeper& place = *placeHeld;
-        if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
-        loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
-        auto keysHeld = std::make_unique<KeyboardControl>(game.GetEngine(), game.Scene(), [] {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        });
-        loop.SetKeyboard(keysHeld.get());
-        window.Show();
-        loop.Step(0);  // start-up: pending starts run before the first picture
-        // Controllers after the first picture, so looking for them costs no start-up time; those
-        // present are announced as added, as a controller plugged in later is.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            Log::Info(std::string("no game controllers: ") + SDL_GetError());
-            // After the first picture, so the check costs no start-up time.
-#ifdef __EMSCRIPTEN__
-        ProbeDataFolder(game.Data());  // the page's storage reports itself, once, under the title
-#else
-        if (!ProbeDataFolder(game.Data()) && script.empty()) {
-            const std::string text =
-                "Your progress cannot be saved: the folder " + PrintableBytes(game.Data().Path()) +
-                " cannot be written.\nThe game runs, but nothing is kept when you close it.";
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
-        }
-#endif
+    return true;
+}
 
-        if (!script.empty()) {
-            ScriptRunner runner(
-                game, [&loop] { loop.ScriptFrame(); }, std::cout);
-            RegisterCommands(runner);
-            // Clicks and keys of the window reach the game between script lines (a test that
-            // clicks real pixels).
-            // A controller's button, down the same path as a real one's.
-            runner.AddCommand("pad", [&loop](const ScriptRunner::Args& a) {
-                ScriptRunner::ExpectArgs(a, 1, 1, "pad up|down|left|right|a|b|start|lb|rb");
-                const auto button = PadButtonNamed(a[0]);
-                if (!button) throw ScriptError("pad: expected up, down, left, right, a, b, start, lb or rb");
-                loop.Pad(*button);
-                loop.ScriptFrame();
-            });
-            // Where the focus ring is, for the tests that play with it.
-            runner.AddStateField([keys = keysHeld.get()](nlohmann::json& out) {
-                const KeyboardControl::Focus f = keys->Where();
-                if (!f.shown)
-                    out["focus"] = nullptr;
-                else if (f.onBoard)
-                    out["focus"] = {{"place", {f.i, f.j}}};
-                else
-                    out["focus"] = {{"button", f.button}};
-            });
-            runner.AddCommand("window-input", [&loop](const ScriptRunner::Args& a) {
-                ScriptRunner::ExpectArgs(a, 1, 1, "window-input on|off");
-                if (a[0] != "on" && a[0] != "off") throw ScriptError("window-input: expected on or off");
-                loop.scriptInput = a[0] == "on";
-            });
-            AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
-                return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
-            });
-            AddLocateCommand(runner, [&window, &game] {
-                int w = 0, h = 0;
-                window.OutputSize(w, h);
-                return Viewport::Fit(w, h, CanvasSizeOf(*game.GetEngine().Root()));
-            });
-            // The window itself takes the size; the layout follows at the next frame, as it does
-            // when the player drags the window's edge.
-            runner.AddCommand("window-size", [&window, &loop](const ScriptRunner::Args& a) {
-                ScriptRunner::ExpectArgs(a, 2, 2, "window-size W H");
-                const int w = ScriptRunner::ParseInt(a[0], "W"), h = ScriptRunner::ParseInt(a[1], "H");
-                if (w < 180 || h < 320 || w > 16384 || h > 16384)
-                    throw ScriptError("window-size: expected at least 180 x 320 and at most 16384 a side");
-                SDL_SetWindowFullscreen(window.Handle(), 0);
-                SDL_SetWindowSize(window.Handle(), w, h);
-                loop.ScriptFrame();
-            });
-            if (script == "-") {
-                code = runner.Run(std::cin);
-            } else {
-                std::ifstream in(script);
-                if (!in) {
-                    std::cerr << "error: cannot read script " << script << "\n";
-                    code = 2;
-                } else {
-                    code = runner.Run(in);
-                }
-            }
-        }
-#ifdef __EMSCRIPTEN__
-        if (code == 0 && !game.QuitRequested()) {
-            // The page keeps the window, the game and the loop for its whole life.
-            windowHeld.release();
-            made.release();
-            loopHeld.release();
-            placeHeld.release();
-            keysHeld.release();
-            browserQueries = new ScriptRunner(
-                game, [] {}, std::cout);
-            RegisterCommands(*browserQueries);
-            AddLocateCommand(*browserQueries, [&window, &game] {
-                int w = 0, h = 0;
-                window.OutputSize(w, h);
-                return Viewport::Fit(w, h, CanvasSizeOf(*game.GetEngine().Root()));
-            });
-            loop.RunInBrowser();
-        }
-#else
-        if (code == 0 && !game.QuitRequested()) loop.Run();
-#endif
-        game.Quit();  // closing the window: the game's quit handlers save
-    }
+void StopLibraries() {
     TTF_Quit();
     SDL_Quit();
+}
+
+// Everything a run in the window holds, on the heap: in the browser the frames go on after
+// RunDesktop has returned, so the page keeps it all for its whole life.
+struct DesktopRun {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Loop> loop;
+    std::unique_ptr<WindowPlaceKeeper> place;
+    std::unique_ptr<KeyboardControl> keys;
+};
+
+// Opens the window, builds the game in it, puts it where the player left it and draws the
+// first picture; null (having said why) when the game cannot start.
+std::unique_ptr<DesktopRun> SetUp(const GameOptions& options, const std::string& script,
+                                  const std::function<void(Game&)>& started) {
+    auto run = std::make_unique<DesktopRun>();
+    run->window = std::make_unique<Window>();
+    Window& window = *run->window;
+    auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
+    if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
+        std::cerr << "error: cannot open the game window\n";
+        return nullptr;
+    }
+    GameOptions opt = options;
+    if (!opt.makeShare) opt.makeShare = [] { return std::make_unique<DesktopShare>(); };
+    opt.headless = false;
+    auto system = std::make_unique<DesktopSystem>(PushQuit);
+    const std::string assets = opt.assetDir.empty() ? FindAssetDir() : opt.assetDir;
+    auto audio = std::make_unique<DesktopAudio>(assets.empty() ? std::string() : assets + "/sounds");
+    DesktopAudio* sound = audio.get();
+    try {
+        run->game = std::make_unique<Game>(opt, std::move(system), std::move(renderer), std::move(audio));
+    } catch (const std::exception& e) {
+        // Scene data that cannot be used: the game does not start, and says why.
+        const std::string why = PrintableBytes(e.what());  // it names the scene data's folder
+        std::cerr << "error: " << why << "\n";
+        const std::string text = "Hexmire cannot start:\n" + why;
+        if (script.empty())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
+        return nullptr;
+    }
+    Game& game = *run->game;
+    if (started) started(game);
+    run->loop = std::make_unique<Loop>(game, window, sound);
+    Loop& loop = *run->loop;
+    run->place = std::make_unique<WindowPlaceKeeper>(window.Handle(), game.Prefs());
+    WindowPlaceKeeper& place = *run->place;
+    if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
+    loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
+    run->keys = std::make_unique<KeyboardControl>(game.GetEngine(), game.Scene(), PushQuit);
+    loop.SetKeyboard(run->keys.get());
+    window.Show();
+    loop.Step(0);  // start-up: pending starts run before the first picture
+    // The icon is the window manager's, for the task bar: painted once the first picture is up.
+    SetWindowIcon(window.Handle());
+    // Controllers after the first picture, so looking for them costs no start-up time; those
+    // present are announced as added, as a controller plugged in later is.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("no game controllers: ") + SDL_GetError());
+        // After the first picture, so the check costs no start-up time.
+#ifdef __EMSCRIPTEN__
+    ProbeDataFolder(game.Data());  // the page's storage reports itself, once, under the title
+#else
+    if (!ProbeDataFolder(game.Data()) && script.empty()) {
+        const std::string text = "Your progress cannot be saved: the folder " +
+                                 PrintableBytes(game.Data().Path()) +
+                                 " cannot be written.\nThe game runs, but nothing is kept when you close it.";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
+    }
+#endif
+    return run;
+}
+
+// The script's commands of the window beside everything the headless runner knows.
+void AddWindowCommands(ScriptRunner& runner, DesktopRun& run) {
+    Window& window = *run.window;
+    Game& game = *run.game;
+    Loop& loop = *run.loop;
+    // Clicks and keys of the window reach the game between script lines (a test that
+    // clicks real pixels).
+    // A controller's button, down the same path as a real one's.
+    runner.AddCommand("pad", [&loop](const ScriptRunner::Args& a) {
+        ScriptRunner::ExpectArgs(a, 1, 1, "pad up|down|left|right|a|b|start|lb|rb");
+        const auto button = PadButtonNamed(a[0]);
+        if (!button) throw ScriptError("pad: expected up, down, left, right, a, b, start, lb or rb");
+        loop.Pad(*button);
+        loop.ScriptFrame();
+    });
+    // Where the focus ring is, for the tests that play with it.
+    runner.AddStateField([keys = run.keys.get()](nlohmann::json& out) {
+        const KeyboardControl::Focus f = keys->Where();
+        if (!f.shown)
+            out["focus"] = nullptr;
+        else if (f.onBoard)
+            out["focus"] = {{"place", {f.i, f.j}}};
+        else
+            out["focus"] = {{"button", f.button}};
+    });
+    runner.AddCommand("window-input", [&loop](const ScriptRunner::Args& a) {
+        ScriptRunner::ExpectArgs(a, 1, 1, "window-input on|off");
+        if (a[0] != "on" && a[0] != "off") throw ScriptError("window-input: expected on or off");
+        loop.scriptInput = a[0] == "on";
+    });
+    AddScreenshotCommand(runner, [&window, &game](const std::string& path) {
+        return window.Capture(*game.GetEngine().Root(), game.GetEngine().GetClock().time, path);
+    });
+    AddLocateCommand(runner, [&window, &game] {
+        int w = 0, h = 0;
+        window.OutputSize(w, h);
+        return Viewport::Fit(w, h, CanvasSizeOf(*game.GetEngine().Root()));
+    });
+    // The window itself takes the size; the layout follows at the next frame, as it does
+    // when the player drags the window's edge.
+    runner.AddCommand("window-size", [&window, &loop](const ScriptRunner::Args& a) {
+        ScriptRunner::ExpectArgs(a, 2, 2, "window-size W H");
+        const int w = ScriptRunner::ParseInt(a[0], "W"), h = ScriptRunner::ParseInt(a[1], "H");
+        if (w < 180 || h < 320 || w > 16384 || h > 16384)
+            throw ScriptError("window-size: expected at least 180 x 320 and at most 16384 a side");
+        SDL_SetWindowFullscreen(window.Handle(), 0);
+        SDL_SetWindowSize(window.Handle(), w, h);
+        loop.ScriptFrame();
+    });
+}
+
+// The script at the fixed step, each frame drawn; its exit code.
+int RunScript(DesktopRun& run, const std::string& script) {
+    Loop& loop = *run.loop;
+    ScriptRunner runner(
+        *run.game, [&loop] { loop.ScriptFrame(); }, std::cout);
+    RegisterCommands(runner);
+    AddWindowCommands(runner, run);
+    if (script == "-") return runner.Run(std::cin);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "error: cannot read script " << script << "\n";
+        return 2;
+    }
+    return runner.Run(in);
+}
+
+#ifdef __EMSCRIPTEN__
+// Hands the frames to the page, which keeps the run for its whole life.
+void RunInBrowser(std::unique_ptr<DesktopRun> held) {
+    DesktopRun& run = *held.release();
+    Window& window = *run.window;
+    Game& game = *run.game;
+    browserQueries = new ScriptRunner(
+        game, [] {}, std::cout);
+    RegisterCommands(*browserQueries);
+    AddLocateCommand(*browserQueries, [&window, &game] {
+        int w = 0, h = 0;
+        window.OutputSize(w, h);
+        return Viewport::Fit(w, h, CanvasSizeOf(*game.GetEngine().Root()));
+    });
+    run.loop->RunInBrowser();
+}
+#endif
+
+}  // namespace
+
+int RunDesktop(const GameOptions& options, const std::string& script,
+               const std::function<void(Game&)>& started) {
+    if (!StartLibraries()) return 1;
+    int code = 1;
+    if (auto run = SetUp(options, script, started)) {
+        code = script.empty() ? 0 : RunScript(*run, script);
+        if (code == 0 && !run->game->QuitRequested()) {
+#ifdef __EMSCRIPTEN__
+            RunInBrowser(std::move(run));
+            return 0;
+#else
+            run->loop->Run();
+#endif
+        }
+        run->game->Quit();  // closing the window: the game's quit handlers save
+    }
+    StopLibraries();
     return code;
 }
 

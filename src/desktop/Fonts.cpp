@@ -11,7 +11,7 @@ namespace hexmire {
 
 namespace {
 
-// Debian's fonts-dejavu-core puts them here; used when fontconfig finds nothing.
+// Debian's fonts-dejavu-core puts them here.
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFamily = "DejaVu Sans";
@@ -81,17 +81,19 @@ FontPaths FontPaths::FromEnvironment() {
     if (regular && *regular) {
         p.regular = regular;
     }
+    // The family's own files where Debian puts them are the faces asked for; fontconfig (whose
+    // configuration takes longer to read than the rest of the fonts' start) looks for them
+    // elsewhere.
     Fontconfig fc;
     if (p.regular.empty()) {
-        p.regular = fc.Find(kFamily, false);
+        p.regular = Exists(kDejaVu) ? kDejaVu : fc.Find(kFamily, false);
         if (p.regular.empty()) p.regular = kDejaVu;
     }
     if (bold && *bold) {
         p.bold = bold;
     } else if (!(regular && *regular)) {
         // With only HEXMIRE_FONT set, that font is emboldened rather than mixed with another.
-        p.bold = fc.Find(kFamily, true);
-        if (p.bold.empty() && Exists(kDejaVuBold)) p.bold = kDejaVuBold;
+        p.bold = Exists(kDejaVuBold) ? kDejaVuBold : fc.Find(kFamily, true);
     }
     return p;
 }

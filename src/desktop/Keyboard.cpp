@@ -73,6 +73,10 @@ KeyAction ActionForKey(std::int32_t key, std::uint16_t mod) {
             return KeyAction::Down;
         case SDLK_h:
             return shift ? KeyAction::Hammer : KeyAction::Left;
+        case SDLK_PAGEUP:
+            return KeyAction::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyAction::PageDown;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
@@ -81,6 +85,8 @@ KeyAction ActionForKey(std::int32_t key, std::uint16_t mod) {
             return shift ? KeyAction::PreviousButton : KeyAction::NextButton;
         case SDLK_u:
             return KeyAction::Undo;
+        case SDLK_b:
+            return KeyAction::Inner;
         case SDLK_p:
             return KeyAction::Pause;
         case SDLK_n:
@@ -98,6 +104,8 @@ bool KeyRepeats(const SDL_KeyboardEvent& key) {
         case KeyAction::Right:
         case KeyAction::Up:
         case KeyAction::Down:
+        case KeyAction::PageUp:
+        case KeyAction::PageDown:
         case KeyAction::NextButton:
         case KeyAction::PreviousButton:
             return true;
@@ -153,6 +161,14 @@ KeyboardControl::Focus KeyboardControl::Where() const {
     return f;
 }
 
+namespace {
+bool InsideButton(const ViewObject* o) {
+    for (const ViewObject* p = o->Parent(); p; p = p->Parent())
+        if (p->button) return true;
+    return false;
+}
+}  // namespace
+
 void KeyboardControl::Look() {
     items_.clear();
     places_.clear();
@@ -174,6 +190,9 @@ void KeyboardControl::Look() {
             continue;
         }
         if (o->IsDescendantOf(scene_->fieldHolders) || !o->button || !o->Tappable()) continue;
+        // A small button inside another (a mode card's best games) is the pointer's: the ring keeps
+        // to the card, and B presses the small one.
+        if (InsideButton(o)) continue;
         // A button the mouse could press at its centre.
         if (FindTapTarget(items_, it.center) != o) continue;
         const Vec2 size{std::abs(it.size.x), std::abs(it.size.y)};
@@ -316,6 +335,18 @@ bool KeyboardControl::Act(KeyAction action) {
         scene_->ui->ShowHelpAnywhere();
         return true;
     }
+    // A text that scrolls takes the up and down keys; the ring stays where it is.
+    if (scene_ && scene_->ui) {
+        UIController& ui = *scene_->ui;
+        constexpr float kPage = 20;
+        const float lines = action == KeyAction::Up         ? -1.f
+                            : action == KeyAction::Down     ? 1.f
+                            : action == KeyAction::PageUp   ? -kPage
+                            : action == KeyAction::PageDown ? kPage
+                                                            : 0.f;
+        if (lines != 0 && ui.Scroll(lines)) return true;
+    }
+    if (action == KeyAction::PageUp || action == KeyAction::PageDown) return false;
     Look();
     switch (action) {
         case KeyAction::Left:
@@ -367,6 +398,14 @@ bool KeyboardControl::Act(KeyAction action) {
                 return k >= 0 && Tap(places_[static_cast<std::size_t>(k)].center, nullptr);
             }
             return TapButton(button_);
+        }
+        case KeyAction::Inner: {
+            if (!RingShown() || mode_ != Mode::Buttons || !button_) return false;
+            for (const DrawItem& it : items_)
+                if (it.object && it.object != button_ && it.object->button && it.object->Tappable() &&
+                    it.object->IsDescendantOf(button_))
+                    return Tap(it.center, it.object);
+            return false;
         }
         case KeyAction::Undo:
             return scene_ && TapButton(scene_->undoButton);

@@ -22,7 +22,10 @@ enum class KeyAction {
     Right,
     Up,
     Down,
+    PageUp,
+    PageDown,
     Press,
+    Inner,
     NextButton,
     PreviousButton,
     Undo,
@@ -33,7 +36,9 @@ enum class KeyAction {
     Quit
 };
 
-// Arrows and h j k l move, Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
+// Arrows and h j k l move (in the privacy policy's text, the up and down ones scroll it, as Page Up
+// and Page Down do by a page), B presses the small button of the focused one (a mode card's best
+// games), Enter, keypad Enter and Space press, Tab and Shift+Tab walk the
 // buttons, U undo, Shift+H hammer (h alone moves left), P pause, N new game, F1 the rules,
 // Ctrl+Q quit.
 // `key` is an SDL_Keycode, `modifiers` SDL's KMOD_ bits.

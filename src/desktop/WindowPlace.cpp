@@ -1,6 +1,7 @@
 #include "desktop/WindowPlace.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,30 @@ std::vector<DesktopRect> Displays() {
 }
 
 }  // namespace
+
+bool FullScreenPossible(SDL_Window* window) {
+#if defined(HEXMIRE_HAS_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    // A window manager that can make windows full screen names its window on the root window.
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                      &type, &format, &count, &after, &data);
+    const bool found = rc == Success && data && count == 1;
+    if (data) XFree(data);
+    return found;
+#else
+    (void)window;
+    return true;
+#endif
+}
 
 std::optional<WindowPlace> LoadWindowPlace(const IPreferences& prefs) {
     using K = WindowPlaceKeys;
@@ -115,18 +140,31 @@ bool WindowPlaceKeeper::Restore() {
 
 void WindowPlaceKeeper::Shown() {
     // Full screen is asked of the window system once it shows the window (on the display it is on).
-    if (fullScreenPending_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullScreenPending_) {
+        if (FullScreenPossible(window_))
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            fullScreenRefused_ = true;  // still full screen for a later run that has a window manager
+    }
     fullScreenPending_ = false;
 }
 
 void WindowPlaceKeeper::Record() {
     const Uint32 flags = SDL_GetWindowFlags(window_);
     WindowPlace p = LoadWindowPlace(prefs_).value_or(WindowPlace{});
-    p.fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    p.fullScreen = fullScreenRefused_ || (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     // Full screen, minimised or maximised, the window keeps the place it goes back to.
     if (!p.fullScreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
         SDL_GetWindowPosition(window_, &p.rect.x, &p.rect.y);
         SDL_GetWindowSize(window_, &p.rect.w, &p.rect.h);
+        // The position is the inside's, but a window manager places a new window's frame at the
+        // position asked for: kept as the inside, the window would slide by its title bar and
+        // border on every start.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+            p.rect.x -= std::max(0, left);
+            p.rect.y -= std::max(0, top);
+        }
     }
     if (p.rect.w <= 0 || p.rect.h <= 0) return;
     SaveWindowPlace(prefs_, p);

@@ -16,6 +16,8 @@ struct DesktopRect {
 };
 
 // Where the window was: its place and size when not full screen, and whether it was full screen.
+// The place is the top left corner of the window's frame (where a window manager puts a new
+// window asked for there; the inside's corner without one), the size the inside's.
 struct WindowPlace {
     DesktopRect rect;
     bool fullScreen = false;
@@ -49,6 +51,11 @@ WindowPlace FitToDisplays(WindowPlace place, const std::vector<DesktopRect>& dis
 // covers. The size is in window units.
 DesktopRect FirstWindowSize(float dpi, float pixelsPerUnit, const DesktopRect& usable);
 
+// Whether asking for full screen can change the window: only a window manager makes a window
+// full screen, and without one SDL would draw for the whole display into a window that keeps its
+// size. True wherever it cannot be told (any window system but X).
+bool FullScreenPossible(SDL_Window* window);
+
 // Keeps the window's place in the preferences as the player moves, resizes and switches full
 // screen, and puts a new window back where the last one was.
 class WindowPlaceKeeper {
@@ -67,6 +74,7 @@ class WindowPlaceKeeper {
     IPreferences& prefs_;
     void Shown();
     bool fullScreenPending_ = false;
+    bool fullScreenRefused_ = false;  // kept full screen, on a display that cannot give it
 };
 
 }  // namespace hexmire

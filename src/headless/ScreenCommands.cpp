@@ -6,6 +6,7 @@
 
 #include "board/ButtonController.h"
 #include "board/HexagonController.h"
+#include "data/HighScores.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "headless/ScriptRunner.h"
@@ -81,9 +82,21 @@ std::string WhyNotReached(const ViewObject& button) {
     return "it is covered by " + path;
 }
 
+void CollectByPath(ViewObject* o, const std::string& first, const std::string& rest,
+                   std::vector<ViewObject*>& out) {
+    if (o->Destroyed()) return;
+    if (o->name == first)
+        if (ViewObject* b = o->Find(rest); b && b->button) out.push_back(b);
+    for (const auto& c : o->Children()) CollectByPath(c.get(), first, rest, out);
+}
+
+// A name, or a path of names (`Mode_Square/HighScores`) for a button whose name other screens use too.
 ViewObject* FindButton(const std::string& name) {
     std::vector<ViewObject*> found;
-    CollectByName(Engine::Get().Root(), name, found);
+    if (const auto slash = name.find('/'); slash != std::string::npos)
+        CollectByPath(Engine::Get().Root(), name.substr(0, slash), name.substr(slash + 1), found);
+    else
+        CollectByName(Engine::Get().Root(), name, found);
     for (ViewObject* o : found)
         if (o->ActiveInScene()) return o;
     return found.empty() ? nullptr : found.front();
@@ -175,6 +188,11 @@ void RegisterScreenCommands(ScriptRunner& runner) {
         nlohmann::json texts = nlohmann::json::object();
         for (const char* name : kTexts)
             if (ViewObject* t = FindShown(Engine::Get().Root(), name)) texts[name] = t->text->text;
+        // The rows of the best games' table, as many as it shows.
+        for (std::size_t k = 1; k <= HighScores::kKept; ++k) {
+            const std::string name = "HighScore_" + std::to_string(k);
+            if (ViewObject* t = FindShown(Engine::Get().Root(), name)) texts[name] = t->text->text;
+        }
         j["texts"] = texts;
     });
 }

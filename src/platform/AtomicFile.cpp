@@ -125,6 +125,20 @@ bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
     return WriteFileAtomic(path, bytes.data(), bytes.size(), error);
 }
 
+bool SyncFolder(const std::string& folder, std::string* error) {
+    const int dfd = IoFaults::Fails(WriteCall::OpenFolder)
+                        ? -1
+                        : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+        if (error) *error = "cannot open the folder " + folder + " to force it to the disk: " + Reason();
+        return false;
+    }
+    const bool synced = Sync(WriteCall::SyncFolder, dfd) == 0;
+    if (!synced && error) *error = "cannot force the folder " + folder + " to the disk: " + Reason();
+    (void)Close(WriteCall::CloseFolder, dfd);
+    return synced;
+}
+
 int RemoveStrayTemporaries(const std::string& folder) {
     int removed = 0;
     std::error_code ec;

@@ -41,6 +41,11 @@ bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes,
                      std::string* error = nullptr);
 
+// Forces a folder's entries to the disk (the renames made in it survive a machine stop after
+// it); false with `error` saying why. Its calls (OpenFolder, SyncFolder, CloseFolder) go
+// through IoFaults; a failing close after the sync loses nothing and is not told.
+bool SyncFolder(const std::string& folder, std::string* error = nullptr);
+
 // Whether `name` is one of the temporary names the writer makes.
 bool IsTemporaryName(const std::string& name);
 // Removes the temporary files that a writer killed part way left in `folder`; returns how

@@ -1,6 +1,9 @@
 #include "platform/BackgroundWriter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "platform/AtomicFile.h"
@@ -22,13 +25,24 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::Hand(const std::string& path, std::string text, std::uint64_t ticket) {
     {
         std::lock_guard lock(mutex_);
-        auto same = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == path; });
+        auto same =
+            std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return !j.sync && j.path == path; });
         if (same != jobs_.end()) {
             same->text = std::move(text);
             same->ticket = ticket;
         } else {
-            jobs_.push_back(Job{path, std::move(text), ticket});
+            jobs_.push_back(Job{path, std::move(text), ticket, false});
         }
+    }
+    wake_.notify_one();
+}
+
+void BackgroundWriter::HandSync() {
+    {
+        std::lock_guard lock(mutex_);
+        // One sync at the end of the queue covers every write before it.
+        if (!jobs_.empty() && jobs_.back().sync) return;
+        jobs_.push_back(Job{{}, {}, 0, true});
     }
     wake_.notify_one();
 }
@@ -52,6 +66,60 @@ void BackgroundWriter::WaitIdle() {
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
+std::optional<BackgroundWriter::Written> BackgroundWriter::Look(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    Written w;
+    w.device = static_cast<std::uint64_t>(st.st_dev);
+    w.inode = static_cast<std::uint64_t>(st.st_ino);
+    w.size = static_cast<std::uint64_t>(st.st_size);
+    w.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return w;
+}
+
+BackgroundWriter::Outcome BackgroundWriter::Write(const Job& job) {
+    Outcome outcome;
+    outcome.ticket = job.ticket;
+    // Nothing changed since this writer's last write of the file, there or here: no write.
+    if (const auto last = written_.find(job.path); last != written_.end() && last->second.text == job.text) {
+        const auto now = Look(job.path);
+        const Written& was = last->second;
+        if (now && now->device == was.device && now->inode == was.inode && now->size == was.size &&
+            now->modifiedNs == was.modifiedNs)
+            return outcome;
+    }
+    written_.erase(job.path);
+    // A folder that vanished is not made again here: the write fails and says so.
+    if (mayWrite_ && !mayWrite_()) {
+        outcome.ok = false;
+        outcome.error = "the data folder was removed or taken by another game";
+        return outcome;
+    }
+    outcome.ok = WriteFileAtomic(job.path, job.text.data(), job.text.size(), &outcome.error, false);
+    if (!outcome.ok) return outcome;
+    const std::filesystem::path target(job.path);
+    unsynced_.insert(target.has_parent_path() ? target.parent_path().string() : std::string("."));
+    if (auto now = Look(job.path)) {
+        now->text = job.text;
+        written_[job.path] = std::move(*now);
+    }
+    return outcome;
+}
+
+void BackgroundWriter::SyncFolders() {
+    std::set<std::string> failed;
+    for (const std::string& folder : unsynced_) {
+        Outcome outcome;
+        outcome.ok = SyncFolder(folder, &outcome.error);
+        if (outcome.ok) continue;
+        // Tried again at the next save point.
+        failed.insert(folder);
+        std::lock_guard lock(mutex_);
+        done_.emplace_back(folder, std::move(outcome));
+    }
+    unsynced_ = std::move(failed);
+}
+
 void BackgroundWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -61,18 +129,15 @@ void BackgroundWriter::Run() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        // A folder that vanished is not made again here: the write fails and says so.
-        Outcome outcome;
-        outcome.ticket = job.ticket;
-        if (mayWrite_ && !mayWrite_()) {
-            outcome.ok = false;
-            outcome.error = "the data folder was removed or taken by another game";
+        if (job.sync) {
+            SyncFolders();
+            lock.lock();
         } else {
-            outcome.ok = WriteFileAtomic(job.path, job.text.data(), job.text.size(), &outcome.error, false);
+            Outcome outcome = Write(job);
+            lock.lock();
+            done_.emplace_back(job.path, std::move(outcome));
         }
-        lock.lock();
         busy_ = false;
-        done_.emplace_back(job.path, std::move(outcome));
         idle_.notify_all();
     }
 }

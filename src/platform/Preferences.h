@@ -44,10 +44,11 @@ class IPreferences {
 };
 
 // Kept in "prefs.json" of the data folder: one JSON object, key to integer. Writes update
-// memory at once. Flush (on pause, focus loss and quit, and with every save of the game)
-// writes the file when something changed, before it returns. FlushSoon (at the end of every
-// frame) never touches the disk on the game's thread: in a folder on disk, the first change
-// after a write waits kCoalesceSeconds for others to join it, then a background writer
+// memory at once. Flush writes the file when something changed, before it returns (the end
+// of a game, and where there is no background writer). FlushSoon (at the end of every frame)
+// and HandOver (the save points: pause, focus loss, quit, every save of the game) never touch
+// the disk on the game's thread: in a folder on disk, the first change after a write waits
+// kCoalesceSeconds for others to join it, or none at a save point, then a background writer
 // writes them all; a kill of the game loses at most the changes of that window. Every write
 // is atomic. A change whose write failed stays pending: it is written with the
 // next change, or once the folder takes writes again. A damaged file is read as far as it

@@ -77,7 +77,6 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     // Callbacks first, so that what they store is flushed in the same frame.
     engine_->onEndOfFrame.Add(this, "PumpPlatform", [this] { mainThread_->Pump(); });
     // No frame waits for the disk: changes reach it through the store's background writer.
-    // The application events are save points: what is pending is written before they end.
     // The running game is copied the frame its board settles, whatever the next frame brings.
     engine_->onEndOfFrame.Add(this, "SaveGames", [this] {
         if (GameManager* manager = GameManager::instance; manager && manager->GetEngine() == engine_.get())
@@ -85,7 +84,12 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     });
     engine_->onEndOfFrame.Add(this, "FlushPrefs",
                               [this] { prefs_->FlushSoon(engine_->GetClock().unscaledTime); });
-    engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] { prefs_->Flush(); });
+    // The application events are save points: what is pending goes to the writer with a
+    // folder sync after it, and the frame goes on; a suspend or the game's end waits for it.
+    engine_->onApplicationEvent.Add(this, "FlushPrefs", [this] {
+        prefs_->HandOver();
+        if (writer_) writer_->HandSync();
+    });
     engine_->realTimeWakeUp = [this] {
         const double prefs = prefs_->NextFlushTime();
         const double games = GameManager::instance ? GameManager::instance->NextSaveTime() : -1;
@@ -151,6 +155,8 @@ void Game::Focus(bool hasFocus) {
 }
 void Game::Suspend() {
     engine_->SendPause(true);
+    // The platform may stop the process once this returns: the save point is on the disk first.
+    if (writer_) writer_->WaitIdle();
 }
 void Game::ResumeApp() {
     engine_->SendPause(false);
@@ -160,6 +166,7 @@ void Game::Quit() {
     if (quit_) return;
     quit_ = true;
     engine_->SendQuit();
+    if (writer_) writer_->WaitIdle();
 }
 
 bool Game::QuitRequested() const {

@@ -80,7 +80,9 @@ class Game {
 
     // One frame of `dt` seconds.
     void Frame(double dt);
-    // The application events of the platform.
+    // The application events of the platform. They are save points: the frame hands what
+    // changed to the background writer and goes on. Suspend returns only once it is on the
+    // disk (the platform may stop the process after it), and so does Quit.
     void Focus(bool hasFocus);
     void Suspend();
     void ResumeApp();

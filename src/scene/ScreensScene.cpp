@@ -3,6 +3,8 @@
 // controller. Laid out on the 540 x 960 portrait canvas, origin at the centre, y up; the landscape
 // layout (scene/ScreenLayout.cpp) moves the in-game pieces from these places.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -249,6 +251,10 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             Deco(b, "InProgress", pic::kRound, {30, 30}, pal::kPrimary, cw / 2 - 20, ch / 2 - 20);
         Deco(mark, "Icon", pic::kPlay, {16, 16}, pal::kTextLight);
         mark->SetActive(false);
+        // The mode's best games, a small button of its own on the card.
+        ViewObject* scores = RoundBtn(b, "HighScores", images::kIconCrown, 36, -cw / 2 + 22, ch / 2 - 22);
+        ui->scores.names[key] = layout ? ModeTitle(*layout) : key;
+        scores->Button().onClick.Add(&ui->scores, "ShowFor", [ui, key] { ui->scores.ShowFor(key); });
         b->AddComponent<ModeButton>(shape);
         auto* card = b->AddComponent<ModeCard>();
         card->key = key;
@@ -401,6 +407,8 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62, "Home",
                                images::kIconHome);
     On(home, &ui->gameOver, "HomeGameOver", &GameOverScreen::HomeGameOver);
+    On(RoundBtn(group, "HighScores", images::kIconCrown, 60, -182, -62), &ui->scores, "ShowHighScores",
+       &HighScoresScreen::ShowHighScores);
     ViewObject* share = RoundBtn(group, "Share", images::kIconShare, 60, 182, -62);
     share->SetActive(false);  // until the game can share a picture
 
@@ -682,6 +690,70 @@ void BuildPolicy(UIController* ui, ViewObject* c) {
        &ui->privacy, "ClosePolicyPopup", &PrivacyScreen::ClosePolicyPopup);
 }
 
+// The privacy policy in a window of its own: a column of lines the screens fill from the policy's
+// text as it scrolls, and a thumb at the side that shows how far down the reader is.
+void BuildPolicyText(GameScene& s, UIController* ui, ViewObject* c) {
+    // The lines are wrapped by a count of characters; their boxes leave room for wide letters.
+    constexpr float kWidth = 480, kHeight = 840, kTop = 368, kLine = 27, kTextWidth = 424;
+    constexpr int kLines = 27;
+    ViewObject* panel = Card(c, "PolicyText", "Privacy policy", {kWidth, kHeight});
+    PrivacyScreen& privacy = ui->privacy;
+    privacy.policyText = panel;
+    privacy.lineHeight = kLine;
+    // About 9 units a character of the body text, 10 for a line of wide letters.
+    privacy.columns = 42;
+    for (int k = 0; k < kLines; ++k)
+        privacy.lines.push_back(Txt(panel, "PrivacyLine_" + std::to_string(k + 1), "", {kTextWidth, kLine},
+                                    {17, pal::kTextSoft, false, -1}, -5,
+                                    kTop - kLine * static_cast<float>(k)));
+    const float bottom = kTop - kLine * static_cast<float>(kLines - 1);
+    Deco(panel, "ScrollTrack", images::kWhite, {4, kTop - bottom + kLine}, pal::kCardLine, kWidth / 2 - 24,
+         (kTop + bottom) / 2);
+    constexpr float kThumb = 72;
+    privacy.thumbTop = kTop + kLine / 2 - kThumb / 2;
+    privacy.trackLength = kTop - bottom + kLine - kThumb;
+    privacy.thumb = Deco(panel, "ScrollThumb", pic::kHud, {8, kThumb}, pal::kSecondary, kWidth / 2 - 24,
+                         privacy.thumbTop);
+    s.closeButtons.push_back(
+        RoundBtn(panel, "PrivacyClose", pic::kClose, 52, kWidth / 2 - 12, kHeight / 2, pal::kDanger));
+    On(s.closeButtons.back(), &ui->privacy, "ClosePolicyText", &PrivacyScreen::ClosePolicyText);
+}
+
+// The ten best games of a mode: place, score, the highest cell reached and the day, the game just
+// over on a band of gold.
+void BuildHighScores(GameScene& s, UIController* ui, ViewObject* c) {
+    constexpr float kWidth = 460, kHeight = 700, kFirst = 178, kStep = 44;
+    ViewObject* panel = Card(c, "HighScores", "Best games", {kWidth, kHeight});
+    HighScoresScreen& scores = ui->scores;
+    scores.highScores = panel;
+    scores.title = Txt(panel, "HighScoresMode", "", {400, 34}, {24, pal::kTextDark, true}, 0, 266);
+    const float rankX = -170, scoreX = -60, cellX = 50, dateX = 148;
+    const TextStyle caption{13, pal::kTextSoft, true};
+    Txt(panel, "RankCaption", "#", {40, 20}, caption, rankX, 226);
+    Txt(panel, "ScoreCaption", "SCORE", {130, 20}, caption, scoreX, 226);
+    Txt(panel, "CellCaption", "BEST CELL", {100, 20}, caption, cellX, 226);
+    Txt(panel, "DateCaption", "DAY", {130, 20}, caption, dateX, 226);
+    scores.empty = Body(panel, "NoGames", "No finished games yet. A game counts once its board is full.", 360,
+                        40, 19, pal::kTextSoft);
+    for (std::size_t k = 0; k < scores.rows.size(); ++k) {
+        const std::string n = std::to_string(k + 1);
+        HighScoresScreen::Row& r = scores.rows[k];
+        r.row = At(panel->CreateChild("Row_" + n), 0, kFirst - kStep * static_cast<float>(k));
+        r.mark = Deco(r.row, "New", pic::kHud, {kWidth - 40, kStep - 4}, Color::Rgb(0xFF, 0xC8, 0x3D, 0x90));
+        r.mark->SetActive(false);
+        Txt(r.row, "Rank_" + n, n, {40, 30}, {18, pal::kTextSoft, true}, rankX, 0);
+        r.score = Txt(r.row, "HighScore_" + n, "", {130, 30}, {22, pal::kTextDark, true}, scoreX, 0);
+        r.cell =
+            Deco(r.row, "Cell", std::string(images::kCellPrefix) + "0", {30, 34}, pal::kTextLight, cellX, 0);
+        r.cellValue = Txt(r.cell, "Value", "", {30, 34}, {16, pal::kTextLight, true, 0, true});
+        r.date = Txt(r.row, "HighScoreDate_" + n, "", {130, 30}, {17, pal::kTextSoft}, dateX, 0);
+        r.row->SetActive(false);
+    }
+    s.closeButtons.push_back(
+        RoundBtn(panel, "HighScoresClose", pic::kClose, 52, kWidth / 2 - 12, kHeight / 2, pal::kDanger));
+    On(s.closeButtons.back(), &ui->popups, "Hide", &PopupWindows::Hide);
+}
+
 // The pop-ups, in the order the keyboard walks their buttons.
 void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     ViewObject* c = BuildPopupContainer(s, ui, data);
@@ -695,6 +767,8 @@ void BuildPopups(GameScene& s, UIController* ui, const SceneData& data) {
     BuildHelp(ui, c);
     BuildTutorialMenu(ui, c);
     BuildPolicy(ui, c);
+    BuildPolicyText(s, ui, c);
+    BuildHighScores(s, ui, c);
 }
 
 }  // namespace
@@ -711,10 +785,11 @@ void BuildScreens(GameScene& s, const SceneData& data) {
     // tree's docs otherwise.
     for (const auto& doc : {std::filesystem::path(data.dir) / "privacy.md",
                             std::filesystem::path(data.dir) / ".." / "docs" / "privacy.md"}) {
-        std::error_code ec;
-        if (!std::filesystem::exists(doc, ec)) continue;
-        const auto path = std::filesystem::weakly_canonical(doc, ec);
-        ui->privacy.policyLink = "file://" + (ec ? doc : path).string();
+        std::ifstream in(doc, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        ui->privacy.document = text.str();
         break;
     }
     BuildHud(s, ui, s.inGameUI, data);

@@ -13,6 +13,7 @@ namespace hexmire {
 void GameOverScreen::GameOver() {
     // A new game over: the screen counts up afresh even where it was shown before (the scene
     // shows it once while it is built).
+    ui.scores.GameOver();
     if (gameOverScreen)
         if (auto* counter = gameOverScreen->GetComponentInChildren<GameOverUI>(true)) counter->NewGameOver();
     SetActive(gameOverScreen, true);

@@ -13,7 +13,7 @@ namespace hexmire {
 
 void PopupWindows::Show(ViewObject* bonus) {
     for (ViewObject* o : {ui.privacy.policy, hammerBonus, undoBonus, ui.gameOver.continueForAds, quitRequest,
-                          tutorial_menu, help})
+                          tutorial_menu, help, ui.scores.highScores})
         SetActive(o, false);
     ui.open_popUp = true;
     Slider().Open(bonus, this, &PopupWindows::StopAnim);
@@ -31,8 +31,8 @@ void PopupWindows::StopAnim() {
     if (ui.open_popUp) return;
     ui.undo_open = false;
     ui.hammer_open = false;
-    for (ViewObject* o :
-         {hammerBonus, undoBonus, ui.gameOver.continueForAds, quitRequest, tutorial_menu, help, openNewField})
+    for (ViewObject* o : {hammerBonus, undoBonus, ui.gameOver.continueForAds, quitRequest, tutorial_menu,
+                          help, openNewField, ui.scores.highScores})
         SetActive(o, false);
     if (ui.open)
         ui.settings.ShowSettings();

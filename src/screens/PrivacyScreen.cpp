@@ -1,10 +1,13 @@
 #include "screens/PrivacyScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
+#include "looks/Palette.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
-#include "screens/ScreenServices.h"
 #include "screens/UIController.h"
 
 namespace hexmire {
@@ -43,11 +46,70 @@ void PrivacyScreen::AgreePolicy() {
 }
 
 void PrivacyScreen::ShowPolicyLink() {
-    if (policyLink.empty()) {
+    if (document.empty() || !policyText) {
         Log::Info("No policy link available!");
         return;
     }
-    screens::OpenAddress(policyLink);
+    _fromNotice = ActiveInScene(policy);
+    SetActive(policy, false);
+    if (_text.empty()) _text = PrivacyLines(document, columns);
+    _offset = 0;
+    _textOpen = true;
+    ShowLines();
+    Slider().Open(policyText, this, &PrivacyScreen::StopPolicyTextAnim);
+}
+
+void PrivacyScreen::ClosePolicyText() {
+    _textOpen = false;
+    if (_fromNotice) {
+        // Back to the question it was opened from: the notice waits for its answer.
+        _fromNotice = false;
+        SetActive(policyText, false);
+        ShowPolicyPopup();
+        return;
+    }
+    Slider().Close(this, &PrivacyScreen::StopPolicyTextAnim);
+}
+
+void PrivacyScreen::StopPolicyTextAnim() {
+    Slider().Finished(this, &PrivacyScreen::StopPolicyTextAnim);
+    if (_textOpen) return;
+    SetActive(policyText, false);
+    Slider().SetLock(false);
+}
+
+bool PrivacyScreen::Scroll(float count) {
+    if (!_textOpen || !ActiveInScene(policyText)) return false;
+    const float last = static_cast<float>(std::max(0, LineCount() - static_cast<int>(lines.size())));
+    _offset = std::clamp(_offset + count, 0.f, last);
+    ShowLines();
+    return true;
+}
+
+void PrivacyScreen::ShowLines() {
+    _top = static_cast<int>(std::lround(_offset));
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        ViewObject* slot = lines[k];
+        if (!slot) continue;
+        const std::size_t at = static_cast<std::size_t>(_top) + k;
+        const PrivacyLine line = at < _text.size() ? _text[at] : PrivacyLine{PrivacyLine::Kind::Blank, ""};
+        TextData& t = slot->Text();
+        t.text = line.text;
+        t.bold = line.kind == PrivacyLine::Kind::Title || line.kind == PrivacyLine::Kind::Heading;
+        t.size = line.kind == PrivacyLine::Kind::Title     ? 25.f
+                 : line.kind == PrivacyLine::Kind::Heading ? 21.f
+                                                           : 17.f;
+        t.color = t.bold ? palette::kTextDark : palette::kTextSoft;
+    }
+    if (thumb) {
+        const int hidden = LineCount() - static_cast<int>(lines.size());
+        SetActive(thumb, hidden > 0);
+        if (hidden > 0) {
+            // The thumb's top stands where the scene put it for the first line, its foot at the end.
+            const float share = static_cast<float>(_top) / static_cast<float>(hidden);
+            thumb->localPosition.y = thumbTop - share * trackLength;
+        }
+    }
 }
 
 }  // namespace hexmire

@@ -23,7 +23,10 @@ void UIController::Start() {
     sm.Configure(State::PLAY).onEnter.Add(&game, &InGameScreen::NewBoard);
     sm.Configure(State::GAME_OVER).onEnter.Add(&gameOver, &GameOverScreen::GameOver);
     sm.Configure(State::GAME_OVER).onExit.Add(&gameOver, &GameOverScreen::HideGameOver);
+    sm.onChange.Add(&scores, &HighScoresScreen::Follow);
+    scores.Follow(sm.CurrentState());
     _hooked = true;
+    scores.Load();
 
     menu.PlaceGrid();
 
@@ -42,7 +45,7 @@ void UIController::Start() {
 
 void UIController::OnDestroy() {
     // Every subscription is a part's; the parts live inside this controller.
-    const void* parts[] = {&menu, &game, &pause, &gameOver, &shop, &settings, &popups, &privacy};
+    const void* parts[] = {&menu, &game, &pause, &gameOver, &shop, &settings, &popups, &privacy, &scores};
     for (const void* part : parts) {
         GameData::Of(*this).OnCoinsUp.RemoveAll(part);
         GameData::Of(*this).onCombo.RemoveAll(part);
@@ -55,6 +58,7 @@ void UIController::OnDestroy() {
         GameData::Of(*this).focusAtBonus.RemoveAll(part);
         if (_hooked && GameManager::instance) {
             auto& sm = GameManager::instance->stateMachine;
+            sm.onChange.RemoveAll(part);
             for (State s :
                  {State::MAIN_MENU, State::TUTORIAL, State::IN_GAME, State::PLAY, State::GAME_OVER}) {
                 sm.Configure(s).onEnter.RemoveAll(part);
@@ -66,6 +70,7 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Update() {
+    scores.table.Tick();
     if (!GetEngine()->BackKeyDown()) return;
     // A slide's end decides what the screen is (the shop gives way to the bonus window it came
     // from, a closing window to the game): a key given meanwhile is answered there, in turn.
@@ -98,6 +103,8 @@ std::vector<std::pair<const char*, ViewObject*>> UIController::Panels() const {
             {"tutorial_menu", popups.tutorial_menu},
             {"help", popups.help},
             {"policy", privacy.policy},
+            {"privacy", privacy.policyText},
+            {"highScores", scores.highScores},
             {"tutorial_1", game.tutorial_1},
             {"tutorial_2", game.tutorial_2},
             {"bonusTip", game.bonusTip},
@@ -112,16 +119,26 @@ std::vector<std::pair<const char*, ViewObject*>> UIController::Panels() const {
 // game-over screen) they open over what is there.
 void UIController::ShowHelpAnywhere() {
     const auto shown = [](const ViewObject* o) { return o && o->ActiveInScene(); };
-    if (shown(popups.help) || open_popUp || shown(privacy.policy)) return;
+    if (shown(popups.help) || open_popUp || shown(privacy.policy) || shown(privacy.policyText)) return;
     if (settingsActive && shown(settings.settingsMenu)) return settings.ShowHelp();
     if (open || shown(pause.pauseMenu) || shown(shop.shop)) return;
     settings.ShowHelp();
 }
 
-// What the back key closes, first to last: the privacy notice, a window opened with Show, the
-// new-game question, the settings, the bonus tip; then what the state holds.
+bool UIController::Scroll(float lines) {
+    return privacy.Scroll(lines);
+}
+
+bool UIController::Drag(float units) {
+    return privacy.lineHeight > 0 && privacy.Scroll(units / privacy.lineHeight);
+}
+
+// What the back key closes, first to last: the privacy policy's text, the privacy notice, a
+// window opened with Show, the new-game question, the settings, the bonus tip; then what the
+// state holds.
 void UIController::BackKey() {
     const auto shown = [](const ViewObject* o) { return o && o->ActiveInScene(); };
+    if (shown(privacy.policyText)) return privacy.ClosePolicyText();
     // The privacy notice is closed as its close button closes it: unanswered, asked again next run.
     if (shown(privacy.policy)) return privacy.ClosePolicyPopup();
     if (open_popUp) return popups.Hide();

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "screens/GameOverScreen.h"
+#include "screens/HighScoresScreen.h"
 #include "screens/InGameScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/PauseScreen.h"
@@ -33,6 +34,7 @@ class UIController : public Component {
     SettingsScreen settings{*this};
     PopupWindows popups{*this};
     PrivacyScreen privacy{*this};
+    HighScoresScreen scores{*this};
 
     // --- which panel owns the container
     bool settingsActive = false;  // the settings are shown or sliding in
@@ -50,6 +52,11 @@ class UIController : public Component {
     void BackKey();
     // F1 and the main screen's button: the rules from wherever the player is (see the .cpp).
     void ShowHelpAnywhere();
+    // The wheel, the arrow keys and a drag: the shown window that scrolls moves by `lines`
+    // (positive: further down); false when none is shown, and the input is the window's own.
+    bool Scroll(float lines);
+    // A drag of `units` up the canvas (negative: down), as a finger moves the text.
+    bool Drag(float units);
     // The pop-ups' container is sliding in or out.
     bool Sliding() const { return slide.Sliding(); }
     // The game canvas takes taps.

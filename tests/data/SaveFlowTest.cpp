@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <limits>
 
 #include "../support/FlowFixture.h"
 #include "platform/BackgroundWriter.h"
+#include "platform/IoFaults.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
 
 namespace hexmire::test {
 namespace {
@@ -92,6 +96,7 @@ TEST_F(SaveFlowTest, AFailedSaveLeavesThePreviousFileWhole) {
     Choose(Shape::Hexagon);
     PlayAFewMoves(1);
     game->Focus(false);
+    Platform::Get().writer->WaitIdle();
     const std::string before = ReadFile("jsonData.txt");
     const auto saved = Data().gameProperties.at("Hexagon").cells;
     // The next move's own save waits out the save window: the save point below is its write.
@@ -107,8 +112,11 @@ TEST_F(SaveFlowTest, AFailedSaveLeavesThePreviousFileWhole) {
         ::setrlimit(RLIMIT_FSIZE, &small);
         LogCapture log;
         game->Focus(false);
+        // The writer's thread writes under the same limit; the next frame takes in how it went.
+        Platform::Get().writer->WaitIdle();
         ::setrlimit(RLIMIT_FSIZE, &oldLimit);
         std::signal(SIGXFSZ, oldHandler);
+        Frames(1);
         EXPECT_GE(log.Count(LogLevel::Warning), 1);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
@@ -149,6 +157,58 @@ TEST_F(SaveFlowTest, TheRunningGameReachesTheDiskWithinTheSaveWindow) {
     EXPECT_EQ(onDisk(), after);
     // The coins paid by those moves are on disk with them.
     EXPECT_EQ(ReadJson("prefs.json").value("coins", 0), Data().coins());
+}
+
+// What a save point has put on the disk is not written again: a quit after it with nothing
+// changed makes no call of the writer at all, while one after a move writes.
+TEST_F(SaveFlowTest, AQuitAfterASavePointWritesOnlyWhatChanged) {
+    struct Case {
+        const char* name;
+        int moves;
+        bool writes;
+    };
+    const Case cases[] = {{"nothing changed", 0, false}, {"a move since", 1, true}};
+    WritePrefs({{"tutorialProgress", 1}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        Choose(Shape::Square);
+        PlayAFewMoves(1);
+        game->Suspend();                                          // on the disk when it returns
+        IoFaults::FailNth(std::numeric_limits<int>::max(), EIO);  // counts, fails nothing
+        PlayAFewMoves(c.moves);
+        game->Quit();
+        game.reset();
+        const int calls = IoFaults::Counted();
+        IoFaults::Disarm();
+        if (c.writes)
+            EXPECT_GT(calls, 0);
+        else
+            EXPECT_EQ(calls, 0);
+    }
+}
+
+// A save point after a write of the save window makes that write survive a machine stop too:
+// the file, unchanged, is not written again, only its folder is forced to the disk; a folder
+// that refuses is told.
+TEST_F(SaveFlowTest, ASavePointSyncsTheFolderOfAnUnsyncedWrite) {
+    WritePrefs({{"tutorialProgress", 1}});
+    Launch();
+    Choose(Shape::Square);
+    PlayAFewMoves(1);
+    // The board and the coins written in the background, the folder not synced.
+    Wait(SaveProgressManager::kSaveEverySeconds + JsonPreferences::kCoalesceSeconds);
+    Platform::Get().writer->WaitIdle();
+    LogCapture log;
+    IoFaults::FailNth(1, EIO);
+    game->Focus(false);
+    Platform::Get().writer->WaitIdle();
+    const auto failed = IoFaults::Failed();
+    IoFaults::Disarm();
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(*failed, WriteCall::OpenFolder);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "may come back"));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "../support/TempDir.h"
 #include "data/SaveProgressManager.h"
 #include "engine/Log.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
@@ -615,4 +619,127 @@ TEST(SaveFileOrder, ThePreferencesReachTheDiskBeforeTheSavedGames) {
     SaveProgressManager manager(table);
     ASSERT_TRUE(manager.Save());
     EXPECT_EQ(folder.order, (std::vector<std::string>{"prefs.json", "jsonData.txt"}));
+}
+
+// The reader checks the text as strictly as a JSON library does: what one takes is well formed,
+// what one refuses is damage, whatever the records hold.
+TEST_F(SaveFileTest, TheTextIsCheckedAsStrictlyAsByAJsonLibrary) {
+    const std::string texts[] = {
+        R"({"Square":{"score":1}})",
+        " \t\r\n{ \"Square\" : { \"score\" : 1 , \"next\" : [ 1 , 2 ] } } \n",
+        "\xEF\xBB\xBF{\"Square\":{}}",
+        R"({"a":"\u00e9\ud83d\ude00\"\\\/\b\f\n\r\t"})",
+        R"({"a":"\ud83d"})",
+        R"({"a":"\ude00"})",
+        R"({"a":"\ud83dx"})",
+        R"({"a":"\x"})",
+        R"({"a":"\u12G4"})",
+        "{\"a\":\"\x01\"}",
+        "{\"a\":\"\x7f\"}",
+        "{\"a\":\"\xC0\xAF\"}",
+        "{\"a\":\"\xED\xA0\x80\"}",
+        "{\"a\":\"\xF4\x90\x80\x80\"}",
+        "{\"a\":\"\xE2\x82\"}",
+        "{\"a\":\"\xF0\x9F\x98\x80\"}",
+        R"({"a":01})",
+        R"({"a":1.})",
+        R"({"a":-})",
+        R"({"a":.5})",
+        R"({"a":1e})",
+        R"({"a":1E+5})",
+        R"({"a":-0.0e-0})",
+        R"({"a":1e400})",
+        R"({"a":1e-400})",
+        R"({"a":tru})",
+        R"({"a":nul})",
+        R"({"a":[1,]})",
+        R"({"a":{"b":1,}})",
+        R"({"a" 1})",
+        R"({,})",
+        R"({"a":1}x)",
+        R"({"a":[1 2]})",
+        R"({'a':1})",
+        R"({"Square":{"cells":[{"i":1,"j":2,"v":3}],"x":[{"y":[null,true,false,"s",-1.5e3]}]}})",
+        R"({"Square":{"cells":[{"i":1,"j":2,"v":3},]}})",
+        "",
+        " ",
+        "[]",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        table.clear();
+        EXPECT_EQ(manager.DecodeText(text).wellFormed, nlohmann::json::accept(text));
+    }
+}
+
+// Names are read by what they spell, escapes and all; a key twice in one file is read as a
+// JSON reader reads it, the later one standing.
+TEST_F(SaveFileTest, NamesAreReadByWhatTheySpell) {
+    struct Case {
+        const char* text;
+        std::optional<SaveProgress> square;
+    };
+    const Case cases[] = {
+        {R"({"Sq\u0075are":{"sc\u006fre":4,"cells":[{"\u0069":1,"j":2,"v":3}],"n\u0065xt":[2]}})",
+         Record(4, 0, 0, 0, {{1, 2, 3}}, {2})},
+        {R"({"Square":{"score":1,"cells":[{"i":0,"j":0,"v":1}]},"Square":{"score":2}})",
+         Record(2, 0, 0, 0, {}, {})},
+        {R"({"Square":{"score":1},"Square":5})", std::nullopt},
+        {R"({"Square":{"score":1,"score":3}})", Record(3, 0, 0, 0, {}, {})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        table.clear();
+        EXPECT_NO_THROW(manager.DecodeText(c.text));
+        ASSERT_EQ(table.count("Square"), c.square ? 1u : 0u);
+        if (c.square) ExpectSame(table.at("Square"), *c.square);
+    }
+}
+
+// A member this build does not know is kept as its compact text, its tokens as they came.
+TEST_F(SaveFileTest, AnUnknownMemberIsKeptAsItsCompactText) {
+    EXPECT_TRUE(manager
+                    .DecodeText("{\"Cross\":{\"glow\" :\n [ 1.50 , { \"a b\" : \"c\\u0064 e\" } , true ] ,"
+                                " \"score\": 2, \"tag\" : null}}")
+                    .problems.size() == 1u);  // the null
+    EXPECT_EQ(table.at("Cross").unknownMembers, R"("glow":[1.50,{"a b":"c\u0064 e"},true])");
+    EXPECT_EQ(table.at("Cross").score, 2);
+}
+
+// With a background writer a save hands the bytes over and returns: the game's thread never
+// waits for the disk. The game's last save waits for its write and tells how it went.
+TEST(SaveFileThroughTheWriter, ASaveReturnsAtOnceAndTheLastOneWaitsForItsWrite) {
+    test::TempDir temp;
+    FileDataFolder folder(temp.Str());
+    std::mutex gate;
+    std::atomic<bool> refuse{false};
+    std::unique_lock held(gate);
+    BackgroundWriter writer([&] {
+        const std::lock_guard pass(gate);
+        return !refuse.load();
+    });
+    test::ScopedPlatform platform;
+    platform->data = &folder;
+    platform->writer = &writer;
+    GameProperties table;
+    table["Square"] = Record(5, 9, 0, 0, {{0, 0, 1}}, {1});
+    SaveProgressManager manager(table);
+
+    EXPECT_TRUE(manager.Save());  // the writer is held: nothing is on the disk yet
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / SaveProgressManager::kSaveFile));
+    held.unlock();
+    writer.WaitIdle();
+    const auto onDisk = [&] { return folder.ReadText(SaveProgressManager::kSaveFile).value_or(""); };
+    EXPECT_EQ(onDisk(), manager.EncodeText());
+
+    table["Square"].score = 6;
+    EXPECT_TRUE(manager.Save(true));
+    EXPECT_EQ(onDisk(), manager.EncodeText());
+
+    table["Square"].score = 7;
+    refuse = true;
+    LogCapture log;
+    EXPECT_FALSE(manager.Save(true));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the game ends without it"));
+    EXPECT_NE(onDisk(), manager.EncodeText());
 }

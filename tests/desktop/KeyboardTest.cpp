@@ -10,6 +10,7 @@
 #include "desktop/KeyboardFocus.h"
 #include "render/DrawList.h"
 #include "scene/ScreenLayout.h"
+#include "screens/UIController.h"
 
 namespace hexmire::test {
 namespace {
@@ -100,6 +101,8 @@ TEST(KeyboardFocus, KeysMapToActions) {
         {SDLK_p, 0, KeyAction::Pause},
         {SDLK_n, 0, KeyAction::NewGame},
         {SDLK_F1, 0, KeyAction::Help},
+        {SDLK_b, 0, KeyAction::Inner},
+        {SDLK_PAGEDOWN, 0, KeyAction::PageDown},
         {SDLK_q, KMOD_LCTRL, KeyAction::Quit},
         {SDLK_q, 0, KeyAction::None},
         {SDLK_u, KMOD_LCTRL, KeyAction::None},
@@ -430,6 +433,22 @@ TEST_F(KeyboardGame, OnTheMainScreenTheArrowsWalkTheCards) {
     Press();
     Settle();
     EXPECT_EQ(Manager().key, cards[1]->name.substr(5));
+}
+
+// The cards' small best-games buttons stay out of the ring's walk (the tests above walk card to
+// card); B on a focused card opens that card's table, as a tap on its button does.
+TEST_F(KeyboardGame, BOnAFocusedCardOpensItsBestGames) {
+    WritePrefs({{"tutorialProgress", 1}, {"Policy", 1}});
+    Start();
+    Wait(0.5);
+    const UIController& ui = *UIController::instance;
+    EXPECT_FALSE(keys->Act(KeyAction::Inner)) << "no ring yet";
+    TabTo(game->Scene()->modeButtons[static_cast<std::size_t>(Shape::Square)]);
+    ASSERT_TRUE(keys->Act(KeyAction::Inner));
+    Wait(0.6);
+    EXPECT_TRUE(ui.scores.highScores->ActiveInScene());
+    EXPECT_EQ(ui.scores.title->Text().text, "Square");
+    EXPECT_EQ(Now(), State::MAIN_MENU) << "the card itself was not pressed";
 }
 
 // The windows that sell something put the first focus on the purchase: Tab (or the first Enter)

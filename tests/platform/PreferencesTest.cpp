@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/Ads.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/Preferences.h"
 #include "scene/Game.h"
@@ -212,8 +213,8 @@ TEST(Preferences, AKillLosesAtMostTheChangesOfTheWindow) {
     }
 }
 
-// A save point writes what is pending at once; what the writer still had in hand lands
-// first, so that no older file replaces the newer one afterwards.
+// A flush (the game's end) writes what is pending at once; what the writer still had in hand
+// lands first, so that no older file replaces the newer one afterwards.
 TEST(Preferences, ASavePointWritesAtOnceAfterTheWriterIsDone) {
     test::TempDir dir;
     FileDataFolder folder(dir.Str());
@@ -257,7 +258,10 @@ TEST(Preferences, AFailedBackgroundWriteIsTriedAgainAWindowLater) {
     EXPECT_EQ(prefs.FileWrites(), 0);
 }
 
-TEST(Preferences, FocusLossPauseAndQuitWriteAtOnce) {
+// The application events hand the changes over at once, without the window; a suspend and a
+// quit return only once they are on the disk (the platform may stop the process after them),
+// a lost focus goes on at once and the writer has them there soon after.
+TEST(Preferences, FocusLossPauseAndQuitHandOverAtOnce) {
     enum class Event { FocusLoss, Pause, Quit };
     for (Event ev : {Event::FocusLoss, Event::Pause, Event::Quit}) {
         SCOPED_TRACE(static_cast<int>(ev));
@@ -273,6 +277,8 @@ TEST(Preferences, FocusLossPauseAndQuitWriteAtOnce) {
         switch (ev) {
             case Event::FocusLoss:
                 game.Focus(false);
+                ASSERT_NE(Platform::Get().writer, nullptr);
+                Platform::Get().writer->WaitIdle();
                 break;
             case Event::Pause:
                 game.Suspend();
@@ -281,7 +287,7 @@ TEST(Preferences, FocusLossPauseAndQuitWriteAtOnce) {
                 game.Quit();
                 break;
         }
-        // Written before any further frame.
+        // On the disk before any further frame.
         EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"coins\": 77"), std::string::npos);
     }
 }

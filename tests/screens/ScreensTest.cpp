@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
+#include <sstream>
 
 #include "../support/FlowFixture.h"
+#include "../support/TempDir.h"
+#include "board/HexGrid.h"
 #include "data/GameConfig.h"
+#include "data/HighScores.h"
 #include "headless/ScreenCommands.h"
 #include "looks/tween/UITweenRectPosition.h"
 #include "platform/Platform.h"
@@ -54,6 +63,8 @@ class ScreensTest : public FlowTest {
                                                               {"tutorial_menu", u.popups.tutorial_menu},
                                                               {"help", u.popups.help},
                                                               {"policy", u.privacy.policy},
+                                                              {"privacy", u.privacy.policyText},
+                                                              {"highScores", u.scores.highScores},
                                                               {"lockImage", u.slide.lockImage},
                                                               {"bonusTip", u.game.bonusTip}};
         for (const auto& [name, o] : panels)
@@ -146,22 +157,102 @@ TEST_F(ScreensTest, TheBackKeyClosesThePolicyNoticeAsItsCloseButtonDoes) {
     }
 }
 
-TEST_F(ScreensTest, ThePolicyLinkOpensTheShippedDocument) {
+// The words of a text, without the marks that only style it.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) {
+        std::erase(w, '`');
+        for (std::size_t at; (at = w.find("**")) != std::string::npos;) w.erase(at, 2);
+        if (w.empty() || w == "-" || w == "\xE2\x80\xA2" || w.find_first_not_of('#') == std::string::npos)
+            continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// The notice's link shows the policy inside the game, word for word the file that ships: nothing
+// opens outside. It scrolls by lines and by a drag, never past either end; the back key and its
+// close button bring the notice back, still waiting for its answer.
+TEST_F(ScreensTest, ThePolicyLinkShowsTheShippedPolicyInAWindowThatScrolls) {
     agreedToPolicy = false;
     Launch();
     Wait(0.5);
     auto& system = dynamic_cast<HeadlessSystem&>(Platform::System());
+    PrivacyScreen& privacy = Ui().privacy;
+    EXPECT_NE(privacy.linkPolicy->Text().text.find("<u>"), std::string::npos) << "the link is underlined";
+    EXPECT_FALSE(Ui().Scroll(1)) << "no text to scroll under the notice";
     ASSERT_TRUE(Press("PolicyLink"));
-    ASSERT_EQ(system.openedUrls.size(), 1u);
-    EXPECT_EQ(system.openedUrls[0].rfind("file://", 0), 0u);
-    EXPECT_NE(system.openedUrls[0].find("privacy.md"), std::string::npos);
-    EXPECT_NE(Ui().privacy.linkPolicy->Text().text.find("<u>"), std::string::npos)
-        << "the link is underlined";
-    // With no document to open, nothing opens and the log says so.
-    Ui().privacy.policyLink.clear();
+    EXPECT_TRUE(system.openedUrls.empty());
+    EXPECT_TRUE(Screens() == (std::set<std::string>{"mainScreen", "privacy", "lockImage"}));
+    EXPECT_FALSE(CanTap("PolicyAgree")) << "the text is in front";
+    EXPECT_TRUE(CanTap("PrivacyClose"));
+
+    const std::string shipped =
+        ReadWhole(std::filesystem::path(std::getenv("HEXMIRE_ASSET_DIR")) / ".." / "docs" / "privacy.md");
+    const auto shown = [&] {
+        std::string all;
+        for (ViewObject* line : privacy.lines) all += line->Text().text + "\n";
+        return all;
+    };
+    const int window = static_cast<int>(privacy.lines.size());
+    ASSERT_GT(privacy.LineCount(), window) << "the policy is longer than its window";
+    std::string read = shown();
+    // A page at a time down to the end, the last page's lines past what was read already.
+    for (int top = window; top < privacy.LineCount(); top += window) {
+        EXPECT_TRUE(Ui().Scroll(static_cast<float>(window)));
+        const int overlap = top - privacy.TopLine();
+        std::istringstream page(shown());
+        std::string line;
+        for (int k = 0; std::getline(page, line); ++k)
+            if (k >= overlap) read += line + "\n";
+    }
+    EXPECT_EQ(Words(read), Words(shipped));
+
+    // The ends hold; a drag adds up its parts of a line.
+    const int last = privacy.LineCount() - window;
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        int top;
+    };
+    const Step steps[] = {
+        {"past the end", [&] { return Ui().Scroll(1000); }, last},
+        {"back to the start", [&] { return Ui().Scroll(-1e6f); }, 0},
+        {"a line down", [&] { return Ui().Scroll(1); }, 1},
+        {"half a line's drag", [&] { return Ui().Drag(privacy.lineHeight * 0.5f); }, 2},
+        {"and another", [&] { return Ui().Drag(privacy.lineHeight * 0.5f); }, 2},
+        {"a drag down past the start", [&] { return Ui().Drag(-privacy.lineHeight * 10); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(step.act());
+        EXPECT_EQ(privacy.TopLine(), step.top);
+    }
+    EXPECT_EQ(privacy.lines[0]->Text().text, "Hexmire privacy policy");
+
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the close button");
+        if (byKey)
+            Back();
+        else
+            ASSERT_TRUE(Press("PrivacyClose"));
+        EXPECT_TRUE(Screens() == (std::set<std::string>{"mainScreen", "policy", "lockImage"}));
+        EXPECT_NE(Platform::Prefs().GetInt("Policy", 0), 1) << "reading is not agreeing";
+        EXPECT_FALSE(Ui().Scroll(1));
+        ASSERT_TRUE(Press("PolicyLink"));
+        EXPECT_EQ(privacy.TopLine(), 0) << "it opens at the top";
+    }
+    Back();
+    ASSERT_TRUE(Press("PolicyAgree"));
+    EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"});
+
+    // With no policy to show, nothing opens and the log says so.
+    privacy.document.clear();
     LogCapture log;
-    ASSERT_TRUE(Press("PolicyLink"));
-    EXPECT_EQ(system.openedUrls.size(), 1u);
+    privacy.ShowPolicyLink();
+    Wait(0.5);
+    EXPECT_FALSE(Shown("privacy"));
     EXPECT_TRUE(log.Contains("No policy link available!"));
 }
 
@@ -849,6 +940,165 @@ TEST_F(LaterRun, RestartAndHomeLeaveTheGameOverScreen) {
     Back();
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(Now(), State::GAME_OVER);
+}
+
+// ------------------------------------------------------------------ the best games
+
+class BestGames : public LaterRun {
+  protected:
+    const std::vector<HighScore>& Table(const std::string& key) { return Ui().scores.table.Of(key); }
+    // Moves as a player makes them, a cell to the first free place its way reaches, until the
+    // board is full and the game is over.
+    void PlayToTheEnd() {
+        for (int moves = 0; moves < 300 && Now() == State::IN_GAME; ++moves) {
+            const auto freePlace = [this](std::int32_t i, std::int32_t j) {
+                return Board().TileAt(i, j) != nullptr && Board().CellAt(i, j) == nullptr;
+            };
+            std::optional<std::array<int, 4>> move;
+            HexGrid::PlaceList way;
+            for (const CellProperties& c : CellsOnBoard()) {
+                for (const auto& t : Tiles())
+                    if (freePlace(t.i, t.j) && HexGrid::FindWay(Board().width, Board().height, {c.i, c.j},
+                                                                {t.i, t.j}, freePlace, way)) {
+                        move = std::array<int, 4>{c.i, c.j, t.i, t.j};
+                        break;
+                    }
+                if (move) break;
+            }
+            if (!move) break;
+            Move((*move)[0], (*move)[1], (*move)[2], (*move)[3]);
+        }
+        UntilGameOver();
+    }
+    // The rows the window shows: the score of each, and which is marked.
+    std::vector<std::string> ShownScores() {
+        std::vector<std::string> out;
+        for (const auto& r : Ui().scores.rows)
+            if (r.row->ActiveInScene())
+                out.push_back(r.score->Text().text + (r.mark->ActiveSelf() ? "*" : ""));
+        return out;
+    }
+    // The small button on a mode's card.
+    void PressCardScores(const std::string& key) {
+        ViewObject* b = game->Scene()->buttonsGrid->Find("Mode_" + key + "/HighScores");
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(ReachableByTap(*Engine::Get().Root(), {b}).empty()) << key << "'s button is covered";
+        Tap(b);
+        Wait(0.5);
+    }
+};
+
+// A game played to its full board takes its place in its own mode's table, open while a second
+// chance may take it further: the next game over of the same game moves its row instead of adding
+// one. Home closes it; the next game is a row of its own.
+TEST_F(BestGames, AGamePlayedToItsEndTakesItsPlaceInItsModesTable) {
+    SaveProgress start = CrowdedRecord(Shape::Hexagon, 3);
+    start.score = 30;
+    Resume(Shape::Hexagon, start);
+    PlayToTheEnd();
+    const std::int32_t first = Data().Score();
+    ASSERT_GE(first, 30);
+    EXPECT_EQ(Table("Hexagon"),
+              (std::vector<HighScore>{{first, Data().MaxCellValue(), HighScores::Today(), true}}));
+    EXPECT_TRUE(Table("Square").empty());
+    ASSERT_TRUE(Press("HighScores"));
+    EXPECT_TRUE(Shown("highScores"));
+    EXPECT_EQ(ShownScores(), std::vector<std::string>{std::to_string(first) + "*"}) << "the game just over";
+    EXPECT_EQ(Ui().scores.title->Text().text, "Hexagon");
+    Back();
+    EXPECT_FALSE(Shown("highScores"));
+    EXPECT_TRUE(Shown("gameOverScreen"));
+
+    // A second chance, and the same game ends again: one row, raised.
+    Data().coins(500);
+    ASSERT_TRUE(Press("ContinueForCoins"));
+    ASSERT_EQ(Now(), State::IN_GAME);
+    PlayToTheEnd();
+    const std::int32_t second = Data().Score();
+    ASSERT_EQ(Table("Hexagon").size(), 1u);
+    EXPECT_EQ(Table("Hexagon")[0].score, second);
+    EXPECT_TRUE(Table("Hexagon")[0].open);
+
+    ASSERT_TRUE(Press("HomeGameOver"));
+    ASSERT_EQ(Now(), State::MAIN_MENU);
+    EXPECT_FALSE(Table("Hexagon")[0].open) << "the game is left";
+    PressCardScores("Hexagon");
+    EXPECT_EQ(ShownScores(), std::vector<std::string>{std::to_string(second)}) << "nothing just over";
+    ASSERT_TRUE(Press("HighScoresClose"));
+    PressCardScores("Square");
+    EXPECT_TRUE(ShownScores().empty());
+    EXPECT_TRUE(Ui().scores.empty->ActiveInScene());
+    Back();
+
+    // The next game over of the mode is a row of its own, in its place by score.
+    GameOverOn(Shape::Hexagon);
+    ASSERT_EQ(Table("Hexagon").size(), 2u);
+    ASSERT_TRUE(Press("HighScores"));
+    const auto rows = ShownScores();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.back() == '*'; }),
+              1);
+    EXPECT_GE(Table("Hexagon")[0].score, Table("Hexagon")[1].score);
+}
+
+// Ten games a mode, best first; a game only as good as the tenth does not get in, and a tie goes
+// after the games already there. Written at once, it is there after a restart, open row and all.
+TEST_F(BestGames, TheTenBestStayInOrderAndSurviveARestart) {
+    HighScores& table = Ui().scores.table;
+    const int scores[] = {50, 70, 50, 10, 90, 20, 30, 40, 60, 80, 15, 10};
+    std::vector<int> rows;
+    for (int k = 0; k < 12; ++k) {
+        rows.push_back(table.GameOver("Cross", scores[k], 3, "2026-12-0" + std::to_string(k % 9 + 1)));
+        table.GameLeft("Cross");
+    }
+    EXPECT_EQ(rows, (std::vector<int>{0, 0, 2, 3, 0, 4, 4, 4, 2, 1, 9, -1}));
+    std::vector<int> kept;
+    for (const HighScore& h : table.Of("Cross")) kept.push_back(h.score);
+    EXPECT_EQ(kept, (std::vector<int>{90, 80, 70, 60, 50, 50, 40, 30, 20, 15}));
+    EXPECT_EQ(table.Of("Cross")[4].date, "2026-12-01") << "the tie after the game already there";
+    table.GameOver("Square", 5, 2, "2026-12-31");
+    const auto before = table.EncodeText();
+    Relaunch();
+    EXPECT_EQ(Ui().scores.table.EncodeText(), before);
+    EXPECT_EQ(Ui().scores.table.OpenRow("Square"), 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(HighScores::kFile)), nlohmann::json::parse(before));
+}
+
+// A table file that does not read whole is moved aside as the saved games are, and what of it
+// reads is written back at once; nothing else of the player's is touched.
+TEST_F(BestGames, ADamagedTableIsKeptAsideAndWhatReadsIsWrittenBack) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<int> kept;  // Hexagon's scores afterwards
+    };
+    const Case cases[] = {
+        {"cut short", R"({"Hexagon":[{"score":120,"highest":5,"date":"2026-12-30"},{"sco)", {}},
+        {"a row that does not read",
+         R"({"Hexagon":[{"score":120,"highest":5,"date":"2026-12-30"},{"score":"x","highest":1,"date":"2026-12-30"}]})",
+         {120}},
+        {"a date that is no day", R"({"Hexagon":[{"score":7,"highest":2,"date":"yesterday"}]})", {}},
+        {"no table of a mode", R"({"Hexagon":[{"score":9,"highest":2,"date":"2026-01-02"}],"Moon":[]})", {9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path()))
+            if (f.path().filename().string().rfind(HighScores::kFile, 0) == 0)
+                std::filesystem::remove(f.path());
+        WriteFile(HighScores::kFile, c.text);
+        LogCapture log;
+        Relaunch();
+        const std::string aside = std::string(HighScores::kFile) + ".bad";
+        ASSERT_TRUE(std::filesystem::exists(dir.Path() / aside));
+        EXPECT_EQ(ReadFile(aside), c.text) << "kept as it was";
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept as"));
+        std::vector<int> kept;
+        for (const HighScore& h : Table("Hexagon")) kept.push_back(h.score);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(std::filesystem::exists(dir.Path() / HighScores::kFile), !c.kept.empty())
+            << "what read is written back";
+        EXPECT_EQ(Data().tutorialProgress(), 1) << "the preferences are the player's still";
+    }
 }
 
 // ------------------------------------------------------------------ the tutorial

@@ -87,6 +87,9 @@ class Lane:
         # Per mode: the boards the file may hold now (the last confirmed save point's, or later ones).
         self.may_hold = {}
         self.coins = None  # (lowest, highest) the balance on disk may be
+        # (wall time of a lost focus, the balance on disk just before it): the writer may not
+        # have had its time to write the new one when the kill lands.
+        self.handed_coins = None
         # Per mode, the boards seen at rest since the last confirmed save point, with the game's
         # time they were seen at, oldest first; and the game's time last seen before the kill.
         self.at_rest = {}
@@ -150,7 +153,10 @@ class Lane:
             with open(os.path.join(self.data, "prefs.json")) as f:
                 coins = json.load(f).get("coins", 0)
             low, high = self.coins
-            if not low <= coins <= high:
+            handed = self.handed_coins
+            still_old = (handed is not None and coins == handed[1] and self.killed_at is not None
+                         and self.killed_at - handed[0] <= WRITER_SLACK)
+            if not low <= coins <= high and not still_old:
                 fail(f"{self.where(round_no)}: {coins} coins on disk, the player had {low} to {high}")
         return saved
 
@@ -181,6 +187,13 @@ class Lane:
         if s.get("state") == "IN_GAME" and not (s.get("moving") or s.get("combining") or s.get("spawning")):
             self.at_rest.setdefault(key, []).append((s["time"], board_of(s)))
             self.may_hold.setdefault(key, [None]).append(board_of(s))
+
+    def coins_on_disk(self):
+        try:
+            with open(os.path.join(self.data, "prefs.json")) as f:
+                return json.load(f).get("coins", 0)
+        except (OSError, ValueError):
+            return 0
 
     def on_disk(self, key):
         """The board the saved-game file holds for the mode now, or None."""
@@ -259,18 +272,29 @@ class Lane:
                         # Until this save is confirmed the file may still hold what it held.
                         self.may_hold[key] = [self.on_disk(key)]
                     self.may_hold[key].append(board_of(s))
-                    game.send(rng.choice(["focus 0\nfocus 1", "suspend\nresume-app"]))
+                    suspend = rng.random() < 0.5
+                    if not suspend:
+                        self.handed_coins = (time.time(), self.coins_on_disk())
+                    game.send("suspend\nresume-app" if suspend else "focus 0\nfocus 1")
                     near_save -= 1
                     if near_save == 0:
                         killer.cancel()
                         killer = threading.Timer(rng.uniform(0.0, 0.02), kill)
                         killer.start()
                     s = game.state()
-                    # Confirmed: from now on the file holds this board or a later one.
-                    self.may_hold[key] = [board_of(s)]
                     self.at_rest[key] = [(s["time"], board_of(s))]
-                    seen = [s["coins"]]
-                    self.coins = (s["coins"], s["coins"])
+                    if suspend:
+                        # Confirmed: a suspend returns once the save is on the disk, so from now
+                        # on the file holds this board or a later one.
+                        self.may_hold[key] = [board_of(s)]
+                        seen = [s["coins"]]
+                        self.coins = (s["coins"], s["coins"])
+                        self.handed_coins = None
+                        continue
+                    # A lost focus hands the save to the writer and goes on: until the writer has
+                    # had its time (check_age), the file may still hold what it held.
+                    seen.append(s["coins"])
+                    self.coins = (min(seen), max(seen))
                     continue
                 elif r < 0.36:
                     in_flight(True)
@@ -348,6 +372,7 @@ class Lane:
         self.may_hold = {}
         self.at_rest = {}
         self.coins = None
+        self.handed_coins = None
 
     def run(self):
         for round_no in range(1, self.rounds + 1):

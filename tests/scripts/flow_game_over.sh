@@ -6,7 +6,7 @@ bin="$1"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 PYTHONPATH="$(dirname "$0")" python3 - "$bin" "$data" <<'PY'
-import json, os, sys
+import json, os, sys, time
 from flowlib import Run, check, crowded_record, near, write_json
 bin, data = sys.argv[1], sys.argv[2]
 write_json(os.path.join(data, "prefs.json"), {"tutorialProgress": 1})
@@ -64,8 +64,15 @@ run.send("call GameManager.Pause")
 run.send("call GameManager.GoHome")
 h = run.state()
 check(h["state"] == "MAIN_MENU" and h["cellsOnField"] == 0 and h["next"] == [], "the board was not left")
-saved = json.load(open(os.path.join(data, "jsonData.txt")))["Hexagon"]
-check([[c["i"], c["j"], c["v"]] for c in saved["cells"]] == s["cells"], "the file does not hold the board")
+# Going home hands the saved game to the background writer: it is on the disk moments later.
+def saved_cells():
+    saved = json.load(open(os.path.join(data, "jsonData.txt")))["Hexagon"]
+    return [[c["i"], c["j"], c["v"]] for c in saved["cells"]]
+for _ in range(100):
+    if saved_cells() == s["cells"]:
+        break
+    time.sleep(0.02)
+check(saved_cells() == s["cells"], "the file does not hold the board")
 run.send("choose Hexagon")
 r = run.state()
 check(r["cells"] == s["cells"] and r["next"] == s["next"], "going home and back lost the board")

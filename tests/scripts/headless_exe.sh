@@ -31,6 +31,15 @@ for prog in "$headless" "$bin"; do
   case "$first" in *'"state":"MAIN_MENU"'*) ;; *) fail "$(basename "$prog"): the covered press went through: $first" ;; esac
   case "$second" in *'"state":"TUTORIAL"'*) ;; *) fail "$(basename "$prog"): no tutorial after the notice: $second" ;; esac
 done
+# It has no window, so it is headless without being told: a script, a bot and a bare start all
+# run (the bot's totals the same as with --headless), and --headless is still taken.
+told=$("$headless" --headless --bot 1 --seed 2 --shape Square 2>&1 | tail -1) || fail "--headless --bot exited $?"
+untold=$("$headless" --bot 1 --seed 2 --shape Square 2>&1 | tail -1) || fail "--bot without --headless exited $? ($untold)"
+[ "${told%, wall*}" = "${untold%, wall*}" ] || fail "the bot without --headless: '$untold', with it: '$told'"
+mkdir -p "$data/c"
+c=$(printf 'state\n' | "$headless" --data-dir "$data/c" --script - 2>&1) || fail "a script without --headless: $c"
+case "$c" in *'"state":"MAIN_MENU"'*) ;; *) fail "a script without --headless printed: $c" ;; esac
+"$headless" --data-dir "$data/c" >"$data/out" 2>&1 || fail "a bare start exited $?: $(cat "$data/out")"
 # What it lacks is said as any unknown command is.
 printf 'screenshot %s\n' "$data/x.png" | "$headless" --headless --data-dir "$data/a" --script - >/dev/null 2>&1
 [ $? -eq 2 ] || fail "screenshot must be an unknown command of hexmire-headless"

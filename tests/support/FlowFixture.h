@@ -25,6 +25,8 @@
 #include "headless/BoardCommands.h"
 #include "headless/FlowCommands.h"
 #include "headless/ScreenCommands.h"
+#include "platform/BackgroundWriter.h"
+#include "platform/Platform.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
 
@@ -81,7 +83,9 @@ class FlowTest : public ::testing::Test {
         std::filesystem::create_directories(dir.Path());
         std::ofstream(dir.Path() / name, std::ios::binary) << text;
     }
+    // What the disk holds once the game's background writer has written what it was handed.
     std::string ReadFile(const std::string& name) const {
+        if (game && Platform::Get().writer) Platform::Get().writer->WaitIdle();
         std::ifstream in(dir.Path() / name, std::ios::binary);
         std::ostringstream ss;
         ss << in.rdbuf();
