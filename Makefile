@@ -2,9 +2,9 @@
 DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config git \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev libstb-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev fonts-dejavu-core xvfb xauth xdotool x11-apps openbox \
-	desktop-file-utils appstream dpkg-dev file lintian librsvg2-bin python3 clang clang-format clang-tidy libclang-rt-14-dev
+	desktop-file-utils appstream gettext dpkg-dev file lintian librsvg2-bin python3 clang clang-format clang-tidy libclang-rt-14-dev
 
-.PHONY: play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve web-node test-web web-screens web-lighthouse
+.PHONY: po play test deps format tidy build-release build-ci bot bench install deb clean fuzz soak soak-sample web web-deps web-serve web-node test-web web-screens web-lighthouse
 
 # `make install PREFIX=DIR` (DESTDIR is honoured too); `make deb` builds build/package/hexmire_*.deb.
 PREFIX ?= /usr/local
@@ -73,6 +73,12 @@ TIDY_JOBS ?= $(shell nproc)
 tidy: deps
 	cmake --preset ci
 	run-clang-tidy -p build/ci -quiet -j$(TIDY_JOBS) '$(CURDIR)/(src|app)/'
+
+# After adding or changing a text the game shows: collects every text into po/hexmire.pot and
+# brings each language's po/NAME.po up to date (new texts come untranslated: translate them;
+# the test script.catalogues fails until every one is). See docs/architecture.md, Translations.
+po: deps
+	sh po/update.sh
 
 clean:
 	rm -rf build

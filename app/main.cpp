@@ -17,6 +17,7 @@
 #include "headless/ScriptRunner.h"
 #include "platform/DataFolder.h"
 #include "scene/Game.h"
+#include "scene/Languages.h"
 #include "scene/SceneData.h"
 
 #ifdef HEXMIRE_HAS_DESKTOP
@@ -299,6 +300,8 @@ int main(int argc, char** argv) {
     Options opt;
     if (const auto code = ParseOptions(argc, argv, opt)) return *code;
     ChooseLogLevel(opt);
+    // Every text the game shows (and `state` reports) in the language the environment asks for.
+    hexmire::UseLanguageOfEnvironment();
     bool refused = false;
     const auto lock = LockDataFolder(opt, refused);
     if (refused) return 1;

@@ -1,7 +1,7 @@
 # The browser build (emcmake cmake --preset web): the game's core as in every build, the window
 # front end over SDL2 for wasm (the libraries tools/web-deps.sh builds), a page, and the core unit
 # tests for Node. Included by the top-level list after the layers' libraries are defined; what
-# the lowest one (hexmire_engine) is given here reaches every layer above it.
+# the lowest one (hexmire_base) is given here reaches every layer above it.
 
 set(HEXMIRE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Where tools/web-deps.sh put the wasm libraries")
 set(HEXMIRE_WEB_PREFIX "${HEXMIRE_WEB_DEPS}/prefix")
@@ -11,13 +11,18 @@ endif()
 
 # C++ exceptions are part of the game's error handling (a failed event ends only that event).
 set(HEXMIRE_WEB_FLAGS -fexceptions)
-target_compile_options(hexmire_engine PUBLIC ${HEXMIRE_WEB_FLAGS})
-target_link_options(hexmire_engine PUBLIC ${HEXMIRE_WEB_FLAGS})
+target_compile_options(hexmire_base PUBLIC ${HEXMIRE_WEB_FLAGS})
+# The page is downloaded at every first visit: its code is compiled for size, not speed (a frame
+# of the game is a fraction of a millisecond either way).
+if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  target_compile_options(hexmire_base PUBLIC -Oz)
+endif()
+target_link_options(hexmire_base PUBLIC ${HEXMIRE_WEB_FLAGS})
 # The library's missing pieces (coroutine names, floating-point from_chars), ahead of its headers.
-target_include_directories(hexmire_engine SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
+target_include_directories(hexmire_base SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
 # This compiler finds the coroutine types through the compatibility header and says it will not
 # for much longer; the web build moves on with the compiler.
-target_compile_options(hexmire_engine PUBLIC -Wno-deprecated-experimental-coroutine)
+target_compile_options(hexmire_base PUBLIC -Wno-deprecated-experimental-coroutine)
 
 # The window front end: the desktop sources, with fonts from the page's files instead of fontconfig.
 file(GLOB_RECURSE HEXMIRE_WEB_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
@@ -53,13 +58,17 @@ target_link_options(hexmire_web PRIVATE
   # The privacy policy the game shows, beside the scene data as an installed game has it.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/privacy.md@/assets/privacy.md"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+  # The compiled catalogues (cmake/Translations.cmake); the page picks one from navigator.languages.
+  "SHELL:--preload-file ${HEXMIRE_LOCALE_DIR}@/locale")
+add_dependencies(hexmire_web hexmire_translations)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/docs/privacy.md
              ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf)
 file(GLOB_RECURSE HEXMIRE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${HEXMIRE_WEB_DEPS}/sounds/*.ogg)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${HEXMIRE_WEB_ASSETS})
 if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
-  target_link_options(hexmire_web PRIVATE -Oz)
+  # The small allocator: the game allocates little after its start, and the page is smaller.
+  target_link_options(hexmire_web PRIVATE -Oz -sMALLOC=emmalloc)
 endif()
 
 # The icons of the page's manifest, painted by the game's own picture code (a tool run under
@@ -107,7 +116,9 @@ if(HEXMIRE_WEB_TESTS)
   endforeach()
   add_executable(hexmire_web_tests ${HEXMIRE_WEB_TEST_SOURCES})
   target_link_libraries(hexmire_web_tests PRIVATE hexmire_desktop hexmire_warnings GTest::gtest GTest::gtest_main)
-  target_compile_definitions(hexmire_web_tests PRIVATE HEXMIRE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(hexmire_web_tests PRIVATE HEXMIRE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
+                             HEXMIRE_TEST_LOCALE_DIR="${HEXMIRE_LOCALE_DIR}")
+  add_dependencies(hexmire_web_tests hexmire_translations)
   target_link_options(hexmire_web_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                       -sENVIRONMENT=node)
   set(HEXMIRE_WEB_NOT_HERE

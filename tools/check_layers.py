@@ -18,22 +18,29 @@ PARTS = [
     ("engine/", 0, "engine"),
     ("platform/", 1, "platform"),
     ("data/", 2, "data"),
+    # The board's model: its state and rules, without a view.
+    ("model/", 3, "model"),
     # The game's libraries, lowest first: what the board shows and plays (tweens, cell
     # animations, pool, motion, pictures' ids, colours, sound cues), the board, the flow, the
     # buttons, the services, the screens.
-    ("looks/", 3, "game: looks"),
-    ("board/", 4, "game: board"),
-    ("flow/", 5, "game: flow"),
-    ("widgets/", 6, "game: widgets"),
-    ("services/", 7, "game: services"),
-    ("screens/", 8, "game: screens"),
+    ("looks/", 4, "game: looks"),
+    ("board/", 5, "game: board"),
+    ("flow/", 6, "game: flow"),
+    ("widgets/", 7, "game: widgets"),
+    ("services/", 8, "game: services"),
+    ("screens/", 9, "game: screens"),
     # What is drawn, read from the view tree without a window (pictures, draw list, hit test).
-    ("render/", 9, "render"),
-    ("scene/", 10, "scene"),
-    ("headless/", 11, "headless"),
-    ("desktop/", 12, "desktop"),
+    ("render/", 10, "render"),
+    ("scene/", 11, "scene"),
+    ("headless/", 12, "headless"),
+    ("desktop/", 13, "desktop"),
 ]
-APP_RANK = 13
+APP_RANK = 14
+
+# The engine's parts without the view tree (their own library, hexmire_base): all that the data
+# and the board's model may include of the engine.
+ENGINE_BASE = {"engine/Bytes.h", "engine/Log.h", "engine/Math.h", "engine/Notification.h", "engine/Random.h"}
+WITHOUT_VIEW_TREE = ("data/", "model/")
 
 # Upward includes that are still to be inverted: (file, part reached).
 # None are left: the board and the flow raise notifications to what is above them.
@@ -78,6 +85,10 @@ def main():
             if kind == "<":
                 if target.startswith("SDL") and not (top == "src" and rel.startswith("desktop/") and rel.endswith(".cpp")):
                     failures.append(f"{where}: <{target}> outside a desktop .cpp file")
+                continue
+            if (top == "src" and rel.startswith(WITHOUT_VIEW_TREE) and target.startswith("engine/")
+                    and target not in ENGINE_BASE):
+                failures.append(f'{where}: {own_name} includes "{target}" (the engine\'s view tree)')
                 continue
             reached = part_of(target)
             if reached is None or reached[1] <= own_rank:

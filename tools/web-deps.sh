@@ -80,13 +80,18 @@ src_of() { compgen -G "$sources/$1-[0-9]*/" | head -n1; }
 # --- the libraries for wasm --------------------------------------------------------------------
 prefix="$deps/prefix"
 mkdir -p "$prefix/include" "$prefix/lib"
+# The libraries are compiled for size: the page is downloaded at every first visit.
+size_flags="-Oz -DNDEBUG"
 build_one() {  # NAME SOURCE_DIR CMAKE_ARGS...
   local name="$1" src="$2"
   shift 2
-  [ -f "$deps/stamps/$name" ] && return 0
+  # The stamp holds the settings it was built with: changed settings build it anew.
+  local settings="$src $size_flags ${*:-}"
+  [ -f "$deps/stamps/$name" ] && [ "$(cat "$deps/stamps/$name")" = "$settings" ] && return 0
   echo "== building $name for wasm"
   rm -rf "$deps/build/$name"
   emcmake cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$size_flags" -DCMAKE_CXX_FLAGS_RELEASE="$size_flags" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build-$name.log" 2>&1 ||
     { tail -n 40 "$deps/build-$name.log"; exit 1; }
@@ -94,12 +99,53 @@ build_one() {  # NAME SOURCE_DIR CMAKE_ARGS...
     cmake --install "$deps/build/$name" >>"$deps/build-$name.log" 2>&1 ||
     { tail -n 40 "$deps/build-$name.log"; exit 1; }
   mkdir -p "$deps/stamps"
-  touch "$deps/stamps/$name"
+  printf '%s' "$settings" >"$deps/stamps/$name"
 }
 
-build_one sdl2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+# SDL without what the page never uses: YUV pictures, run-length coded surfaces, the desktop's
+# OpenGL, and the subsystems no browser has or the game does not ask for (force feedback,
+# sensors, battery, locale); the drivers that only stand in for others (dummy, disk, offscreen).
+build_one sdl2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+  -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" -DSDL_OPENGL=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF \
+  -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_HIDAPI=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYVIDEO=OFF \
+  -DSDL_OFFSCREEN=OFF
+# FreeType with the TrueType driver, its hinting and the renderers alone (the game's fonts are
+# TrueType; the other formats' drivers, font variations, embedded bitmaps, glyph names and SVG
+# glyphs would only be downloaded): its module list and options are replaced by way of the two
+# headers its own configuration names.
+ftconfig="$deps/ftconfig"
+mkdir -p "$ftconfig"
+cat >"$ftconfig/hexmire_ftmodule.h.new" <<'H'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+H
+cat >"$ftconfig/hexmire_ftoption.h.new" <<'H'
+#include <freetype/config/ftoption.h>
+#undef TT_CONFIG_OPTION_GX_VAR_SUPPORT
+#undef TT_CONFIG_OPTION_EMBEDDED_BITMAPS
+#undef TT_CONFIG_OPTION_BDF
+#undef TT_CONFIG_OPTION_POSTSCRIPT_NAMES
+#undef FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+#undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+#undef FT_CONFIG_OPTION_MAC_FONTS
+#undef FT_CONFIG_OPTION_INCREMENTAL
+#undef FT_CONFIG_OPTION_SVG
+#undef FT_CONFIG_OPTION_USE_LZW
+#undef FT_CONFIG_OPTION_USE_ZLIB
+H
+cat >"$ftconfig/hexmire_ftconfig.h.new" <<'H'
+#define FT_CONFIG_MODULES_H <hexmire_ftmodule.h>
+#define FT_CONFIG_OPTIONS_H <hexmire_ftoption.h>
+H
+for h in hexmire_ftmodule.h hexmire_ftoption.h hexmire_ftconfig.h; do
+  cmp -s "$ftconfig/$h.new" "$ftconfig/$h" && rm "$ftconfig/$h.new" || mv "$ftconfig/$h.new" "$ftconfig/$h"
+done
 build_one freetype "$(src_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  -DCMAKE_C_FLAGS="-include $ftconfig/hexmire_ftconfig.h -I$ftconfig" "-Dhexmire_ftconfig=$(cat "$ftconfig"/*.h | cksum)"
 build_one sdl2_ttf "$(src_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2TTF_INSTALL=ON
 build_one sdl2_mixer "$(src_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
@@ -120,14 +166,19 @@ if [ ! -f "$deps/stamps/headers" ]; then
 fi
 
 # --- fonts: only the characters the game shows -------------------------------------------------
-# Printable ASCII, Latin-1 and common punctuation, and every other character the game's texts use.
+# Printable ASCII, Latin-1, Latin Extended-A and the Cyrillic of today's languages (U+0400 to
+# U+045F and Ukrainian's Ґ; the block's historic letters would be downloaded for nothing): the
+# letters of the languages the game is being translated into (German, French, Spanish, Italian,
+# Portuguese, Polish, Russian), their quotation marks and common punctuation, and every other
+# character the game's texts use.
 fonts="$deps/fonts"
 mkdir -p "$fonts"
 python3 - "$root" "$fonts/characters.new" <<'PY'
 import pathlib, sys
 root = pathlib.Path(sys.argv[1])
-chars = {chr(c) for c in range(0x20, 0x7f)} | {chr(c) for c in range(0xa0, 0x100)}
-chars |= set("\u2013\u2014\u2018\u2019\u201c\u201d\u2022\u2026\u2212\u2190\u2191\u2192\u2193")
+chars = {chr(c) for c in range(0x20, 0x7f)} | {chr(c) for c in range(0xa0, 0x180)}
+chars |= {chr(c) for c in range(0x400, 0x460)} | {"\u0490", "\u0491"}
+chars |= set("\u2013\u2014\u2018\u2019\u201a\u201c\u201d\u201e\u2022\u2026\u2039\u203a\u2116\u2212\u2190\u2191\u2192\u2193")
 for folder, pattern in (("src", "*.cpp"), ("src", "*.h"), ("assets", "*.json"), ("web", "*.cpp")):
     for f in (root / folder).rglob(pattern):
         chars |= {c for c in f.read_text(encoding="utf-8") if ord(c) > 0x7e and c.isprintable()}

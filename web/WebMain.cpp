@@ -2,12 +2,15 @@
 // and fonts in the files packed with the page.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "desktop/DesktopApp.h"
 #include "engine/Log.h"
 #include "looks/SoundCues.h"
+#include "platform/Catalog.h"
 #include "platform/Preferences.h"
 #include "services/SoundManager.h"
 #include "web/BrowserStorage.h"
@@ -15,12 +18,39 @@
 
 // clang-format off
 EM_JS(int, hexmire_verbose, (), { return Module["hexmireVerbose"] ? 1 : 0; });
+// The languages the browser asks for, most wanted first, as one line of tags split by spaces.
+EM_JS(char*, hexmire_languages, (), {
+    var tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    var v = tags.join(" ").replace(/[^\x21-\x7e ]/g, "");  // tags are ASCII
+    var p = _malloc(v.length + 1);
+    for (var i = 0; i < v.length; i++) HEAPU8[p + i] = v.charCodeAt(i);
+    HEAPU8[p + v.length] = 0;
+    return p;
+});
 EM_JS(void, hexmire_vibrate, (int first, int pause, int second), {
     if (Module["hexmireVibrate"]) Module["hexmireVibrate"](second > 0 ? [first, pause, second] : first);
 });
 // clang-format on
 
 namespace {
+
+// Every text in the first of the browser's languages the game has a catalogue for.
+void UseBrowserLanguage() {
+    char* line = hexmire_languages();
+    std::vector<std::string> tags;
+    std::string tag;
+    for (const char* c = line; c && *c; ++c) {
+        if (*c != ' ') {
+            tag += *c;
+        } else if (!tag.empty()) {
+            tags.push_back(tag);
+            tag.clear();
+        }
+    }
+    if (!tag.empty()) tags.push_back(tag);
+    std::free(line);  // the page's _malloc
+    hexmire::UseLanguage(hexmire::ChooseLanguage("/locale", hexmire::WantedLanguages(tags)));
+}
 
 // A phone's short buzz for a merge and a longer one for a full board, where the browser can
 // vibrate; they follow the sound switch, as a phone game's do.
@@ -39,6 +69,7 @@ void FeelTheSounds(hexmire::Game& game) {
 int main() {
     // The console shows warnings and errors; the game's plain log lines only with ?verbose.
     hexmire::Log::SetQuietInfo(hexmire_verbose() == 0);
+    UseBrowserLanguage();
     hexmire::GameOptions options;
     options.headless = false;
     options.seed = std::random_device{}();

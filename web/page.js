@@ -159,8 +159,10 @@
   }
 
   // --- the screen -------------------------------------------------------------------------------
-  // Browsers start sound only after a tap or a key; the first one wakes the game's audio.
+  // Browsers start sound only after a tap or a key; the first one wakes the game's audio (the
+  // game opens its sound device and reads its clips only then).
   function wakeAudio() {
+    Module.hexmireTouched = true;
     var sdl = Module["SDL2"];
     if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
   }

@@ -7,14 +7,14 @@
 namespace hexmire {
 
 void ButtonController::Awake() {
-    Object()->Button().onClick.Add(this, &ButtonController::MovingCell);
+    Object()->Button().onClick.Add(this, &ButtonController::TileTapped);
 }
 
 void ButtonController::OnDestroy() {
-    if (Object()->button) Object()->button->onClick.Remove(this, &ButtonController::MovingCell);
+    if (Object()->button) Object()->button->onClick.Remove(this, &ButtonController::TileTapped);
 }
 
-void ButtonController::MovingCell() {
+void ButtonController::TileTapped() {
     if (HexagonController::currentI == -1 || HexagonController::currentJ == -1) return;
     GameController::ChangePos(HexagonController::currentI, HexagonController::currentJ, i, j);
     HexagonController::currentI = -1;

@@ -14,7 +14,7 @@ class ButtonController : public Cloneable<ButtonController> {
     void Awake() override;
     void OnDestroy() override;
     // The tap handler of the tile.
-    void MovingCell();
+    void TileTapped();
 
     void SetTappable(bool tappable);
 };

@@ -1,4 +1,5 @@
-// The board's model: its life cycle, the grids, the pool of cells and whether anything is under way.
+// The board's presenter: its life cycle, the layout, the pool of cells, the values the cells show,
+// and whether anything is under way.
 #include "board/GameController.h"
 
 #include <stdexcept>
@@ -45,11 +46,41 @@ void GameController::OnDestroy() {
 // ------------------------------------------------------------------ board model
 
 void GameController::SetUpField() {
+    model.rules = {values, probabilities, identicCells, maxValue};
     backField = generateField.SetUpField();
+    model.Lay(generateField.Parse());
     width = backField.Width();
     height = backField.Height();
-    currentCellCount = countToSpawn;
+    model.spawnCount = countToSpawn;
+    // The player data keeps the range across boards; the model takes it up (its draw lists come
+    // with every change of it, ChoiceMaxValue).
+    model.range = GameData::Of(*this).MaxCellValue();
     cells = Grid<HexagonController*>(width, height, nullptr);
+}
+
+void GameController::ShowValue(HexagonController* cell, std::int32_t value) {
+    cell->CellValue(value);
+    SyncRange();
+}
+
+void GameController::SyncRange() {
+    // The model widens the range; the player data keeps the number (and tells this board back).
+    if (GameData::Of(*this).MaxCellValue() != model.range) GameData::Of(*this).MaxCellValue(model.range);
+}
+
+HexagonController* GameController::ShowOnBoard(std::int32_t i, std::int32_t j, std::int32_t value) {
+    HexagonController* cell = PasteFromPool();
+    cells(i, j) = cell;
+    cell->CellValue(value);
+    ViewObject* obj = cell->Object();
+    obj->SetParent(cellHolder);
+    cell->SetTappable(true);
+    obj->SetActive(true);
+    obj->localPosition = generateField.CellPosition(i, j);
+    obj->localScale = {1, 1, 1};
+    cell->i = i;
+    cell->j = j;
+    return cell;
 }
 
 HexagonController* GameController::PasteFromPool() {
@@ -62,19 +93,14 @@ HexagonController* GameController::PasteFromPool() {
     return cell;
 }
 
-void GameController::PasteToPool(HexagonController* haxCell) {
-    haxCell->ResetView();
-    haxCell->Object()->SetActive(false);
-    Pool::cells.push_back(haxCell);
+void GameController::PasteToPool(HexagonController* cell) {
+    cell->ResetView();
+    cell->Object()->SetActive(false);
+    Pool::cells.push_back(cell);
 }
 
 HexagonController* GameController::CellAt(std::int32_t i, std::int32_t j) const {
     return cells.InRange(i, j) ? cells(i, j) : nullptr;
-}
-
-std::int32_t GameController::ValueAt(std::int32_t i, std::int32_t j) const {
-    const HexagonController* c = cells(i, j);
-    return c ? c->CellValue() : 0;
 }
 
 ButtonController* GameController::TileAt(std::int32_t i, std::int32_t j) const {

@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "engine/Notification.h"
 #include "engine/Sequence.h"
+#include "model/BoardModel.h"
 
 namespace hexmire {
 
@@ -23,7 +24,9 @@ class HexagonController;
 class UndoTurnCommand;
 class ViewObject;
 
-// The board: the two grids, the next cells, the rules of spawning, moving and merging.
+// The board's presenter: it holds the board's model (values, next row, range; the rules) and
+// plays what the model's moves, merges, spawnings and bonuses return on the cells and tiles,
+// with their timings, sounds and effects; the player's coins and score are paid here.
 class GameController : public Component {
   public:
     using Coords = hexmire::Coords;
@@ -35,7 +38,8 @@ class GameController : public Component {
     static Notification<> onBoardFull;
     static Notification<> onTutorialPassed;
 
-    // --- settings (scene data may give others)
+    // --- settings (scene data may give others); the model's rules are made from them when a
+    // board is laid out
     std::vector<std::int32_t> values;
     std::vector<float> probabilities;
     std::int32_t identicCells = 4;
@@ -64,24 +68,29 @@ class GameController : public Component {
     std::int32_t countToSpawn = 0;
     bool tutorial = false;
 
-    // --- board state
+    // --- the board's state: the model, and the views that show it
+    BoardModel model;
+    // The model's counts, under the names the flow and the tests read.
+    std::int32_t& fieldCells = model.fieldCells;
+    std::int32_t& cellsOnField = model.cellsOnField;
+    std::int32_t& currentCellCount = model.spawnCount;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t fieldCells = 0;
-    std::int32_t cellsOnField = 0;
-    std::int32_t currentCellCount = 0;
+    // The cells showing the model's row, its cells still to place, and the running merge group.
     std::deque<HexagonController*> nextCells;
     std::vector<HexagonController*> cellsToSpawn;
     std::vector<HexagonController*> sameCells;
     std::vector<std::unique_ptr<Command>> commands;  // the undo history, newest last
-    std::vector<std::int32_t> availableValues;
-    std::vector<float> availableProbabilities;
     bool isMoving = false;
     bool isCombining = false;
     bool isSpawning = false;
     Grid<ButtonController*> backField;
-    Grid<HexagonController*> cells;
+    Grid<HexagonController*> cells;  // the cell shown on each place of the model
     GenerateField generateField;
+
+    GameController() = default;
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
 
     void Awake() override;
     void Start() override;
@@ -90,7 +99,7 @@ class GameController : public Component {
     // --- board model
     void SetUpField();
     HexagonController* PasteFromPool();
-    void PasteToPool(HexagonController* haxCell);
+    void PasteToPool(HexagonController* cell);
     bool CheckIfGameOver() const { return cellsOnField >= fieldCells; }
     // The neighbours of (i, j) inside the grid, in the fixed order.
     HexGrid::Near Neighbours(std::int32_t i, std::int32_t j) const {
@@ -99,12 +108,12 @@ class GameController : public Component {
     HexagonController* CellAt(std::int32_t i, std::int32_t j) const;
     ButtonController* TileAt(std::int32_t i, std::int32_t j) const;
     // The value of the cell at a place of the grid, 0 for none.
-    std::int32_t ValueAt(std::int32_t i, std::int32_t j) const;
+    std::int32_t ValueAt(std::int32_t i, std::int32_t j) const { return model.ValueAt(i, j); }
 
     // --- next cells and spawning
     void ChoiceMaxValue(std::int32_t val);
-    std::deque<HexagonController*> GenerateNextField(const std::vector<std::int32_t>& availableVal,
-                                                     const std::vector<float>& availableProb);
+    // Draws the model's next row and shows it.
+    void GenerateNextField();
     HexagonController* SetUpNextCell(std::int32_t xPos);
     void SpawnCells();
     Sequence SpawningCells();
@@ -113,7 +122,8 @@ class GameController : public Component {
     static void ChangePos(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
     std::vector<Coords> FindShortcut(std::int32_t iStart, std::int32_t jStart, std::int32_t iTarget,
                                      std::int32_t jTarget) const;
-    Sequence MovingCell(ViewObject* tran, std::vector<Coords> way, HexagonController* cell);
+    // The travel of a moved cell along its way.
+    Sequence Slide(ViewObject* tran, std::vector<Coords> way, HexagonController* cell);
     Sequence BlockedWay(ButtonController* cellTo, HexagonController* cellFrom);
     void DrawLockedLine(ButtonController* cellTo, HexagonController* cellFrom);
     // A move is under way from its tile tap until its merge test (and the spawning it
@@ -122,9 +132,7 @@ class GameController : public Component {
 
     // --- merging
     bool CombineCells(std::int32_t i, std::int32_t j);
-    Sequence CombiningCells(std::int32_t i, std::int32_t j);
-    std::vector<HexagonController*> IdenticCells(std::int32_t i, std::int32_t j, std::int32_t value,
-                                                 std::vector<HexagonController*>& used) const;
+    Sequence CombiningCells(MergeGroup group);
     void CombiningAnim(std::int32_t iCentral, std::int32_t jCentral);
     void LinkCells(HexagonController* current);
     std::vector<HexagonController*> GetNearCells(HexagonController* current) const;
@@ -136,8 +144,8 @@ class GameController : public Component {
     // the balance as it is then (a purchase during the count-up keeps its effect).
     void CountCoinsUp(std::int32_t amount);
 
-    // --- clearing at the highest value
-    void ClearNearCell(HexagonController* current);
+    // --- clearing at the highest value: the explosions on the places the model cleared
+    void ClearNearCell(const std::vector<Coords>& places);
 
     // --- start, resume and leaving a board
     void InNewGame();
@@ -153,7 +161,7 @@ class GameController : public Component {
     // Ends the board and wipes the saved game of the mode `key`.
     void ResetCells(const std::string& key);
 
-    // --- undo
+    // --- undo: the model takes the snapshot back, the cells show it
     void UndoField(const Grid<std::int32_t>& cellsValues);
     void UndoNextField(const std::vector<std::int32_t>& cellValues);
 
@@ -192,20 +200,29 @@ class GameController : public Component {
 
   private:
     Sequence ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom, std::int32_t iTo, std::int32_t jTo);
+    // The one place a player's move is accepted: the undo snapshot is taken, the model moves
+    // the cell, and the cell's view follows.
+    void AcceptMove(const BoardSnapshot& before, const MoveOutcome& move, HexagonController* cell);
+    // The cell's view shows `value`; the player data's range follows the model's.
+    void ShowValue(HexagonController* cell, std::int32_t value);
+    void SyncRange();
+    // A cell of the pool shown on the board at (i, j).
+    HexagonController* ShowOnBoard(std::int32_t i, std::int32_t j, std::int32_t value);
+    // The next-cell views made again from the model's row.
+    void ShowNextRow();
+    // The view of a merge step's end: the others go back to the pool, the gathering cell rises
+    // or explodes with its neighbours.
+    void ShowMergeEnd(const MergeStep& step);
     void ShowNextCells(bool shown);
     // Leaving the board: the marks, effects and shrinking cells it showed go.
     void HideBoardMarks();
-    // Whether a saved cell can be laid out: on the grid, on a tile and on a free place.
-    bool RestorablePlace(const std::string& key, const CellProperties& saved) const;
     ViewObject* CreateExplosion(bool first, std::int32_t i, std::int32_t j);
-    // An explosion on each place (the first from `explosion`) and every cell there cleared.
+    // An explosion on each place (the first from `explosion`) and the cell shown there goes.
     void ExplodePlaces(const std::vector<Coords>& places);
-    std::vector<std::int32_t> DrawRow(const std::vector<std::int32_t>& availableVal,
-                                      const std::vector<float>& availableProb) const;
-    std::deque<HexagonController*> RowOf(const std::vector<std::int32_t>& drawn);
     // The values of the row the running spawning will show, drawn now if not yet.
     const std::vector<std::int32_t>& ReserveNextRow();
-    void PayMerge(std::int32_t groupSize);
+    // The player's coins and score: every payment of the board goes through these.
+    void PayMerge(const MergeGroup& group, bool countUp);
     void AddScore(std::int32_t points);
     void SettleCountUps();
 
@@ -216,6 +233,7 @@ class GameController : public Component {
     std::vector<SequenceId> _scoreCountUps;
     std::int32_t _scoreTarget = 0;
     SequenceId _combineSeq = 0;  // the merge step waiting for the end of its frame
+    MergeGroup _group;           // the running step's group, as the model found it
     const UndoTurnCommand* _moveStart = nullptr;
     std::int32_t _spawnsLeft = 0;  // cells the running spawning has still to place
     Coords _untested;              // the cell it placed last, while it grows untested

@@ -2,6 +2,7 @@
 // the highest value, and a chain ended at once.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/ButtonController.h"
 #include "board/GameController.h"
@@ -16,34 +17,25 @@ namespace hexmire {
 // ------------------------------------------------------------------ merging
 
 bool GameController::CombineCells(std::int32_t i, std::int32_t j) {
-    _combineSeq = StartSequence(CombiningCells(i, j));
-    return isCombining;
-}
-
-Sequence GameController::CombiningCells(std::int32_t i, std::int32_t j) {
-    const std::int32_t v = cells(i, j)->CellValue();
+    std::optional<MergeGroup> group = model.StartMerge(Coords(i, j));
     sameCells.clear();
-    {
-        HexGrid::PlaceMarks used(width, height);
-        HexGrid::PlaceList group;
-        HexGrid::Group(
-            width, height, Coords(i, j), v, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
-            used, group);
-        for (const Coords& c : group) sameCells.push_back(cells(c.i, c.j));
-    }
-    const auto size = static_cast<std::int32_t>(sameCells.size());
-    if (size < identicCells) {
+    if (!group) {
         isCombining = false;
-        co_return;
+        return false;
     }
+    for (const Coords& c : group->places) sameCells.push_back(cells(c.i, c.j));
     isCombining = true;
     ++changes;
-    cellsOnField -= size - 1;
+    _group = *group;
+    _combineSeq = StartSequence(CombiningCells(std::move(*group)));
+    return true;
+}
+
+Sequence GameController::CombiningCells(MergeGroup group) {
     co_await EndOfFrame{};
     _combineSeq = 0;
-    CombiningAnim(sameCells.front()->i, sameCells.front()->j);
-    GameData::Of(*this).CoinsUp(size - identicCells + 1);
-    CountCoinsUp(GameData::Of(*this).CoinsUp());
+    CombiningAnim(group.At().i, group.At().j);
+    PayMerge(group, true);
 }
 
 void GameController::CountCoinsUp(std::int32_t amount) {
@@ -57,27 +49,6 @@ void GameController::CountCoinsUp(std::int32_t amount) {
             _coinsPending -= step;
             if (step != 0) GameData::Of(*this).coins(GameData::Of(*this).coins() + step);
         })));
-}
-
-std::vector<HexagonController*> GameController::IdenticCells(std::int32_t i, std::int32_t j,
-                                                             std::int32_t value,
-                                                             std::vector<HexagonController*>& used) const {
-    HexGrid::PlaceMarks marks(width, height);
-    for (const HexagonController* c : used)
-        if (cells.InRange(c->i, c->j) && cells(c->i, c->j) == c) marks.Set(Coords(c->i, c->j));
-    const HexGrid::PlaceMarks before = marks;
-    HexGrid::PlaceList group;
-    HexGrid::Group(
-        width, height, Coords(i, j), value, [this](std::int32_t a, std::int32_t b) { return ValueAt(a, b); },
-        marks, group);
-    // The shared list holds every cell the search looked at, whatever its value.
-    for (std::int32_t a = 0; a < width; ++a)
-        for (std::int32_t b = 0; b < height; ++b)
-            if (marks.Test(Coords(a, b)) && !before.Test(Coords(a, b))) used.push_back(cells(a, b));
-    std::vector<HexagonController*> out;
-    out.reserve(group.size());
-    for (const Coords& c : group) out.push_back(cells(c.i, c.j));
-    return out;
 }
 
 void GameController::CombiningAnim(std::int32_t iCentral, std::int32_t jCentral) {
@@ -104,43 +75,53 @@ void GameController::LinkCells(HexagonController* current) {
 
 std::vector<HexagonController*> GameController::GetNearCells(HexagonController* current) const {
     std::vector<HexagonController*> near;
+    const std::int32_t v = ValueAt(current->i, current->j);
     for (const Coords& n : Neighbours(current->i, current->j)) {
         HexagonController* c = cells(n.i, n.j);
-        if (c && c->CellValue() == current->CellValue()) near.push_back(c);
+        if (c && ValueAt(n.i, n.j) == v) near.push_back(c);
     }
     return near;
 }
 
-void GameController::OnMergeAnimationFinished() {
-    HexagonController* centre = sameCells.front();
+void GameController::ShowMergeEnd(const MergeStep& step) {
     for (std::size_t k = 1; k < sameCells.size(); ++k) {
         HexagonController* c = sameCells[k];
         cells(c->i, c->j) = nullptr;
         PasteToPool(c);
     }
+    if (step.newValue == 0)
+        ClearNearCell(step.exploded);
+    else
+        ShowValue(sameCells.front(), step.newValue);
+}
+
+void GameController::OnMergeAnimationFinished() {
+    const Coords at = _group.At();
     const std::int32_t s = GameData::Of(*this).Score();
-    const std::int32_t v = centre->CellValue();
-    if (v == maxValue) {
-        ClearNearCell(centre);
+    const MergeStep step = model.EndMerge(_group);
+    ShowMergeEnd(step);
+    if (step.newValue == 0) {
         isCombining = false;
     } else {
-        centre->CellValue(v + 1);
         if (tutorial) PassedTutorial();
-        CombineCells(centre->i, centre->j);
+        CombineCells(at.i, at.j);
         if (isCombining) GameData::Of(*this).ComboCounter(GameData::Of(*this).ComboCounter() + 1);
     }
-    _scoreTarget = s + v;
+    _scoreTarget = s + step.score;
     std::erase_if(_scoreCountUps, [this](SequenceId id) { return !IsRunning(id); });
     _scoreCountUps.push_back(
-        StartSequence(NumberAnim(GameData::Of(*this).Score(), s + v, scoreTime,
+        StartSequence(NumberAnim(GameData::Of(*this).Score(), s + step.score, scoreTime,
                                  [this](std::int32_t x) { GameData::Of(*this).Score(x); })));
 }
 
-// ------------------------------------------------------------------ a merge ended at once
+// ------------------------------------------------------------------ the player's coins and score
 
-void GameController::PayMerge(std::int32_t groupSize) {
-    GameData::Of(*this).CoinsUp(groupSize - identicCells + 1);
-    GameData::Of(*this).coins(GameData::Of(*this).coins() + GameData::Of(*this).CoinsUp());
+void GameController::PayMerge(const MergeGroup& group, bool countUp) {
+    GameData::Of(*this).CoinsUp(group.coins);
+    if (countUp)
+        CountCoinsUp(GameData::Of(*this).CoinsUp());
+    else
+        GameData::Of(*this).coins(GameData::Of(*this).coins() + GameData::Of(*this).CoinsUp());
 }
 
 void GameController::AddScore(std::int32_t points) {
@@ -164,6 +145,8 @@ void GameController::SettleCountUps() {
     _coinsPending = 0;
 }
 
+// ------------------------------------------------------------------ a merge ended at once
+
 void GameController::FinishMerges() {
     // A cell just placed by the spawning and not yet tested: its merge would be lost.
     if (!isCombining && _placedUntested) {
@@ -171,39 +154,29 @@ void GameController::FinishMerges() {
         if (CellAt(_untested.i, _untested.j)) CombineCells(_untested.i, _untested.j);
     }
     if (isCombining && !sameCells.empty()) {
-        HexagonController* centre = sameCells.front();
         if (_combineSeq != 0 && IsRunning(_combineSeq)) {
             // Found but not yet sliding: its coins are still to be paid.
             StopSequence(_combineSeq);
-            PayMerge(static_cast<std::int32_t>(sameCells.size()));
+            PayMerge(_group, false);
         } else {
-            centre->mergeAnimation()->OnMergeFinished.Remove(this, &GameController::OnMergeAnimationFinished);
+            sameCells.front()->mergeAnimation()->OnMergeFinished.Remove(
+                this, &GameController::OnMergeAnimationFinished);
             for (HexagonController* c : sameCells) c->mergeAnimation()->Halt();
         }
         _combineSeq = 0;
-        // The chain as the ends of its animations would have run it.
-        while (true) {
-            for (std::size_t k = 1; k < sameCells.size(); ++k) {
-                HexagonController* c = sameCells[k];
-                cells(c->i, c->j) = nullptr;
-                PasteToPool(c);
+        // The chain as the ends of its animations would have run it: the model's one chain.
+        const std::vector<MergeStep> chain = model.FinishChain(_group);
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const MergeStep& step = chain[k];
+            if (step.combo) {
+                GameData::Of(*this).ComboCounter(GameData::Of(*this).ComboCounter() + 1);
+                PayMerge(step.group, false);
+                sameCells.clear();
+                for (const Coords& c : step.group.places) sameCells.push_back(cells(c.i, c.j));
             }
-            const std::int32_t v = centre->CellValue();
-            if (v == maxValue) {
-                ClearNearCell(centre);
-                AddScore(v);
-                break;
-            }
-            centre->CellValue(v + 1);
-            if (tutorial) PassedTutorial();
-            AddScore(v);
-            std::vector<HexagonController*> used;
-            sameCells = IdenticCells(centre->i, centre->j, centre->CellValue(), used);
-            const auto size = static_cast<std::int32_t>(sameCells.size());
-            if (size < identicCells) break;
-            cellsOnField -= size - 1;
-            GameData::Of(*this).ComboCounter(GameData::Of(*this).ComboCounter() + 1);
-            PayMerge(size);
+            ShowMergeEnd(step);
+            if (step.newValue != 0 && tutorial) PassedTutorial();
+            AddScore(step.score);
         }
         isCombining = false;
     }
@@ -252,16 +225,11 @@ void GameController::ExplodePlaces(const std::vector<Coords>& places) {
         if (HexagonController* c = cells(p.i, p.j)) {
             c->OnClearCell();
             cells(p.i, p.j) = nullptr;
-            --cellsOnField;
         }
     }
 }
 
-void GameController::ClearNearCell(HexagonController* current) {
-    if (!current) return;
-    std::vector<Coords> places{Coords(current->i, current->j)};
-    for (const Coords& n : Neighbours(current->i, current->j))
-        if (backField(n.i, n.j)) places.push_back(n);
+void GameController::ClearNearCell(const std::vector<Coords>& places) {
     ExplodePlaces(places);
 }
 

@@ -30,10 +30,11 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
     // The selection is a place; the cell may have left it since (merged away, another board),
     // and the target must be free on the grid (a cell may be travelling there).
     HexagonController* cell = CellAt(iFrom, jFrom);
-    if (!cell || !TileAt(iTo, jTo) || cells(iTo, jTo)) co_return;
-
-    std::vector<Coords> way = FindShortcut(iFrom, jFrom, iTo, jTo);
-    if (way.empty()) {
+    if (!cell || !TileAt(iTo, jTo)) co_return;
+    const BoardSnapshot before = model.Snapshot();
+    const MoveOutcome move = model.Move(Coords(iFrom, jFrom), Coords(iTo, jTo));
+    if (!move.accepted) co_return;
+    if (move.Blocked()) {
         StartSequence(BlockedWay(backField(iTo, jTo), cell));
         cell->OnBlockedPathSound();
         co_return;
@@ -44,14 +45,7 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
         ~Running() { --count; }
     } running(_movesRunning);
 
-    auto snapshot = std::make_unique<UndoTurnCommand>(cells, nextCells);
-    _moveStart = snapshot.get();
-    commands.push_back(std::move(snapshot));
-    StartSequence(MovingCell(cell->Object(), way, cell));
-    cells(iTo, jTo) = cell;
-    cells(iFrom, jFrom) = nullptr;
-    cell->i = way.back().i;
-    cell->j = way.back().j;
+    AcceptMove(before, move, cell);
     co_await WaitWhile([this] { return isMoving; });
     const bool merged = CombineCells(cell->i, cell->j);
     if (merged) {
@@ -64,17 +58,25 @@ Sequence GameController::ChangePosRoutine(std::int32_t iFrom, std::int32_t jFrom
     co_await WaitWhile([this] { return isSpawning; });
 }
 
+void GameController::AcceptMove(const BoardSnapshot& before, const MoveOutcome& move,
+                                HexagonController* cell) {
+    auto snapshot = std::make_unique<UndoTurnCommand>(before);
+    _moveStart = snapshot.get();
+    commands.push_back(std::move(snapshot));
+    StartSequence(Slide(cell->Object(), move.way, cell));
+    cells(move.to.i, move.to.j) = cell;
+    cells(move.from.i, move.from.j) = nullptr;
+    cell->i = move.to.i;
+    cell->j = move.to.j;
+}
+
 std::vector<GameController::Coords> GameController::FindShortcut(std::int32_t iStart, std::int32_t jStart,
                                                                  std::int32_t iTarget,
                                                                  std::int32_t jTarget) const {
-    HexGrid::PlaceList way;
-    HexGrid::FindWay(
-        width, height, Coords(iStart, jStart), Coords(iTarget, jTarget),
-        [this](std::int32_t i, std::int32_t j) { return backField(i, j) && !cells(i, j); }, way);
-    return std::vector<Coords>(way.begin(), way.end());
+    return model.FindWay(Coords(iStart, jStart), Coords(iTarget, jTarget));
 }
 
-Sequence GameController::MovingCell(ViewObject* tran, std::vector<Coords> way, HexagonController* cell) {
+Sequence GameController::Slide(ViewObject* tran, std::vector<Coords> way, HexagonController* cell) {
     // Several cells may travel at once (a blocked move does not stop one); the flag holds
     // while any of them does.
     ++_travels;

@@ -14,38 +14,12 @@
 
 namespace hexmire {
 
-namespace {
-std::string Place(std::int32_t i, std::int32_t j) {
-    return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
-}
-}  // namespace
-
-bool GameController::RestorablePlace(const std::string& key, const CellProperties& saved) const {
-    const std::string where = "saved game \"" + key + "\": the cell at " + Place(saved.i, saved.j);
-    if (saved.i < 0 || saved.j < 0) {
-        Log::Warning(where + " lies outside the board; it is left out");
-        return false;
-    }
-    // Beyond the grid: left out without a word, as a smaller layout's save would be.
-    if (!cells.InRange(saved.i, saved.j)) return false;
-    if (!backField(saved.i, saved.j)) {
-        Log::Warning(where + " stands where the field has no tile; it is left out");
-        return false;
-    }
-    if (cells(saved.i, saved.j)) {
-        Log::Warning(where + " is saved twice; the second one is left out");
-        return false;
-    }
-    return true;
-}
-
 // ------------------------------------------------------------------ start, resume, leave
 
 void GameController::InNewGame() {
     GameData::Of(*this).ResetOnStart();
-    fieldCells = 0;
     SetUpField();
-    nextCells = GenerateNextField(availableValues, availableProbabilities);
+    GenerateNextField();
     ShowNextCells(false);
     StartSequence(SpawningCells());
 }
@@ -55,7 +29,6 @@ void GameController::ShowNextCells(bool shown) {
 }
 
 void GameController::InGameContinue(const std::string& key) {
-    fieldCells = 0;
     cellsOnField = 0;
     SetUpField();
     SaveProgress& record = GameData::Of(*this).gameProperties.at(key);
@@ -64,28 +37,15 @@ void GameController::InGameContinue(const std::string& key) {
         // cells from: start from the range a new game has.
         if (GameData::Of(*this).MaxCellValue() < 2) GameData::Of(*this).MaxCellValue(2);
         for (const CellProperties& saved : record.cells) {
-            if (!RestorablePlace(key, saved)) continue;
-            HexagonController* cell = PasteFromPool();
-            cells(saved.i, saved.j) = cell;
-            cell->CellValue(saved.value);
-            ViewObject* obj = cell->Object();
-            obj->SetParent(cellHolder);
-            cell->SetTappable(true);
-            obj->SetActive(true);
-            obj->localPosition = generateField.CellPosition(saved.i, saved.j);
-            obj->localScale = {1, 1, 1};
-            cell->i = saved.i;
-            cell->j = saved.j;
-            ++cellsOnField;
+            if (!model.Resume(key, {saved.i, saved.j, saved.value})) continue;
+            ShowOnBoard(saved.i, saved.j, saved.value);
+            SyncRange();
         }
-        for (std::size_t x = 0; x < record.nextCells.size(); ++x) {
-            HexagonController* next = SetUpNextCell(static_cast<std::int32_t>(x));
-            next->CellValue(record.nextCells[x]);
-            nextCells.push_back(next);
-        }
+        model.SetNext(record.nextCells);
+        ShowNextRow();
     } else {
         GameData::Of(*this).ResetOnStart();
-        nextCells = GenerateNextField(availableValues, availableProbabilities);
+        GenerateNextField();
         ShowNextCells(false);
         StartSequence(SpawningCells());
     }
@@ -136,9 +96,7 @@ void GameController::SaveGameProgress(const std::string& key) {
                 if (const std::int32_t v = before(i, j); v != 0) record.cells.emplace_back(i, j, v);
         record.nextCells = _moveStart->nextCellsValues;
     } else {
-        for (std::int32_t i = 0; i < width; ++i)
-            for (std::int32_t j = 0; j < height; ++j)
-                if (HexagonController* c = cells(i, j)) record.cells.emplace_back(c->i, c->j, c->CellValue());
+        for (const PlacedValue& c : model.Cells()) record.cells.emplace_back(c.i, c.j, c.value);
         record.nextCells = PendingNextValues();
     }
     record.undoLevel = GameData::Of(*this).UndoBonusLevel();
@@ -185,6 +143,9 @@ void GameController::Exit() {
     nextCells.clear();
     sameCells.clear();
     commands.clear();
+    model.values = Grid<std::int32_t>(model.Width(), model.Height(), 0);
+    model.next.clear();
+    model.toSpawn.clear();
     cellsOnField = 0;
 }
 
@@ -225,31 +186,22 @@ void GameController::ResetCells(const std::string& key) {
 void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
     ++changes;
     SoundCues::Sfx(undoTurn);
+    model.RestoreValues(cellsValues);
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {
-            const std::int32_t v = cellsValues.InRange(i, j) ? cellsValues(i, j) : 0;
+            const std::int32_t v = model.ValueAt(i, j);
             HexagonController* c = cells(i, j);
             if (c && v != 0) {
                 c->CellValue(v);
             } else if (c) {
                 PasteToPool(c);
                 cells(i, j) = nullptr;
-                --cellsOnField;
             } else if (v != 0) {
-                HexagonController* cell = PasteFromPool();
-                cells(i, j) = cell;
-                cell->CellValue(v);
-                cell->SetTappable(true);
-                ViewObject* obj = cell->Object();
-                obj->SetParent(cellHolder);
-                cell->i = i;
-                cell->j = j;
-                obj->localPosition = generateField.CellPosition(i, j);
-                obj->localScale = {1, 1, 1};
-                ++cellsOnField;
+                ShowOnBoard(i, j, v);
             }
         }
     }
+    SyncRange();
 }
 
 void GameController::UndoNextField(const std::vector<std::int32_t>& cellValues) {
@@ -257,11 +209,8 @@ void GameController::UndoNextField(const std::vector<std::int32_t>& cellValues) 
         PasteToPool(nextCells.front());
         nextCells.pop_front();
     }
-    for (std::size_t x = 0; x < cellValues.size(); ++x) {
-        HexagonController* next = SetUpNextCell(static_cast<std::int32_t>(x));
-        next->CellValue(cellValues[x]);
-        nextCells.push_back(next);
-    }
+    model.SetNext(cellValues);
+    ShowNextRow();
 }
 
 }  // namespace hexmire

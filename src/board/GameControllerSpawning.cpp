@@ -3,9 +3,7 @@
 
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "board/Probabilities.h"
 #include "data/GameData.h"
-#include "engine/Random.h"
 #include "engine/ViewObject.h"
 #include "looks/tween/UITweenScale.h"
 
@@ -14,45 +12,27 @@ namespace hexmire {
 // ------------------------------------------------------------------ next cells and spawning
 
 void GameController::ChoiceMaxValue(std::int32_t val) {
-    if (val < 0) return;
-    const auto n = std::min(static_cast<std::size_t>(val), std::min(values.size(), probabilities.size()));
-    availableValues.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
-    availableProbabilities.assign(probabilities.begin(),
-                                  probabilities.begin() + static_cast<std::ptrdiff_t>(n));
+    model.SetRange(val);
 }
 
-std::deque<HexagonController*> GameController::GenerateNextField(
-    const std::vector<std::int32_t>& availableVal, const std::vector<float>& availableProb) {
-    return RowOf(DrawRow(availableVal, availableProb));
+void GameController::GenerateNextField() {
+    model.SetNext(model.DrawRow());
+    ShowNextRow();
 }
 
-std::vector<std::int32_t> GameController::DrawRow(const std::vector<std::int32_t>& availableVal,
-                                                  const std::vector<float>& availableProb) const {
-    if (availableVal.empty()) {
-        // No range yet (a resumed board of only the smallest values): draw from the range a
-        // new game starts with.
-        const auto n = std::min<std::size_t>(2, std::min(values.size(), probabilities.size()));
-        return Probabilities::GetRandomValues(
-            std::vector<std::int32_t>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n)),
-            std::vector<float>(probabilities.begin(), probabilities.begin() + static_cast<std::ptrdiff_t>(n)),
-            currentCellCount);
-    }
-    return Probabilities::GetRandomValues(availableVal, availableProb, currentCellCount);
-}
-
-std::deque<HexagonController*> GameController::RowOf(const std::vector<std::int32_t>& drawn) {
-    std::deque<HexagonController*> queue;
-    for (std::size_t k = 0; k < drawn.size(); ++k) {
+void GameController::ShowNextRow() {
+    nextCells.clear();
+    for (std::size_t k = 0; k < model.next.size(); ++k) {
         HexagonController* cell = SetUpNextCell(static_cast<std::int32_t>(k));
-        cell->CellValue(drawn[k]);
-        queue.push_back(cell);
+        cell->CellValue(model.next[k]);
+        nextCells.push_back(cell);
     }
-    return queue;
+    SyncRange();
 }
 
 const std::vector<std::int32_t>& GameController::ReserveNextRow() {
     if (!_rowReserved) {
-        _reservedRow = DrawRow(availableValues, availableProbabilities);
+        _reservedRow = model.DrawRow();
         _rowReserved = true;
     }
     return _reservedRow;
@@ -79,16 +59,18 @@ Sequence GameController::SpawningCells() {
     GameData::Of(*this).ComboCounter(0);
     auto count = static_cast<std::int32_t>(nextCells.size());
     _spawnsLeft = count;
+    model.TakeRow();
+    while (!nextCells.empty()) {
+        HexagonController* next = nextCells.front();
+        nextCells.pop_front();
+        if (next->Object()->ActiveSelf()) next->Object()->SetActive(false);
+        cellsToSpawn.push_back(next);
+    }
     while (count > 0) {
-        while (!nextCells.empty()) {
-            HexagonController* next = nextCells.front();
-            nextCells.pop_front();
-            if (next->Object()->ActiveSelf()) next->Object()->SetActive(false);
-            cellsToSpawn.push_back(next);
-        }
-        const std::int32_t i = Random::Range(0, width);
-        const std::int32_t j = Random::Range(0, height);
-        if (!backField(i, j) || cells(i, j)) continue;
+        const Coords at = model.DrawSpawnPlace();
+        const std::int32_t i = at.i;
+        const std::int32_t j = at.j;
+        model.PlaceNext(at);
         HexagonController* cell = cellsToSpawn.front();
         cells(i, j) = cell;
         ViewObject* obj = cell->Object();
@@ -100,7 +82,6 @@ Sequence GameController::SpawningCells() {
         cellsToSpawn.erase(cellsToSpawn.begin());
         cell->i = i;
         cell->j = j;
-        ++cellsOnField;
         --count;
         _spawnsLeft = count;
         const double grow = cell->onSpawnTweenScale ? cell->onSpawnTweenScale->PlayDuration() : 0.0;
@@ -114,7 +95,7 @@ Sequence GameController::SpawningCells() {
             co_await WaitWhile([this] { return isCombining; });
             co_await NextFixedStep{};
         }
-        if (cellsOnField >= fieldCells) {
+        if (model.Full()) {
             // The cells left over are never placed: a save from here on does not count them.
             count = 0;
             _spawnsLeft = 0;
@@ -130,8 +111,8 @@ Sequence GameController::SpawningCells() {
         }
     }
     // A save during this spawning has already drawn the row (and written it): show that one.
-    nextCells =
-        _rowReserved ? RowOf(_reservedRow) : GenerateNextField(availableValues, availableProbabilities);
+    model.SetNext(_rowReserved ? _reservedRow : model.DrawRow());
+    ShowNextRow();
     _rowReserved = false;
     _reservedRow.clear();
     if (inGameButtons) inGameButtons->Group().interactable = true;
@@ -139,17 +120,9 @@ Sequence GameController::SpawningCells() {
 }
 
 std::vector<std::int32_t> GameController::PendingNextValues() {
-    std::vector<std::int32_t> out;
-    if (isSpawning) {
-        const auto left = std::min(static_cast<std::size_t>(std::max(0, _spawnsLeft)), cellsToSpawn.size());
-        for (std::size_t k = 0; k < left; ++k) out.push_back(cellsToSpawn[k]->CellValue());
-    }
-    for (HexagonController* c : nextCells) out.push_back(c->CellValue());
-    if (isSpawning) {
-        const std::vector<std::int32_t>& row = ReserveNextRow();
-        out.insert(out.end(), row.begin(), row.end());
-    }
-    return out;
+    if (!isSpawning) return model.PendingNext(0, {});
+    const std::vector<std::int32_t>& row = ReserveNextRow();
+    return model.PendingNext(_spawnsLeft, row);
 }
 
 }  // namespace hexmire

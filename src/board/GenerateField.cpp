@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board/ButtonController.h"
-#include "board/GameController.h"
 #include "engine/ViewObject.h"
 #include "looks/cell/Pool.h"
 
@@ -60,7 +59,6 @@ Grid<ButtonController*> GenerateField::SetUpField() {
             obj->localPosition = CellPosition(i, j);
             obj->SetActive(true);
             tiles(i, j) = tile;
-            ++GameController::instance->fieldCells;
         }
     }
     return tiles;

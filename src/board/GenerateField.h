@@ -26,7 +26,7 @@ class GenerateField {
     Grid<std::int32_t> Parse() const { return Parse(currentField.field); }
 
     // Places a pool tile on every nonzero entry of currentField (the layout the flow handed
-    // down) and counts it into the board's fieldCells.
+    // down); the board's model counts them from the same layout.
     Grid<ButtonController*> SetUpField();
 
     // Even rows are shifted right by half a place (sizeW / 2 in whole units).

@@ -1,7 +1,6 @@
 #include "board/HexagonController.h"
 
 #include "board/GameController.h"
-#include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/ViewObject.h"
 #include "looks/SoundCues.h"
@@ -29,20 +28,14 @@ void HexagonController::Remap(const CloneMap& map) {
 }
 
 void HexagonController::Awake() {
-    Object()->Button().onClick.Add(this, &HexagonController::MovingCell);
+    Object()->Button().onClick.Add(this, &HexagonController::CellTapped);
 }
 
 void HexagonController::OnDestroy() {
-    if (Object()->button) Object()->button->onClick.Remove(this, &HexagonController::MovingCell);
+    if (Object()->button) Object()->button->onClick.Remove(this, &HexagonController::CellTapped);
 }
 
 void HexagonController::CellValue(std::int32_t value) {
-    const auto& values = GameController::instance->values;
-    const std::int32_t m = GameData::Of(*this).MaxCellValue();
-    // The drawn range widens by one step for each value set above its top.
-    if (m >= 0 && static_cast<std::size_t>(m) < values.size() &&
-        values[static_cast<std::size_t>(m)] < value && value <= values.back())
-        GameData::Of(*this).MaxCellValue(m + 1);
     _cellValue = value;
     SetUpColor(value);
     OnValueChange.Raise();
@@ -56,7 +49,7 @@ CellMergeAnimation* HexagonController::mergeAnimation() {
     return _mergeAnimation;
 }
 
-void HexagonController::MovingCell() {
+void HexagonController::CellTapped() {
     currentI = i;
     currentJ = j;
     OnClickCell();

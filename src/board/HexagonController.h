@@ -13,7 +13,7 @@ class CellMergeAnimation;
 class UITweenScale;
 class ViewObject;
 
-// One cell: a value standing on a place of the board (or waiting in the next-cell row).
+// One cell's view: the value of a place of the board's model (or of its next-cell row), shown.
 class HexagonController : public Cloneable<HexagonController> {
   public:
     // The place of the selected cell; -1 when nothing is selected.
@@ -45,16 +45,17 @@ class HexagonController : public Cloneable<HexagonController> {
     void Awake() override;
     void OnDestroy() override;
 
+    // The value the cell shows (the board's model holds the board's values).
     std::int32_t CellValue() const { return _cellValue; }
-    // The value-range rule first, then the value, the picture and OnValueChange.
+    // Shows `value`: the picture, the digits, then OnValueChange.
     void CellValue(std::int32_t value);
     std::int32_t ValueCounter() const { return _valueCounter; }
     void ValueCounter(std::int32_t value) { _valueCounter = value; }
 
     CellMergeAnimation* mergeAnimation();
 
-    // Selection (the tap handler) and its feedback.
-    void MovingCell();
+    // The cell's tap: it is selected; and the feedback.
+    void CellTapped();
     void OnClickCell();
     void ClickOff();
 

@@ -5,22 +5,9 @@
 #include <stdexcept>
 
 #include "data/GameConfig.h"
-#include "engine/Engine.h"
 #include "platform/Preferences.h"
 
 namespace hexmire {
-
-GameData& GameData::Of(const Engine& engine) {
-    GameData* data = engine.Find<GameData>();
-    if (!data) throw std::logic_error("this engine was handed no player data");
-    return *data;
-}
-
-GameData& GameData::Of(const Component& component) {
-    const Engine* engine = component.GetEngine();
-    if (!engine) throw std::logic_error("a component outside any engine has no player data");
-    return Of(*engine);
-}
 
 std::int32_t GameData::Read(const char* key) const {
     return prefs_.GetInt(key, 0);

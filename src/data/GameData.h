@@ -23,7 +23,8 @@ class GameData {
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
-    // The player data of the component's game (of the engine of its tree).
+    // The player data of the component's game (of the engine of its tree). Defined with the
+    // engine's lookup in the looks layer (looks/PlayerData.cpp): the data layer cannot see it.
     static GameData& Of(const Component& component);
     static GameData& Of(const Engine& engine);
 

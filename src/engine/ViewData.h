@@ -3,6 +3,7 @@
 
 #include "engine/Math.h"
 #include "engine/Notification.h"
+#include "engine/Translation.h"
 
 namespace hexmire {
 
@@ -18,7 +19,7 @@ struct PictureData {
 };
 
 struct TextData {
-    std::string text;  // may hold <u>..</u> for underlined runs
+    ShownText text;  // in the player's language; may hold <u>..</u> for underlined runs
     Color color;
     float size = 24;
     bool shown = true;

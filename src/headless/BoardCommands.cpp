@@ -58,14 +58,13 @@ void TapTile(int i, int j) {
 nlohmann::json Places(bool withValues) {
     nlohmann::json list = nlohmann::json::array();
     GameController& gc = *GameController::instance;
+    if (withValues) {
+        for (const PlacedValue& c : gc.model.Cells()) list.push_back({c.i, c.j, c.value});
+        return list;
+    }
     for (int i = 0; i < gc.width; ++i)
-        for (int j = 0; j < gc.height; ++j) {
-            if (withValues) {
-                if (HexagonController* c = gc.CellAt(i, j)) list.push_back({i, j, c->CellValue()});
-            } else if (gc.TileAt(i, j)) {
-                list.push_back({i, j});
-            }
-        }
+        for (int j = 0; j < gc.height; ++j)
+            if (gc.TileAt(i, j)) list.push_back({i, j});
     return list;
 }
 }  // namespace
@@ -190,7 +189,7 @@ void RegisterBoardCommands(ScriptRunner& runner) {
         j["cellsOnField"] = gc->cellsOnField;
         j["cells"] = Places(true);
         nlohmann::json next = nlohmann::json::array();
-        for (const HexagonController* c : gc->nextCells) next.push_back(c->CellValue());
+        for (std::int32_t v : gc->model.next) next.push_back(v);
         j["next"] = next;
         j["moving"] = gc->isMoving;
         j["combining"] = gc->isCombining;

@@ -14,9 +14,7 @@
 
 #include "board/ButtonController.h"
 #include "board/GameController.h"
-#include "board/HexGrid.h"
 #include "board/HexagonController.h"
-#include "board/UndoTurnCommand.h"
 #include "data/GameData.h"
 #include "engine/Bytes.h"
 #include "engine/Engine.h"
@@ -30,6 +28,8 @@
 #include "headless/MoveChooser.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
+#include "model/BoardModel.h"
+#include "model/HexGrid.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
 #include "screens/UIController.h"
@@ -42,15 +42,15 @@ namespace {
 void ReadBoard(const GameController& gc, BotBoard& board) {
     board.width = gc.width;
     board.height = gc.height;
-    board.identicCells = gc.identicCells;
+    board.groupSize = gc.model.rules.groupSize;
     HexGrid::CheckSize(gc.width, gc.height);
     for (int i = 0; i < gc.width; ++i)
         for (int j = 0; j < gc.height; ++j) {
             const std::size_t at = board.At(i, j);
             const ButtonController* tile = gc.TileAt(i, j);
             const HexagonController* cell = gc.CellAt(i, j);
-            board.value[at] = cell ? cell->CellValue() : 0;
-            board.free[at] = tile && !cell;
+            board.value[at] = gc.model.ValueAt(i, j);
+            board.free[at] = gc.model.Free(i, j);
             board.tappableTile[at] = tile && tile->Object()->Tappable();
             board.tappableCell[at] = cell && cell->Tappable();
         }
@@ -79,16 +79,14 @@ struct Seen {
 
 std::vector<CellProperties> CellsOf(const GameController& gc) {
     std::vector<CellProperties> out;
-    for (int i = 0; i < gc.width; ++i)
-        for (int j = 0; j < gc.height; ++j)
-            if (const HexagonController* c = gc.CellAt(i, j)) out.emplace_back(i, j, c->CellValue());
+    for (const PlacedValue& c : gc.model.Cells()) out.emplace_back(c.i, c.j, c.value);
     return out;
 }
 
 Seen SeenAtRest(const GameController& gc) {
     Seen s;
     s.cells = CellsOf(gc);
-    for (const HexagonController* c : gc.nextCells) s.next.push_back(c->CellValue());
+    s.next.assign(gc.model.next.begin(), gc.model.next.end());
     return s;
 }
 
@@ -144,11 +142,8 @@ class Leaver {
             expected = before;
         } else {
             expected.cells = CellsOf(gc);
-            for (int k = 0; k < gc.SpawnsLeft(); ++k)
-                expected.next.push_back(gc.cellsToSpawn[static_cast<std::size_t>(k)]->CellValue());
-            for (const HexagonController* c : gc.nextCells) expected.next.push_back(c->CellValue());
-            if (gc.isSpawning)
-                expected.next.insert(expected.next.end(), gc.ReservedRow().begin(), gc.ReservedRow().end());
+            expected.next = gc.model.PendingNext(
+                gc.SpawnsLeft(), gc.isSpawning ? gc.ReservedRow() : std::vector<std::int32_t>{});
         }
         expected.score = game_->PlayerData().Score();
         expected.coins = game_->PlayerData().coins();
@@ -268,10 +263,7 @@ class BotGame {
             }
             ++moves;
             GameController& after = *GameController::instance;
-            for (int i = 0; i < after.width; ++i)
-                for (int j = 0; j < after.height; ++j)
-                    if (const HexagonController* c = after.CellAt(i, j))
-                        highest = std::max(highest, c->CellValue());
+            for (const PlacedValue& c : after.model.Cells()) highest = std::max(highest, c.value);
             if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
             if (GameManager::instance->CurrentState() != State::IN_GAME) break;
             const int roll = Random::Range(0, 100);
@@ -302,32 +294,114 @@ class BotGame {
     MoveChooser chooser_;
 };
 
+// The bot's own data folder when none is named: leaving builds the game anew on what it saved,
+// so that needs a real folder (a fresh one, removed at the end); otherwise the data stays in
+// memory. False when no folder can be made.
+bool ChooseDataFolder(GameOptions& o, bool leaveRandomly, std::filesystem::path& ownFolder) {
+    if (o.dataDir.empty() && leaveRandomly) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hexmire-bot-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return false;
+        ownFolder = pattern;
+        o.dataDir = pattern;
+    }
+    if (o.dataDir.empty()) o.memoryData = true;
+    return true;
+}
+
+struct RemoveFolder {
+    std::filesystem::path& folder;
+    ~RemoveFolder() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// The merges and combos of the game under way, counted from the player data's notifications
+// (a new game after a leave has player data of its own, with no listeners: Listen to it again).
+struct MergeCount {
+    long merges = 0, combos = 0;
+    int token = 0;
+    GameData* data = nullptr;
+    void Listen(GameData& playerData) {
+        data = &playerData;
+        data->OnCoinsUp.Add(&token, "count merges", [this] { ++merges; });
+        data->onCombo.Add(&token, "count combos", [this] { ++combos; });
+    }
+    MergeCount() = default;
+    MergeCount(const MergeCount&) = delete;
+    MergeCount& operator=(const MergeCount&) = delete;
+    ~MergeCount() {
+        if (!data) return;
+        data->OnCoinsUp.RemoveAll(&token);
+        data->onCombo.RemoveAll(&token);
+    }
+};
+
+// One game: choose the mode from the main menu (resuming what was left there), play the
+// tutorial's move on a first run, play to game over, take one second chance, play to game over
+// again, then restart and leave the fresh board after a few moves. `score` gets the game's score
+// before the restart.
+void PlayGame(const std::unique_ptr<Game>& game, BotGame& bot, Shape shape,
+              const std::function<void()>& frame, const std::function<void(double)>& jump, Totals& total,
+              int& score) {
+    if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the board does not come to rest");
+    LeaveToMainMenu();
+    ChooseMode(shape);
+    bot.Settle("choosing the mode");
+    if (GameManager::instance->CurrentState() == State::TUTORIAL) bot.GuidedMove();
+    bot.Play(100000);
+    if (GameManager::instance->CurrentState() == State::GAME_OVER) {
+        bot.Call("GameManager.SecondChance");
+        ++total.secondChances;
+        bot.Settle("the second chance");
+        bot.Play(100000);
+    }
+    score = game->PlayerData().Score();
+    if (GameManager::instance->CurrentState() == State::GAME_OVER) {
+        bot.Call("GameManager.Restart");
+        ++total.restarts;
+        bot.Settle("the restart");
+        if (GameManager::instance->CurrentState() != State::IN_GAME)
+            throw std::runtime_error("the restart did not end in IN_GAME");
+        bot.Play(5);
+    }
+}
+
+void AddGame(Totals& total, const BotGame& bot, const MergeCount& count, long leaves, int score) {
+    ++total.games;
+    total.moves += bot.moves;
+    total.leaves += leaves;
+    total.merges += count.merges;
+    total.combos += count.combos;
+    total.stuck += bot.stuck ? 1 : 0;
+    total.score += score;
+    total.highest = std::max(total.highest, bot.highest);
+    total.bestScore = std::max(total.bestScore, score);
+}
+
+void PrintTotals(const Totals& total, int errors, double wall) {
+    std::printf(
+        "total: games %ld, moves %ld, merges %ld, combos %ld, second chances %ld, restarts %ld, undos %ld, "
+        "hammers %ld, leaves %ld, highest %d, score %lld (best %d), errors %d, wall %.2f s, %.0f moves/s\n",
+        total.games, total.moves, total.merges, total.combos, total.secondChances, total.restarts,
+        total.undos, total.hammers, total.leaves, total.highest, total.score, total.bestScore, errors, wall,
+        wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int RunBot(const GameOptions& options, long games, const std::string& shapeName, bool leaveRandomly,
            bool check) {
     GameOptions o = options;
     o.headless = true;
-    // Keep the player's own data folder out of it unless one is named. Leaving builds the
-    // game anew on what it saved, so that needs a real folder: a fresh one of its own.
+    // Keep the player's own data folder out of it unless one is named.
     std::filesystem::path ownFolder;
-    if (o.dataDir.empty() && leaveRandomly) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexmire-bot-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::cerr << "error: cannot make a data folder for the bot\n";
-            return 1;
-        }
-        ownFolder = pattern;
-        o.dataDir = pattern;
+    if (!ChooseDataFolder(o, leaveRandomly, ownFolder)) {
+        std::cerr << "error: cannot make a data folder for the bot\n";
+        return 1;
     }
-    struct RemoveFolder {
-        std::filesystem::path& folder;
-        ~RemoveFolder() {
-            std::error_code ec;
-            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-        }
-    } removeFolder{ownFolder};
-    if (o.dataDir.empty()) o.memoryData = true;
+    RemoveFolder removeFolder{ownFolder};
     Log::SetQuietInfo(true);
     Log::ResetCounts();
 
@@ -360,19 +434,13 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         return 2;
     }
 
-    long merges = 0, combos = 0;
-    int token = 0;
-    const auto count = [&game, &merges, &combos, &token] {
-        game->PlayerData().OnCoinsUp.Add(&token, "count merges", [&merges] { ++merges; });
-        game->PlayerData().onCombo.Add(&token, "count combos", [&combos] { ++combos; });
-    };
-    count();
-    // A new game has player data of its own, with no listeners.
+    MergeCount count;
+    count.Listen(game->PlayerData());
     Leaver leaver(
         game, o,
         [&] {
             agree();
-            count();
+            count.Listen(game->PlayerData());
         },
         frame, jump);
 
@@ -381,67 +449,26 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
     const auto started = std::chrono::steady_clock::now();
     for (long g = 0; g < games; ++g) {
         const Shape shape = oneShape ? fixed : static_cast<Shape>(g % static_cast<long>(Shape::enumLength));
-        merges = combos = 0;
+        count.merges = count.combos = 0;
         BotGame bot(frame, jump, total, invariantFaults, check, leaveRandomly ? &leaver : nullptr, shape);
         const long leavesBefore = leaver.leaves;
         int score = 0;
         try {
-            // Choose the mode from the main menu (resuming what was left there), play the
-            // tutorial's move on a first run, play to game over, take one second chance,
-            // play to game over again, then restart and leave the fresh board after a few moves.
-            if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the board does not come to rest");
-            LeaveToMainMenu();
-            ChooseMode(shape);
-            bot.Settle("choosing the mode");
-            if (GameManager::instance->CurrentState() == State::TUTORIAL) bot.GuidedMove();
-            bot.Play(100000);
-            if (GameManager::instance->CurrentState() == State::GAME_OVER) {
-                bot.Call("GameManager.SecondChance");
-                ++total.secondChances;
-                bot.Settle("the second chance");
-                bot.Play(100000);
-            }
-            score = game->PlayerData().Score();
-            if (GameManager::instance->CurrentState() == State::GAME_OVER) {
-                bot.Call("GameManager.Restart");
-                ++total.restarts;
-                bot.Settle("the restart");
-                if (GameManager::instance->CurrentState() != State::IN_GAME)
-                    throw std::runtime_error("the restart did not end in IN_GAME");
-                bot.Play(5);
-            }
+            PlayGame(game, bot, shape, frame, jump, total, score);
         } catch (const std::exception& e) {
             Log::Error("bot game " + std::to_string(g + 1) + ": " + e.what());
         }
         const long leaves = leaver.leaves - leavesBefore;
         std::printf("game %ld %s: moves %ld, merges %ld, combos %ld, highest %d, score %d%s%s\n", g + 1,
-                    ShapeName(shape).c_str(), bot.moves, merges, combos, bot.highest, score,
+                    ShapeName(shape).c_str(), bot.moves, count.merges, count.combos, bot.highest, score,
                     bot.stuck ? ", no move left" : "",
                     leaveRandomly ? (", left and resumed " + std::to_string(leaves) + " times").c_str() : "");
         std::fflush(stdout);
-        ++total.games;
-        total.moves += bot.moves;
-        total.leaves += leaves;
-        total.merges += merges;
-        total.combos += combos;
-        total.stuck += bot.stuck ? 1 : 0;
-        total.score += score;
-        total.highest = std::max(total.highest, bot.highest);
-        total.bestScore = std::max(total.bestScore, score);
+        AddGame(total, bot, count, leaves, score);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    game->PlayerData().OnCoinsUp.RemoveAll(&token);
-    game->PlayerData().onCombo.RemoveAll(&token);
-    const int errors = Log::ErrorCount();
-    std::printf(
-        "total: games %ld, moves %ld, merges %ld, combos %ld, second chances %ld, restarts %ld, undos %ld, "
-        "hammers %ld, leaves %ld, highest %d, score %lld (best %d), errors %d, wall %.2f s, %.0f moves/s\n",
-        total.games, total.moves, total.merges, total.combos, total.secondChances, total.restarts,
-        total.undos, total.hammers, total.leaves, total.highest, total.score, total.bestScore, errors, wall,
-        wall > 0 ? static_cast<double>(total.moves) / wall : 0.0);
-    std::fflush(stdout);
-    (void)invariantFaults;
-    return errors > 0 ? 1 : 0;
+    PrintTotals(total, Log::ErrorCount(), wall);
+    return Log::ErrorCount() > 0 ? 1 : 0;
 }
 
 }  // namespace hexmire

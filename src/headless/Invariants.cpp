@@ -1,14 +1,16 @@
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "board/ButtonController.h"
 #include "board/GameController.h"
-#include "board/HexGrid.h"
 #include "board/HexagonController.h"
 #include "engine/ViewObject.h"
 #include "headless/BoardCommands.h"
 #include "looks/cell/Pool.h"
+#include "model/BoardModel.h"
+#include "model/HexGrid.h"
 
 namespace hexmire {
 
@@ -38,20 +40,33 @@ std::vector<std::string> CheckBoardInvariants() {
             if (!c->Object()->ActiveSelf()) faults.push_back("the cell at " + place(i, j) + " is hidden");
         }
     }
+    // The views show the model: a cell on each place the model has a value, showing it.
+    const BoardModel& model = gc->model;
+    for (int i = 0; i < model.Width(); ++i)
+        for (int j = 0; j < model.Height(); ++j) {
+            const HexagonController* c = gc->cells.InRange(i, j) ? gc->cells(i, j) : nullptr;
+            const std::int32_t v = model.ValueAt(i, j);
+            if ((c != nullptr) != (v != 0))
+                faults.push_back(
+                    "the place " + place(i, j) +
+                    (c ? " shows a cell the model does not hold" : " holds a value no cell shows"));
+            else if (c && c->CellValue() != v)
+                faults.push_back("the cell at " + place(i, j) + " shows " + std::to_string(c->CellValue()) +
+                                 " but holds " + std::to_string(v));
+        }
+    if (!std::equal(model.next.begin(), model.next.end(), gc->nextCells.begin(), gc->nextCells.end(),
+                    [](std::int32_t v, const HexagonController* c) { return c->CellValue() == v; }))
+        faults.push_back("the next row shows other values than the model's");
     // At rest every group of equal cells is smaller than a merge: a larger one was missed.
-    if (gc->width * gc->height <= HexGrid::kMaxPlaces) {
-        HexGrid::PlaceMarks grouped(gc->width, gc->height);
-        for (int i = 0; i < gc->width; ++i)
-            for (int j = 0; j < gc->height; ++j) {
-                const std::int32_t v = gc->ValueAt(i, j);
+    if (model.Width() * model.Height() <= HexGrid::kMaxPlaces) {
+        HexGrid::PlaceMarks grouped(model.Width(), model.Height());
+        for (int i = 0; i < model.Width(); ++i)
+            for (int j = 0; j < model.Height(); ++j) {
+                const std::int32_t v = model.ValueAt(i, j);
                 if (v == 0 || grouped.Test(Coords(i, j))) continue;
-                HexGrid::PlaceMarks used(gc->width, gc->height);
-                HexGrid::PlaceList group;
-                HexGrid::Group(
-                    gc->width, gc->height, Coords(i, j), v, [gc](int a, int b) { return gc->ValueAt(a, b); },
-                    used, group);
+                const std::vector<Coords> group = model.GroupAt(Coords(i, j));
                 for (const Coords& c : group) grouped.Set(c);
-                if (static_cast<std::int32_t>(group.size()) >= gc->identicCells)
+                if (model.rules.Merges(static_cast<std::int32_t>(group.size())))
                     faults.push_back(std::to_string(group.size()) + " cells of value " + std::to_string(v) +
                                      " touch at " + place(i, j) + " and did not merge");
             }

@@ -287,7 +287,7 @@ bool MoveChooser::Choose(const BotBoard& b, const std::function<std::int32_t(std
     }
     if (sources_.empty()) return false;
     // Of a merge, only the cells whose largest group is the best have moves that qualify.
-    const bool merging = best >= b.identicCells;
+    const bool merging = GroupMerges(best, b.groupSize);
     std::int32_t count = 0;
     for (SourceCell& c : sources_) {
         if (!merging)

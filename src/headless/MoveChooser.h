@@ -18,14 +18,15 @@
 #include <functional>
 #include <vector>
 
-#include "board/HexGrid.h"
+#include "model/BoardModel.h"
+#include "model/HexGrid.h"
 
 namespace hexmire {
 
 // The board as the bot reads it before a move: one entry per place, at i * height + j.
 struct BotBoard {
     std::int32_t width = 0, height = 0;
-    std::int32_t identicCells = 4;                          // equal cells that merge
+    std::int32_t groupSize = 4;                             // equal cells that merge
     std::array<std::int32_t, HexGrid::kMaxPlaces> value{};  // 0: no cell
     std::array<bool, HexGrid::kMaxPlaces> free{};           // a tile without a cell
     std::array<bool, HexGrid::kMaxPlaces> tappableTile{}, tappableCell{};

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Translation.h"
 #include "looks/Images.h"
 #include "render/AppIconShapes.h"
 #include "render/PictureArtCanvas.h"
@@ -25,11 +26,11 @@ struct Praise {
 };
 const Praise& PraiseOf(int k) {
     static const Praise praise[images::kPraiseCount] = {
-        {"Good!", {Hex(0xE6FFB8), Hex(0x9BEA5A), Hex(0x33B84A), Hex(0x14532A)}},
-        {"Great!", {Hex(0xDDF8FF), Hex(0x6FD0FF), Hex(0x2E86E8), Hex(0x142F7A)}},
-        {"Super!", {Hex(0xFFF7C2), Hex(0xFFD03D), Hex(0xFF8A1A), Hex(0x7A2E08)}},
-        {"Awesome!", {Hex(0xFFE2F6), Hex(0xFF8CCF), Hex(0xE83C8F), Hex(0x641345)}},
-        {"Amazing!", {Hex(0xFFFFFF), Hex(0xFFE066), Hex(0xFF5A3C), Hex(0x4A0F4E)}},
+        {N_("Good!"), {Hex(0xE6FFB8), Hex(0x9BEA5A), Hex(0x33B84A), Hex(0x14532A)}},
+        {N_("Great!"), {Hex(0xDDF8FF), Hex(0x6FD0FF), Hex(0x2E86E8), Hex(0x142F7A)}},
+        {N_("Super!"), {Hex(0xFFF7C2), Hex(0xFFD03D), Hex(0xFF8A1A), Hex(0x7A2E08)}},
+        {N_("Awesome!"), {Hex(0xFFE2F6), Hex(0xFF8CCF), Hex(0xE83C8F), Hex(0x641345)}},
+        {N_("Amazing!"), {Hex(0xFFFFFF), Hex(0xFFE066), Hex(0xFF5A3C), Hex(0x4A0F4E)}},
     };
     return praise[std::clamp(k, 0, images::kPraiseCount - 1)];
 }
@@ -215,7 +216,7 @@ const std::vector<std::string_view>& WordPictureIds() {
 bool PaintWordPicture(Canvas& cv, std::string_view id) {
     if (const int k = PraiseIndex(id); k >= 0) {
         const Praise& p = PraiseOf(k);
-        PaintWord(cv, p.text, p.style, 0, 0, cv.W(), cv.H());
+        PaintWord(cv, Tr(p.text), p.style, 0, 0, cv.W(), cv.H());
     } else if (id == images::kLogo) {
         PaintLogo(cv);
     } else if (id == images::kIconApp) {

@@ -5,6 +5,7 @@
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "flow/CommandHandler.h"
 #include "flow/GameManager.h"
 #include "looks/Images.h"
@@ -185,9 +186,9 @@ GameScene BuildGameScene(const SceneData& data) {
     blockedLine->SetActive(false);
 
     ViewObject* nextLabel = s.inGame->CreateChild("NextLabel");
-    nextLabel->localPosition = {-214, SceneLayout::kNextRowY, 0};
-    nextLabel->Rect().size = {80, 30};
-    nextLabel->Text() = TextData{"Next", palette::kTextMuted, 18};
+    nextLabel->localPosition = {-210, SceneLayout::kNextRowY, 0};
+    nextLabel->Rect().size = {104, 30};  // room for the word in longer languages
+    nextLabel->Text() = TextData{N_("Next"), palette::kTextMuted, 18};
     nextLabel->Text().bold = true;
     s.nextCells = s.inGame->CreateChild("NextCells");
     s.nextCells->localPosition = {0, SceneLayout::kNextRowY, 0};

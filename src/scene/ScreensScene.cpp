@@ -12,6 +12,7 @@
 #include "board/ModeController.h"
 #include "data/GameConfig.h"
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "flow/ModeButton.h"
 #include "looks/FieldPreview.h"
@@ -180,7 +181,7 @@ void ShortenCard(ViewObject* panel, float cut) {
 
 ViewObject* Body(ViewObject* panel, const std::string& name, const std::string& text, float width, float y,
                  float size = 19, Color color = pal::kTextDark, bool bold = false) {
-    return Txt(panel, name, text, {width, size * 5}, {size, color, bold}, 0, y);
+    return Txt(panel, name, text, {width, size * 6}, {size, color, bold}, 0, y);
 }
 
 // ------------------------------------------------------------------ main screen
@@ -213,7 +214,7 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
     Deco(plate, "Coin", images::kIconCoin, {32, 32}, pal::kTextLight, -62, 0);
     Txt(plate, "MenuCoins", "0", {110, 40}, {26, pal::kTextLight, true}, 14, 0)->AddComponent<Coins>();
     Deco(m, "Logo", pic::kLogo, {92, 92}, pal::kTextLight, 0, 372);
-    Txt(m, "Title", "HEXMIRE", {480, 64}, {48, pal::kTextLight, true, 0, true}, 0, 294);
+    Txt(m, "Title", N_("HEXMIRE"), {480, 64}, {48, pal::kTextLight, true, 0, true}, 0, 294);
 
     ViewObject* marker = At(m->CreateChild("ButtonsGridPosition"), 0, -84);
     ui->menu.buttonsGridPositionOnline = marker;
@@ -227,9 +228,9 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             // The last place of the grid is the shop's.
             ViewObject* shop = Btn(s.buttonsGrid, "Shop", pic::kMode, pal::kModeCard, {cw, ch}, x, y);
             Deco(shop, "Icon", pic::kShop, {64, 64}, pal::kAccent, 0, 20);
-            Txt(shop, "Name", "Shop", {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -31);
+            Txt(shop, "Name", N_("Shop"), {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -31);
             // Its second line in the same gold as the modes' best scores: a muted one read as disabled.
-            Txt(shop, "What", "Bonuses for coins", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
+            Txt(shop, "What", N_("Bonuses for coins"), {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
             ui->menu.lockedInTutorial.push_back(shop);
             On(shop, &ui->shop, "ShowShop", &ShopScreen::ShowShop);
             continue;
@@ -246,7 +247,8 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
         if (layout) FieldPreview(At(b->CreateChild("Field"), 0, 22), *layout, {132, 74});
         Txt(b, "Name", layout ? ModeTitle(*layout) : key, {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -31);
         // Clear of the card's lower rim, which a line at the very bottom seemed to sit on.
-        ViewObject* best = Txt(b, "Best", "BEST 0", {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
+        ViewObject* best =
+            Txt(b, "Best", TrFormat("BEST %d", 0), {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
         ViewObject* mark =
             Deco(b, "InProgress", pic::kRound, {30, 30}, pal::kPrimary, cw / 2 - 20, ch / 2 - 20);
         Deco(mark, "Icon", pic::kPlay, {16, 16}, pal::kTextLight);
@@ -263,7 +265,7 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
         s.modeButtons[static_cast<std::size_t>(k)] = b;
     }
     ui->menu.btnRate =
-        WideBtn(m, "Rate", pic::kSecondary, pal::kSecondary, {220, 62}, 0, -428, "Rate us", pic::kStar);
+        WideBtn(m, "Rate", pic::kSecondary, pal::kSecondary, {220, 62}, 0, -428, N_("Rate us"), pic::kStar);
     On(ui->menu.btnRate, &ui->menu, "ShowRate", &MainMenuScreen::ShowRate);
     On(m->Find("Settings"), &ui->settings, "ShowSettings", &SettingsScreen::ShowSettings);
     On(m->Find("MainHelp"), ui, "ShowHelpAnywhere", &UIController::ShowHelpAnywhere);
@@ -273,7 +275,7 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
 
 void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneData& data) {
     ViewObject* score = Pic(inGameUI, "ScorePlate", pic::kHud, {176, 78}, pal::kHud, 0, 426);
-    Txt(score, "Caption", "SCORE", {160, 20}, {14, pal::kTextMuted, true}, 0, 22);
+    Txt(score, "Caption", N_("SCORE"), {160, 20}, {14, pal::kTextMuted, true}, 0, 22);
     Txt(score, "Score", "0", {170, 44}, {34, pal::kTextLight, true}, 0, -8)->AddComponent<Score>();
     ViewObject* best = Pic(inGameUI, "BestPlate", pic::kHud, {156, 38}, pal::kHud, 178, 446);
     Deco(best, "Crown", images::kIconCrown, {24, 24}, pal::kAccent, -56, 0);
@@ -310,8 +312,8 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
 
     // The bonus tip: a bubble over the bonus buttons; a tap on it puts it away.
     ui->game.bonusTip = Btn(inGameUI, "BonusTip", pic::kCard, pal::kCard, {440, 70}, 0, -322);
-    Txt(ui->game.bonusTip, "Text", "Stuck? The hammer clears cells, the undo takes back a move.", {410, 60},
-        {17, pal::kTextDark, true});
+    Txt(ui->game.bonusTip, "Text", N_("Stuck? The hammer clears cells, the undo takes back a move."),
+        {410, 60}, {17, pal::kTextDark, true});
     On(ui->game.bonusTip, &ui->game, "HideBonusTip", &InGameScreen::HideBonusTip);
     ui->game.bonusTip->SetActive(false);
 
@@ -322,8 +324,8 @@ void BuildHud(GameScene& s, UIController* ui, ViewObject* inGameUI, const SceneD
         h->SetActive(false);
         return h;
     };
-    ui->game.tutorial_1 = hint("Tutorial1", "Tap this cell");
-    ui->game.tutorial_2 = hint("Tutorial2", "Tap here: four equal cells merge");
+    ui->game.tutorial_1 = hint("Tutorial1", N_("Tap this cell"));
+    ui->game.tutorial_2 = hint("Tutorial2", N_("Tap here: four equal cells merge"));
 
     // The combo banner: a word of praise rising over the board (its place follows the board's
     // in landscape).
@@ -360,19 +362,19 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     Pic(go, "Backdrop", images::kWhite, {kW, kH}, pal::kGameOverDim);
     Deco(go, "Burst", pic::kBurst, {520, 520}, Color::Rgb(0xFF, 0xD2, 0x4A, 0x60), 0, 250);
     ViewObject* title =
-        Txt(go, "GameOverTitle", "AWESOME!", {500, 80}, {56, pal::kGold, true, 0, true}, 0, 270);
+        Txt(go, "GameOverTitle", N_("AWESOME!"), {500, 80}, {56, pal::kGold, true, 0, true}, 0, 270);
     ViewObject* crown = Deco(go, "Crown", images::kIconCrown, {84, 84}, pal::kAccent, 0, 360);
     crown->SetActive(false);
     ViewObject* card = Pic(go, "Card", pic::kHud, {420, 250}, pal::kModeCard, 0, 80);
-    Txt(card, "Caption", "SCORE", {380, 26}, {18, pal::kTextMuted, true}, 0, 90);
+    Txt(card, "Caption", N_("SCORE"), {380, 26}, {18, pal::kTextMuted, true}, 0, 90);
     ViewObject* score =
         Txt(card, "GameOverScore", "0", {380, 76}, {64, pal::kTextLight, true, 0, true}, 0, 38);
     ViewObject* bestRow = At(card->CreateChild("Best"), -100, -62);
-    Txt(bestRow, "Caption", "BEST", {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
+    Txt(bestRow, "Caption", N_("BEST"), {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
     Deco(bestRow, "Icon", images::kIconCrown, {28, 28}, pal::kAccent, -44, -8);
     ViewObject* best = Txt(bestRow, "GameOverBest", "0", {120, 36}, {28, pal::kGold, true, -1}, 30, -8);
     ViewObject* coinRow = At(card->CreateChild("CoinsRow"), 100, -62);
-    Txt(coinRow, "Caption", "COINS", {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
+    Txt(coinRow, "Caption", N_("COINS"), {160, 22}, {15, pal::kTextMuted, true}, 0, 26);
     Deco(coinRow, "Icon", images::kIconCoin, {28, 28}, pal::kTextLight, -44, -8);
     ViewObject* coins =
         Txt(coinRow, "GameOverCoins", "0", {120, 36}, {28, pal::kTextLight, true, -1}, 30, -8);
@@ -390,10 +392,10 @@ void BuildGameOver(GameScene& s, UIController* ui) {
 
     // The continue offers, then the group of buttons that moves up when there are none.
     ViewObject* ads = WideBtn(go, "ContinueForAds", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
-                              "Watch a video", pic::kVideo);
+                              N_("Watch a video"), pic::kVideo);
     On(ads, &ui->gameOver, "ContinueForAds", &GameOverScreen::ContinueForAds);
     ViewObject* forCoins = WideBtn(go, "ContinueForCoins", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
-                                   "Continue", pic::kPlay);
+                                   N_("Continue"), pic::kPlay);
     forCoins->Find("Label")->localPosition = {-20, 0, 0};
     PriceTag(forCoins, "ContinuePrice", 120, 0, 24, pal::kTextLight)->Find("ContinuePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
@@ -402,10 +404,10 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     ViewObject* adsOff = At(go->CreateChild("AdsOff"), 0, -150);
     ViewObject* group = At(go->CreateChild("Buttons"), 0, -260);
     ViewObject* restart = WideBtn(group, "Restart", pic::kPrimary, pal::kSecondary, {360, 72}, 0, 30,
-                                  "Play again", pic::kRestart);
+                                  N_("Play again"), pic::kRestart);
     On(restart, &ui->gameOver, "RestartGameOver", &GameOverScreen::RestartGameOver);
-    ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62, "Home",
-                               images::kIconHome);
+    ViewObject* home = WideBtn(group, "HomeGameOver", pic::kSecondary, pal::kRound, {250, 64}, 0, -62,
+                               N_("Home"), images::kIconHome);
     On(home, &ui->gameOver, "HomeGameOver", &GameOverScreen::HomeGameOver);
     On(RoundBtn(group, "HighScores", images::kIconCrown, 60, -182, -62), &ui->scores, "ShowHighScores",
        &HighScoresScreen::ShowHighScores);
@@ -450,37 +452,38 @@ ViewObject* BuildPopupContainer(GameScene& s, UIController* ui, const SceneData&
 
 // Pause menu
 void BuildPauseMenu(UIController* ui, ViewObject* c) {
-    ViewObject* pause = Card(c, "PauseMenu", "Paused", {420, 460});
+    ViewObject* pause = Card(c, "PauseMenu", N_("Paused"), {420, 460});
     ui->pause.pauseMenu = pause;
-    On(WideBtn(pause, "Resume", pic::kPrimary, pal::kPrimary, {kWideW, kWideH}, 0, 112, "Resume", pic::kPlay),
+    On(WideBtn(pause, "Resume", pic::kPrimary, pal::kPrimary, {kWideW, kWideH}, 0, 112, N_("Resume"),
+               pic::kPlay),
        &ui->pause, "ExitPauseMenu", &PauseScreen::ExitPauseMenu);
-    On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {kWideW, kWideH}, 0, 30, "New game",
+    On(WideBtn(pause, "NewGame", pic::kSecondary, pal::kSecondary, {kWideW, kWideH}, 0, 30, N_("New game"),
                pic::kRestart),
        &ui->pause, "AskNewGame", &PauseScreen::AskNewGame);
-    On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {kWideW, kWideH}, 0, -52, "Settings",
-               images::kIconGear),
+    On(WideBtn(pause, "PauseSettings", pic::kSecondary, pal::kSecondary, {kWideW, kWideH}, 0, -52,
+               N_("Settings"), images::kIconGear),
        &ui->settings, "ShowSettings", &SettingsScreen::ShowSettings);
-    On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {kWideW, kWideH}, 0, -134, "Home",
+    On(WideBtn(pause, "Home", pic::kDanger, pal::kDanger, {kWideW, kWideH}, 0, -134, N_("Home"),
                images::kIconHome),
        &ui->pause, "Home", &PauseScreen::Home);
 }
 
 // The question before a new game throws the running one away; the safe answer comes first.
 void BuildNewGameConfirm(UIController* ui, ViewObject* c) {
-    ViewObject* confirm = Card(c, "NewGameConfirm", "New game", {420, 400});
+    ViewObject* confirm = Card(c, "NewGameConfirm", N_("New game"), {420, 400});
     ui->pause.newGameConfirm = confirm;
-    Body(confirm, "What", "Start a new game? This one will be lost.", 340, 84, 21, pal::kTextSoft);
-    On(WideBtn(confirm, "NewGameNo", pic::kPrimary, pal::kPrimary, {kWideW, kWideH}, 0, -22, "Keep playing",
-               pic::kPlay),
+    Body(confirm, "What", N_("Start a new game? This one will be lost."), 340, 84, 21, pal::kTextSoft);
+    On(WideBtn(confirm, "NewGameNo", pic::kPrimary, pal::kPrimary, {kWideW, kWideH}, 0, -22,
+               N_("Keep playing"), pic::kPlay),
        &ui->pause, "KeepPlaying", &PauseScreen::KeepPlaying);
-    On(WideBtn(confirm, "NewGameYes", pic::kDanger, pal::kDanger, {kWideW, kWideH}, 0, -104, "Start",
+    On(WideBtn(confirm, "NewGameYes", pic::kDanger, pal::kDanger, {kWideW, kWideH}, 0, -104, N_("Start"),
                pic::kRestart),
        &ui->pause, "StartNewGame", &PauseScreen::StartNewGame);
 }
 
 // Settings
 void BuildSettings(GameScene& s, UIController* ui, ViewObject* c) {
-    ViewObject* settings = Card(c, "SettingsMenu", "Settings", {440, 680});
+    ViewObject* settings = Card(c, "SettingsMenu", N_("Settings"), {440, 680});
     ui->settings.settingsMenu = settings;
     s.closeButtons.push_back(RoundBtn(settings, "SettingsClose", pic::kClose, 52, 178, 340, pal::kDanger));
     On(s.closeButtons.back(), &ui->settings, "HideSettings", &SettingsScreen::HideSettings);
@@ -490,12 +493,12 @@ void BuildSettings(GameScene& s, UIController* ui, ViewObject* c) {
         ViewObject* sw = Btn(settings, name, pic::kSwitchOn, pal::kPrimary, {86, 44}, 140, y);
         return sw;
     };
-    row("Sound", "Sound", images::kIconSpeaker, 260);
-    row("Music", "Music", images::kIconMusic, 190);
+    row("Sound", N_("Sound"), images::kIconSpeaker, 260);
+    row("Music", N_("Music"), images::kIconMusic, 190);
     // The two switches of the motion, kept in the preferences.
     for (const auto& [name, label, icon, key, y] :
-         {std::tuple{"FastMoves", "Fast moves", pic::kNext, motion::kFastMovesKey, 120.f},
-          std::tuple{"ReduceMotion", "Reduce motion", pic::kPlay, motion::kReduceMotionKey, 50.f}}) {
+         {std::tuple{"FastMoves", N_("Fast moves"), pic::kNext, motion::kFastMovesKey, 120.f},
+          std::tuple{"ReduceMotion", N_("Reduce motion"), pic::kPlay, motion::kReduceMotionKey, 50.f}}) {
         ViewObject* sw = row(name, label, icon, y);
         auto* pref = sw->AddComponent<PrefSwitch>(key);
         pref->imageTarget = sw;
@@ -503,21 +506,21 @@ void BuildSettings(GameScene& s, UIController* ui, ViewObject* c) {
         pref->offSprite = pic::kSwitchOff;
     }
     Deco(settings, "Line", images::kWhite, {360, 2}, pal::kCardLine, 0, 6);
-    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, -46, "Tutorial",
-               pic::kBook),
+    On(WideBtn(settings, "TutorialMenu", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, -46,
+               N_("Tutorial"), pic::kBook),
        &ui->settings, "ShowTutorialMenu", &SettingsScreen::ShowTutorialMenu);
-    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, -118, "How to play",
+    On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, -118, N_("How to play"),
                pic::kHelp),
        &ui->settings, "ShowHelp", &SettingsScreen::ShowHelp);
     // With no address to write to there is no feedback button, and with no games page no games
     // button; the ones shown close up under the help and the card ends below the last.
     const bool mail = !Config::emailAdress.empty(), more = !Config::websiteLink.empty();
     ViewObject* feedback = WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0,
-                                   -190, "Feedback", pic::kMail);
+                                   -190, N_("Feedback"), pic::kMail);
     feedback->AddComponent<MailButton>();
     feedback->SetActive(mail);
     ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0,
-                                mail ? -262.f : -190.f, "More games", pic::kGames);
+                                mail ? -262.f : -190.f, N_("More games"), pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
     gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, kWideW / 2 - 14, 22);
     games->SetActive(more);
@@ -526,12 +529,12 @@ void BuildSettings(GameScene& s, UIController* ui, ViewObject* c) {
 
 // Shop: what coins buy and how merges earn them; no money purchases.
 void BuildShop(GameScene& s, UIController* ui, ViewObject* c) {
-    ViewObject* shop = Card(c, "Shop", "Shop", {460, 640});
+    ViewObject* shop = Card(c, "Shop", N_("Shop"), {460, 640});
     ui->shop.shop = shop;
     s.closeButtons.push_back(RoundBtn(shop, "ShopClose", pic::kClose, 52, 188, 320, pal::kDanger));
     On(s.closeButtons.back(), &ui->shop, "HideShop", &ShopScreen::HideShop);
     ViewObject* have = At(shop->CreateChild("Balance"), 0, 250);
-    Txt(have, "Caption", "You have", {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
+    Txt(have, "Caption", N_("You have"), {160, 30}, {20, pal::kTextSoft, false, 1}, -70, 0);
     Deco(have, "Coin", images::kIconCoin, {30, 30}, pal::kTextLight, 30, 0);
     Txt(have, "ShopCoins", "0", {120, 34}, {26, pal::kTextDark, true, -1}, 110, 0)->AddComponent<Coins>();
     // Why the shop opened, when a purchase was refused (the screens write it).
@@ -547,21 +550,24 @@ void BuildShop(GameScene& s, UIController* ui, ViewObject* c) {
         Txt(o, "What", what, {220, 40}, {15, pal::kTextSoft, false, -1}, -8, -14);
         return o;
     };
-    ViewObject* hammerOffer = offer("HammerOffer", images::kIconHammer, "Hammer", "Clears a few cells", 136);
+    ViewObject* hammerOffer =
+        offer("HammerOffer", images::kIconHammer, N_("Hammer"), N_("Clears a few cells"), 136);
     PriceTag(hammerOffer, "ShopHammerPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopHammerPrice")
         ->AddComponent<HummerPriceText>();
-    ViewObject* undoOffer = offer("UndoOffer", images::kIconUndo, "Undo", "Takes back your last move", 34);
+    ViewObject* undoOffer =
+        offer("UndoOffer", images::kIconUndo, N_("Undo"), N_("Takes back your last move"), 34);
     PriceTag(undoOffer, "ShopUndoPrice", 150, 0, 24, pal::kTextDark)
         ->Find("ShopUndoPrice")
         ->AddComponent<UndoPriceText>();
-    ViewObject* chance = offer("ChanceOffer", pic::kPlay, "Second chance", "Frees a full board", -68);
+    ViewObject* chance = offer("ChanceOffer", pic::kPlay, N_("Second chance"), N_("Frees a full board"), -68);
     PriceTag(chance, "ShopChancePrice", 150, 0, 24, pal::kTextDark)->Find("ShopChancePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
-    Body(shop, "Earn",
-         "Earn coins with merges: four equal cells pay 1 coin, and every further cell in the group 1 more. "
-         "The hammer and the undo cost more each time you use them in a game.",
-         390, -206, 17, pal::kTextSoft);
+    Body(
+        shop, "Earn",
+        N_("Earn coins with merges: four equal cells pay 1 coin, and every further cell in the group 1 more. "
+           "The hammer and the undo cost more each time you use them in a game."),
+        390, -206, 17, pal::kTextSoft);
 }
 
 // Hammer and undo windows
@@ -573,56 +579,57 @@ void BuildBonusWindows(GameScene& s, UIController* ui, ViewObject* c) {
         Deco(w, "Icon", icon, {64, 64}, pal::kTextLight, 0, 90);
         Body(w, "What", what, 360, 0, 20, pal::kTextSoft);
         ViewObject* buy = Btn(w, buyName, pic::kPrimary, pal::kPrimary, {240, 70}, 0, -104);
-        Txt(buy, "Label", "Buy", {100, 60}, {26, pal::kTextLight, true}, -50, 0);
+        Txt(buy, "Label", N_("Buy"), {120, 60}, {24, pal::kTextLight, true}, -56, 0);
         PriceTag(buy, priceName, 56, 0, 26, pal::kTextLight);
         s.closeButtons.push_back(RoundBtn(w, "PopupClose", pic::kClose, 52, 178, 180, pal::kDanger));
         On(s.closeButtons.back(), &ui->popups, "Hide", &PopupWindows::Hide);
         return w;
     };
-    ui->popups.hammerBonus = bonus("HammerBonus", "Hammer", images::kIconHammer,
-                                   "Smash a few cells off the board at random.", "HammerPrice", "BuyHammer");
+    ui->popups.hammerBonus =
+        bonus("HammerBonus", N_("Hammer"), images::kIconHammer,
+              N_("Smash a few cells off the board at random."), "HammerPrice", "BuyHammer");
     ui->popups.hammerBonus->Find("BuyHammer/HammerPriceTag/HammerPrice")->AddComponent<HummerPriceText>();
     On(ui->popups.hammerBonus->Find("BuyHammer"), &ui->popups, "BuyHammer", &PopupWindows::BuyHammer);
-    ui->popups.undoBonus = bonus("UndoBonus", "Undo", images::kIconUndo,
-                                 "Take back your last move and its next cells.", "UndoPrice", "BuyUndo");
+    ui->popups.undoBonus = bonus("UndoBonus", N_("Undo"), images::kIconUndo,
+                                 N_("Take back your last move and its next cells."), "UndoPrice", "BuyUndo");
     ui->popups.undoBonus->Find("BuyUndo/UndoPriceTag/UndoPrice")->AddComponent<UndoPriceText>();
     On(ui->popups.undoBonus->Find("BuyUndo"), &ui->popups, "BuyUndo", &PopupWindows::BuyUndo);
 }
 
 // The continue window
 void BuildContinueWindow(UIController* ui, ViewObject* c) {
-    ViewObject* cont = Card(c, "ContinueWindow", "Continue?", {420, 420});
+    ViewObject* cont = Card(c, "ContinueWindow", N_("Continue?"), {420, 420});
     ui->gameOver.continueForAds = cont;
-    Body(cont, "What", "Free the board and keep your score.", 360, 110, 20, pal::kTextSoft);
+    Body(cont, "What", N_("Free the board and keep your score."), 360, 110, 20, pal::kTextSoft);
     ui->gameOver.adsButton = WideBtn(cont, "WindowContinueForAds", pic::kPrimary, pal::kPrimary,
-                                     {kWideW, kWideH}, 0, 24, "Watch a video", pic::kVideo);
+                                     {kWideW, kWideH}, 0, 24, N_("Watch a video"), pic::kVideo);
     On(ui->gameOver.adsButton, &ui->gameOver, "ContinueForAds", &GameOverScreen::ContinueForAds);
     ui->gameOver.coinsButton = WideBtn(cont, "WindowContinueForCoins", pic::kPrimary, pal::kPrimary,
-                                       {kWideW, kWideH}, 0, 24, "Continue", pic::kPlay);
+                                       {kWideW, kWideH}, 0, 24, N_("Continue"), pic::kPlay);
     PriceTag(ui->gameOver.coinsButton, "WindowContinuePrice", 110, 0, 24, pal::kTextLight)
         ->Find("WindowContinuePrice")
         ->Text()
         .text = std::to_string(GameConfig::continueForCoinsPrice);
     On(ui->gameOver.coinsButton, &ui->gameOver, "ContunueForCoins", &GameOverScreen::ContunueForCoins);
-    On(WideBtn(cont, "ContinueClose", pic::kSecondary, pal::kRound, {kWideW, kWideH}, 0, -80, "No, thanks",
-               pic::kClose),
+    On(WideBtn(cont, "ContinueClose", pic::kSecondary, pal::kRound, {kWideW, kWideH}, 0, -80,
+               N_("No, thanks"), pic::kClose),
        &ui->gameOver, "HideContinueForAds", &GameOverScreen::HideContinueForAds);
 }
 
 // Quit request
 void BuildQuitRequest(UIController* ui, ViewObject* c) {
-    ViewObject* quit = Card(c, "QuitRequest", "Quit?", {420, 340});
+    ViewObject* quit = Card(c, "QuitRequest", N_("Quit?"), {420, 340});
     ui->popups.quitRequest = quit;
-    Body(quit, "What", "Leave Hexmire? Your games are saved.", 360, 50, 21, pal::kTextSoft);
-    On(WideBtn(quit, "QuitNo", pic::kSecondary, pal::kSecondary, {170, 64}, -92, -70, "Stay", ""),
+    Body(quit, "What", N_("Leave Hexmire? Your games are saved."), 360, 50, 21, pal::kTextSoft);
+    On(WideBtn(quit, "QuitNo", pic::kSecondary, pal::kSecondary, {170, 64}, -92, -70, N_("Stay"), ""),
        &ui->popups, "Hide", &PopupWindows::Hide);
-    On(WideBtn(quit, "QuitYes", pic::kDanger, pal::kDanger, {170, 64}, 92, -70, "Quit", ""), &ui->popups,
+    On(WideBtn(quit, "QuitYes", pic::kDanger, pal::kDanger, {170, 64}, 92, -70, N_("Quit"), ""), &ui->popups,
        "QuitGame", &PopupWindows::QuitGame);
 }
 
 // Help: the rules in a few lines, with a merge drawn small.
 void BuildHelp(UIController* ui, ViewObject* c) {
-    ViewObject* help = Card(c, "Help", "How to play", {470, 720});
+    ViewObject* help = Card(c, "Help", N_("How to play"), {470, 720});
     ui->popups.help = help;
     ViewObject* merge = At(help->CreateChild("Merge"), 0, 232);
     const Vec2 cell{34, 38};
@@ -637,11 +644,11 @@ void BuildHelp(UIController* ui, ViewObject* c) {
         Deco(merge, "Cell", std::string(images::kCellPrefix) + "1", {51, 57}, pal::kTextLight, 110, -4);
     Txt(two, "Value", "2", {51, 57}, {26, pal::kTextLight, true, 0, true});
     const char* rules[] = {
-        "Tap a cell, then a free place it can reach.",
-        "Four or more equal cells that touch merge into the next value.",
-        "A move that merges nothing, and the tutorial's, brings the next row.",
-        "When the board is full, the game ends.",
-        "Coins buy the hammer, the undo and a second chance.",
+        N_("Tap a cell, then a free place it can reach."),
+        N_("Four or more equal cells that touch merge into the next value."),
+        N_("A move that merges nothing, and the tutorial's, brings the next row."),
+        N_("When the board is full, the game ends."),
+        N_("Coins buy the hammer, the undo and a second chance."),
     };
     float y = 140;
     for (int k = 0; k < 5; ++k, y -= 68) {
@@ -653,40 +660,44 @@ void BuildHelp(UIController* ui, ViewObject* c) {
     }
     // The keyboard's keys, as `hexmire --help` lists them.
     Txt(help, "Keys",
-        "Keys: arrows or h j k l move the ring, Enter taps, Tab walks the buttons; "
-        "U undo, Shift+H hammer, P pause, N new game, F11 full screen, Ctrl+Q quit.",
+        N_("Keys: arrows or h j k l move the ring, Enter taps, Tab walks the buttons; "
+           "U undo, Shift+H hammer, P pause, N new game, F11 full screen, Ctrl+Q quit."),
         {420, 74}, {15, pal::kTextSoft, false, 0}, 0, -212);
-    On(WideBtn(help, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -296, "Got it", pic::kCheck),
+    On(WideBtn(help, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -296, N_("Got it"),
+               pic::kCheck),
        &ui->popups, "Hide", &PopupWindows::Hide);
 }
 
 // Tutorial menu
 void BuildTutorialMenu(UIController* ui, ViewObject* c) {
-    ViewObject* tut = Card(c, "TutorialMenu", "Tutorial", {440, 460});
+    ViewObject* tut = Card(c, "TutorialMenu", N_("Tutorial"), {440, 460});
     ui->popups.tutorial_menu = tut;
-    Body(tut, "What",
-         "Your first game shows one guided move: tap the cell the hand points at, then the place it shows. "
-         "Four equal cells merge, and from then on the board is yours.",
-         370, 40, 20, pal::kTextSoft);
-    On(WideBtn(tut, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -150, "Got it", pic::kCheck),
+    Body(
+        tut, "What",
+        N_("Your first game shows one guided move: tap the cell the hand points at, then the place it shows. "
+           "Four equal cells merge, and from then on the board is yours."),
+        370, 40, 20, pal::kTextSoft);
+    On(WideBtn(tut, "PopupClose", pic::kPrimary, pal::kPrimary, {240, 64}, 0, -150, N_("Got it"),
+               pic::kCheck),
        &ui->popups, "Hide", &PopupWindows::Hide);
 }
 
 // Privacy notice
 void BuildPolicy(UIController* ui, ViewObject* c) {
-    ViewObject* policy = Card(c, "Policy", "Privacy", {460, 500});
+    ViewObject* policy = Card(c, "Policy", N_("Privacy"), {460, 500});
     ui->privacy.policy = policy;
     Body(policy, "What",
-         "Hexmire keeps your games and settings on this device. It collects nothing about you and sends "
-         "nothing.",
+         N_("Hexmire keeps your games and settings on this device. It collects nothing about you and sends "
+            "nothing."),
          390, 110, 20, pal::kTextSoft);
     ViewObject* link = Btn(policy, "PolicyLink", images::kWhite, Color{1, 1, 1, 0}, {340, 40}, 0, 10);
-    Txt(link, "Text", "Read the privacy policy", {340, 40}, {20, pal::kLink, true});
+    Txt(link, "Text", N_("Read the privacy policy"), {340, 40}, {20, pal::kLink, true});
     ui->privacy.linkPolicy = link->Find("Text");
     On(link, &ui->privacy, "ShowPolicyLink", &PrivacyScreen::ShowPolicyLink);
-    On(WideBtn(policy, "PolicyAgree", pic::kPrimary, pal::kPrimary, {300, 66}, 0, -80, "Agree", pic::kCheck),
+    On(WideBtn(policy, "PolicyAgree", pic::kPrimary, pal::kPrimary, {300, 66}, 0, -80, N_("Agree"),
+               pic::kCheck),
        &ui->privacy, "AgreePolicy", &PrivacyScreen::AgreePolicy);
-    On(WideBtn(policy, "PolicyClose", pic::kSecondary, pal::kRound, {300, 58}, 0, -160, "Not now", ""),
+    On(WideBtn(policy, "PolicyClose", pic::kSecondary, pal::kRound, {300, 58}, 0, -160, N_("Not now"), ""),
        &ui->privacy, "ClosePolicyPopup", &PrivacyScreen::ClosePolicyPopup);
 }
 
@@ -696,7 +707,7 @@ void BuildPolicyText(GameScene& s, UIController* ui, ViewObject* c) {
     // The lines are wrapped by a count of characters; their boxes leave room for wide letters.
     constexpr float kWidth = 480, kHeight = 840, kTop = 368, kLine = 27, kTextWidth = 424;
     constexpr int kLines = 27;
-    ViewObject* panel = Card(c, "PolicyText", "Privacy policy", {kWidth, kHeight});
+    ViewObject* panel = Card(c, "PolicyText", N_("Privacy policy"), {kWidth, kHeight});
     PrivacyScreen& privacy = ui->privacy;
     privacy.policyText = panel;
     privacy.lineHeight = kLine;
@@ -723,7 +734,7 @@ void BuildPolicyText(GameScene& s, UIController* ui, ViewObject* c) {
 // over on a band of gold.
 void BuildHighScores(GameScene& s, UIController* ui, ViewObject* c) {
     constexpr float kWidth = 460, kHeight = 700, kFirst = 178, kStep = 44;
-    ViewObject* panel = Card(c, "HighScores", "Best games", {kWidth, kHeight});
+    ViewObject* panel = Card(c, "HighScores", N_("Best games"), {kWidth, kHeight});
     HighScoresScreen& scores = ui->scores;
     scores.highScores = panel;
     scores.title = Txt(panel, "HighScoresMode", "", {400, 34}, {24, pal::kTextDark, true}, 0, 266);
@@ -731,10 +742,10 @@ void BuildHighScores(GameScene& s, UIController* ui, ViewObject* c) {
     const TextStyle caption{13, pal::kTextSoft, true};
     Txt(panel, "RankCaption", "#", {40, 20}, caption, rankX, 226);
     Txt(panel, "ScoreCaption", "SCORE", {130, 20}, caption, scoreX, 226);
-    Txt(panel, "CellCaption", "BEST CELL", {100, 20}, caption, cellX, 226);
-    Txt(panel, "DateCaption", "DAY", {130, 20}, caption, dateX, 226);
-    scores.empty = Body(panel, "NoGames", "No finished games yet. A game counts once its board is full.", 360,
-                        40, 19, pal::kTextSoft);
+    Txt(panel, "CellCaption", N_("BEST CELL"), {100, 20}, caption, cellX, 226);
+    Txt(panel, "DateCaption", N_("DAY"), {130, 20}, caption, dateX, 226);
+    scores.empty = Body(panel, "NoGames", N_("No finished games yet. A game counts once its board is full."),
+                        360, 40, 19, pal::kTextSoft);
     for (std::size_t k = 0; k < scores.rows.size(); ++k) {
         const std::string n = std::to_string(k + 1);
         HighScoresScreen::Row& r = scores.rows[k];

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "looks/Images.h"
 #include "platform/Platform.h"
@@ -43,14 +44,14 @@ void BuildShareCard(GameScene& s) {
     card->SetActive(false);
     Box(card, "Background", {960, 960}, Color::Rgb(28, 32, 58), 0);
     Box(card, "Frame", {600, 600}, Color::Rgb(44, 50, 86), -5);
-    Label(card, "Title", "HEXMIRE", 40, 440, Color::Rgb(255, 214, 80), true);
+    Label(card, "Title", N_("HEXMIRE"), 40, 440, Color::Rgb(255, 214, 80), true);
     ViewObject* caption = Label(card, "ShareText", "", 30, 350, Color::Rgb(255, 255, 255), true);
     ViewObject* holder = card->CreateChild("FieldHolder");
     holder->localPosition = {0, -5, 0};
     ViewObject* field = holder->CreateChild("FieldTexture");
     field->Rect().size = {540, 960};
     field->Picture().raycastTarget = false;
-    Label(card, "BestLabel", "Best score", 26, -355, Color::Rgb(200, 205, 230), false);
+    Label(card, "BestLabel", N_("Best score"), 26, -355, Color::Rgb(200, 205, 230), false);
     ViewObject* score = Label(card, "ScoreText", "0", 60, -415, Color::Rgb(255, 214, 80), true);
 
     ViewObject* managers = s.root->CreateChild("ScreenshotManager");

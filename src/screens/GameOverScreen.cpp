@@ -2,6 +2,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "screens/GameOverUI.h"
@@ -72,9 +73,10 @@ void GameOverScreen::ContinueForAds() {
 }
 
 void GameOverScreen::ContunueForCoins() {
-    ui.shop.Buying("a second chance", GameConfig::continueForCoinsPrice, [this] {
-        if (GameData::Of(ui).TrySpend(GameConfig::continueForCoinsPrice)) BuyContinue();
-    });
+    ui.shop.Buying(N_("Not enough coins: a second chance costs %d"), GameConfig::continueForCoinsPrice,
+                   [this] {
+                       if (GameData::Of(ui).TrySpend(GameConfig::continueForCoinsPrice)) BuyContinue();
+                   });
 }
 
 void GameOverScreen::BuyContinue() {

@@ -6,6 +6,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "screens/ScreenServices.h"
 
@@ -33,10 +34,10 @@ void GameOverUI::OnEnable() {
     shown_ = true;
     const bool best = GameData::Of(*this).IsBestScore() != 0;
     if (best) {
-        SetText(topText, "NEW BEST!");
+        SetText(topText, N_("NEW BEST!"));
         StartSequence(After(kCountDelay, GameData::Of(*this).TopScore(), &GameOverUI::topScore));
     } else {
-        SetText(topText, "AWESOME!");
+        SetText(topText, N_("AWESOME!"));
         SetText(topScoreText, std::to_string(GameData::Of(*this).TopScore()));
     }
     Show(particles, true);

@@ -2,6 +2,7 @@
 
 #include "board/GameController.h"
 #include "data/GameData.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "flow/CommandHandler.h"
 #include "flow/GameManager.h"
@@ -68,7 +69,8 @@ void PopupWindows::BuyHammer() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const bool before = handler->HammerPending();
-    ui.shop.Buying("the hammer", GameData::Of(ui).HummerPrice(), [handler] { handler->Clear(); });
+    ui.shop.Buying(N_("Not enough coins: the hammer costs %d"), GameData::Of(ui).HummerPrice(),
+                   [handler] { handler->Clear(); });
     if (!before && handler->HammerPending()) GameData::Of(ui).onSuccesfulBuying.Raise();
 }
 
@@ -76,7 +78,8 @@ void PopupWindows::BuyUndo() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const std::int32_t level = GameData::Of(ui).UndoBonusLevel();
-    ui.shop.Buying("the undo", GameData::Of(ui).UndoPrice(), [handler] { handler->UndoTurn(); });
+    ui.shop.Buying(N_("Not enough coins: the undo costs %d"), GameData::Of(ui).UndoPrice(),
+                   [handler] { handler->UndoTurn(); });
     if (GameData::Of(ui).UndoBonusLevel() != level) GameData::Of(ui).onSuccesfulBuying.Raise();
 }
 

@@ -14,8 +14,8 @@ namespace hexmire {
 
 void PrivacyScreen::UnderlineLink() {
     if (!linkPolicy || !linkPolicy->text) return;
-    std::string& t = linkPolicy->text->text;
-    if (t.rfind("<u>", 0) != 0) t = "<u>" + t + "</u>";
+    const std::string t = linkPolicy->text->text;
+    if (t.rfind("<u>", 0) != 0) linkPolicy->text->text = "<u>" + t + "</u>";
 }
 
 void PrivacyScreen::OfferOnce() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "screens/UIController.h"
@@ -23,9 +24,7 @@ void ShopScreen::ShowShop() {
     SetActive(shop, true);
     if (now != State::SHOP) Manager().Shop();
     if (notEnoughCoins) {
-        if (_wanted.what)
-            notEnoughCoins->Text().text =
-                std::string("Not enough coins: ") + _wanted.what + " costs " + std::to_string(_wanted.price);
+        if (_wanted.what) notEnoughCoins->Text().text = TrFormat(_wanted.what, _wanted.price);
         // Reopened by its own card, the shop has nothing to explain.
         if (now != State::SHOP || _wanted.what) SetActive(notEnoughCoins, _wanted.what != nullptr);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Translation.h"
 #include "platform/Render.h"
 #include "services/ShareManager.h"
 
@@ -33,7 +34,7 @@ class ScreenshotManager : public Component {
     // The room the captured view may take on the card; its holder is scaled to fit it.
     Vec2 fieldRoom{600, 600};
     RgbImage mainTexture;
-    std::string text = "I've got\na new record!";
+    std::string text = N_("I've got\na new record!");
     // Lays the game view out for the picture (the width and height may change) and back; the
     // scene's: the portrait screen, whatever the window's shape. Null: the view as shown.
     std::function<void(int& width, int& height)> layoutForPicture;

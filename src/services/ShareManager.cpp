@@ -10,7 +10,7 @@
 namespace hexmire {
 
 std::string ShareManager::Text(std::int64_t score) {
-    std::string t = shareText;
+    std::string t = Tr(shareText);
     const auto at = t.find("{0}");
     return t.replace(at, 3, std::to_string(score));
 }

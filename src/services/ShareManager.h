@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/Translation.h"
+
 namespace hexmire {
 
 // Hands a picture and a text to the platform's share mechanism.
 class ShareManager {
   public:
-    static constexpr const char* shareText = "I've scored {0} points in Hexmire! Can you beat it?";
+    static constexpr const char* shareText = N_("I've scored {0} points in Hexmire! Can you beat it?");
 
     // The share text for a score.
     static std::string Text(std::int64_t score);

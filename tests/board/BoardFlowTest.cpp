@@ -44,7 +44,7 @@ TEST_F(BoardFlowTest, AResumedGameDrawsAtLeastFromTheNewGameRange) {
     r.nextCells = {1, 1, 1};
     Resume(Shape::Hexagon, r);
     EXPECT_EQ(Data().MaxCellValue(), 2);
-    EXPECT_EQ(Board().availableValues, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(Board().model.drawValues, (std::vector<std::int32_t>{1, 2}));
 }
 
 TEST_F(BoardFlowTest, SavingListsCellsColumnByColumnAndNextCellsFromTheHead) {

@@ -18,37 +18,51 @@ int Effects(const GameScene& scene) {
 }
 }  // namespace
 
-// (2, 2) is the target; its neighbours are (3, 2), (1, 2), (2, 3), (2, 1), (3, 3), (3, 1).
-TEST_F(BoardTest, ThreeEqualCellsDoNotMergeAndTheNextCellsFall) {
-    LayOut(Open(6, 6), {{3, 2, 2}, {1, 2, 2}, {0, 5, 2}}, {4, 5, 6});
-    Move(0, 5, 2, 2);
-    EXPECT_EQ(Value(2, 2), 2);
-    EXPECT_EQ(board->cellsOnField, 6);
-    EXPECT_EQ(playerData.Score(), 0);
-}
-
-TEST_F(BoardTest, FourEqualCellsMergeIntoTheArrivingCell) {
-    LayOut(Open(6, 6), {{3, 2, 2}, {1, 2, 2}, {2, 3, 2}, {0, 5, 2}}, {4, 5, 6});
-    ASSERT_TRUE(TapCell(0, 5));
-    ASSERT_TRUE(TapTile(2, 2));
-    for (int k = 0; k < 300 && board->isMoving; ++k) Frames(1);
-    // The count falls as soon as the merge begins, while the cells still slide.
-    EXPECT_TRUE(board->isCombining);
-    EXPECT_EQ(board->cellsOnField, 1);
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(Cells(), (Cells3{{2, 2, 3}}));
-    EXPECT_EQ(playerData.Score(), 2);
-    EXPECT_EQ(playerData.coins(), 1);
-    EXPECT_EQ(Next(), (std::vector<int>{4, 5, 6}));  // a merge spawns nothing
-    EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount() - 4);
-}
-
-TEST_F(BoardTest, ABiggerGroupPaysMoreCoinsButScoresItsValueOnce) {
-    LayOut(Open(6, 6), {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}, {3, 3, 1}, {0, 5, 1}}, {4, 5, 6});
-    Move(0, 5, 2, 2);
-    EXPECT_EQ(Cells(), (Cells3{{2, 2, 2}}));
-    EXPECT_EQ(playerData.Score(), 1);
-    EXPECT_EQ(playerData.coins(), 3);
+// (2, 2) is the target; its neighbours are (3, 2), (1, 2), (2, 3), (2, 1), (3, 3), (3, 1). The cell
+// at (0, 5) moves there and joins the equal cells around it.
+TEST_F(BoardTest, AGroupMergesFromFourCellsAndPaysACoinForEachCellPastThat) {
+    struct Case {
+        const char* name;
+        std::vector<CellProperties> around;
+        std::int32_t value;
+        Cells3 after;  // a merge spawns nothing; no merge lets the three next cells fall
+        int score, coins;
+    };
+    const Case cases[] = {
+        {"three", {{3, 2, 2}, {1, 2, 2}}, 2, {}, 0, 0},
+        {"four", {{3, 2, 2}, {1, 2, 2}, {2, 3, 2}}, 2, {{2, 2, 3}}, 2, 1},
+        {"five", {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}}, 1, {{2, 2, 2}}, 1, 2},
+        {"six", {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}, {3, 3, 1}}, 1, {{2, 2, 2}}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CellProperties> cells = c.around;
+        cells.push_back({0, 5, c.value});
+        LayOut(Open(6, 6), cells, {4, 5, 6});
+        ASSERT_TRUE(TapCell(0, 5));
+        ASSERT_TRUE(TapTile(2, 2));
+        for (int k = 0; k < 300 && board->isMoving; ++k) Frames(1);
+        const bool merges = !c.after.empty();
+        // The count falls as soon as the merge begins, while the cells still slide.
+        EXPECT_EQ(board->isCombining, merges);
+        if (merges) {
+            EXPECT_EQ(board->cellsOnField, 1);
+        }
+        ASSERT_TRUE(Settle());
+        if (merges) {
+            EXPECT_EQ(Cells(), c.after);
+            EXPECT_EQ(Next(), (std::vector<int>{4, 5, 6}));
+            EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount() - 4);
+        } else {
+            EXPECT_EQ(Value(2, 2), c.value);
+            EXPECT_EQ(board->cellsOnField, static_cast<int>(cells.size()) + 3);
+        }
+        EXPECT_EQ(playerData.Score(), c.score);
+        EXPECT_EQ(playerData.coins(), c.coins);
+        EXPECT_TRUE(CheckBoardInvariants().empty());
+        board->Exit();
+        playerData.coins(0);
+    }
 }
 
 TEST_F(BoardTest, ARaisedCentreThatCompletesAnotherGroupChainsACombo) {
@@ -133,25 +147,6 @@ TEST_F(BoardTest, AnExplosionCoversOnlyNeighbouringPlacesOfTheField) {
         ASSERT_TRUE(Settle());
         EXPECT_EQ(playerData.Score(), 7);
     }
-}
-
-TEST_F(BoardTest, RowParityDecidesWhichPlacesTouch) {
-    LayOut(Open(6, 6), {{2, 2, 1}, {3, 3, 1}, {2, 3, 2}, {3, 4, 2}}, {4});
-    std::vector<HexagonController*> used;
-    EXPECT_EQ(board->IdenticCells(2, 2, 1, used).size(), 2u);
-    used.clear();
-    EXPECT_EQ(board->IdenticCells(2, 3, 2, used).size(), 1u);
-}
-
-TEST_F(BoardTest, TheGroupComesDepthFirstFromTheArrivingCell) {
-    // A bent line of 1s: (2, 2) - (3, 2) - (3, 3) - (3, 4), and (1, 2) on the other side.
-    LayOut(Open(6, 6), {{2, 2, 1}, {3, 2, 1}, {3, 3, 1}, {3, 4, 1}, {1, 2, 1}, {0, 0, 2}}, {4});
-    std::vector<HexagonController*> used;
-    const auto group = board->IdenticCells(2, 2, 1, used);
-    std::vector<std::pair<int, int>> order;
-    for (auto* c : group) order.emplace_back(c->i, c->j);
-    // (3, 2) first and all it reaches, then (1, 2): (3, 3) is found from (3, 2), not from (2, 2).
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{2, 2}, {3, 2}, {3, 3}, {3, 4}, {1, 2}}));
 }
 
 TEST_F(BoardTest, TheMergeTreeLinksEveryCellOnceFromTheCentreOutwards) {

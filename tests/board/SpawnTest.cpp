@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "board/Probabilities.h"
+#include "model/Probabilities.h"
 
 using namespace hexmire;
 using hexmire::test::BoardTest;
@@ -29,25 +29,18 @@ TEST(Probabilities, TheRunningSumDecidesAndTheLastEntryTakesTheRest) {
     EXPECT_THROW(Probabilities::GetRandomValue(std::vector<int>{}, {}), std::invalid_argument);
 }
 
-TEST_F(BoardTest, ValueRangeWidensOneStepPerValueAboveItsTop) {
-    LayOut(Open(3, 3), {{0, 0, 1}}, {1});
+// The model keeps the range (its rule is tested there); the player data keeps the same number.
+TEST_F(BoardTest, AMergeAboveTheRangeWidensItInTheModelAndThePlayerData) {
+    LayOut(Open(6, 6), {{3, 2, 3}, {1, 2, 3}, {2, 3, 3}, {0, 5, 3}}, {1, 2, 1});
     playerData.MaxCellValue(2);
-    ASSERT_EQ(board->availableValues, (std::vector<int>{1, 2}));
-    HexagonController* c = Cell(0, 0);
-    struct Step {
-        int value;
-        int maxAfter;
-    };
-    // 3 is the top's next value but not above values[2]; 6 raises by one step only; a
-    // value beyond the list changes nothing; undoing to a small value never lowers it.
-    for (Step s : {Step{3, 2}, Step{4, 3}, Step{6, 4}, Step{8, 4}, Step{1, 4}}) {
-        c->CellValue(s.value);
-        EXPECT_EQ(playerData.MaxCellValue(), s.maxAfter) << "after " << s.value;
-    }
-    EXPECT_EQ(board->availableValues, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(board->availableProbabilities.size(), 4u);
+    ASSERT_EQ(board->model.drawValues, (std::vector<int>{1, 2}));
+    Move(0, 5, 2, 2);
+    EXPECT_EQ(Value(2, 2), 4);
+    EXPECT_EQ(playerData.MaxCellValue(), 3);
+    EXPECT_EQ(board->model.range, 3);
+    EXPECT_EQ(board->model.drawValues, (std::vector<int>{1, 2, 3}));
     board->ChoiceMaxValue(-1);
-    EXPECT_EQ(board->availableValues.size(), 4u);
+    EXPECT_EQ(board->model.drawValues.size(), 3u);
 }
 
 TEST_F(BoardTest, SpawningOntoTheLastFreePlaceEndsTheGameAndStillDrawsARow) {
@@ -92,25 +85,32 @@ TEST_F(BoardTest, APlacedCellMergesBeforeTheNextOneIsPlaced) {
     EXPECT_EQ(board->cellsOnField, 3);  // 4 merged into 1, then two 3s placed
 }
 
-TEST_F(BoardTest, ACrowdedBoardAfterSpawningRaisesTheBonusTip) {
-    int raised = 0;
-    int token = 0;
-    playerData.focusAtBonus.Add(&token, "count", [&raised] { ++raised; });
-    // 8 places, 3 cells, 3 next: 2 places stay free, at most twice the row.
-    LayOut(Layout({"1111", "1111"}), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
-    board->SpawnCells();
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(playerData.bonusTipShowed(), 1);
-    EXPECT_EQ(raised, 1);
-    playerData.focusAtBonus.RemoveAll(&token);
-}
-
-TEST_F(BoardTest, ARoomyBoardLeavesTheBonusTipAlone) {
-    // 13 places, 3 cells and 3 placed: 7 free, more than twice the row.
-    LayOut(Layout({"11111", "11111", "111"}), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
-    board->SpawnCells();
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(playerData.bonusTipShowed(), 0);
+TEST_F(BoardTest, TheBonusTipComesOnlyWhenASpawningLeavesTheBoardCrowded) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> layout;
+        int shown;
+    };
+    const Case cases[] = {
+        // 8 places, 3 cells, 3 next: 2 places stay free, at most twice the row.
+        {"crowded", {"1111", "1111"}, 1},
+        // 13 places, 3 cells and 3 placed: 7 free, more than twice the row.
+        {"roomy", {"11111", "11111", "111"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int raised = 0;
+        int token = 0;
+        playerData.focusAtBonus.Add(&token, "count", [&raised] { ++raised; });
+        playerData.bonusTipShowed(0);
+        LayOut(Layout(c.layout), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
+        board->SpawnCells();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(playerData.bonusTipShowed(), c.shown);
+        EXPECT_EQ(raised, c.shown);
+        playerData.focusAtBonus.RemoveAll(&token);
+        board->Exit();
+    }
 }
 
 TEST_F(BoardTest, SpawningResetsTheComboCounterAndLocksTheBonusButtonsMeanwhile) {

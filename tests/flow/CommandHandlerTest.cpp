@@ -327,7 +327,7 @@ TEST_F(CommandHandlerTest, TheResetCommandClearsTheRecordAndTheBoard) {
 
 TEST_F(CommandHandlerTest, TheSnapshotKeepsValuesNotCells) {
     Choose(Shape::Hexagon);
-    UndoTurnCommand snapshot(Board().cells, Board().nextCells);
+    UndoTurnCommand snapshot(Board().model.Snapshot());
     for (auto c : CellsOnBoard()) EXPECT_EQ(snapshot.currentCellsValues(c.i, c.j), c.value);
     EXPECT_EQ(snapshot.nextCellsValues, NextValues());
 }

@@ -17,11 +17,11 @@ namespace {
 // A board written as its columns (string i is column i, character j row j): '.' no tile,
 // 'o' a free tile, a digit a cell of that value; 'x' a free tile that takes no tap and a
 // letter 'a'..'i' a cell of value 1..9 that takes none.
-BotBoard Read(const std::vector<std::string>& columns, int identicCells) {
+BotBoard Read(const std::vector<std::string>& columns, int groupSize) {
     BotBoard b;
     b.width = static_cast<int>(columns.size());
     b.height = static_cast<int>(columns[0].size());
-    b.identicCells = identicCells;
+    b.groupSize = groupSize;
     for (int i = 0; i < b.width; ++i)
         for (int j = 0; j < b.height; ++j) {
             const char c = columns[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
@@ -67,7 +67,7 @@ std::vector<BotMove> Qualifying(const BotBoard& b) {
     for (const BotMove& m : all) best = std::max(best, m.group);
     std::vector<BotMove> out;
     for (const BotMove& m : all)
-        if (best < b.identicCells || m.group == best) out.push_back(m);
+        if (best < b.groupSize || m.group == best) out.push_back(m);
     return out;
 }
 
@@ -117,7 +117,7 @@ TEST(MoveChooser, AMovedCellNoLongerCountsForTheGroupItLeaves) {
     struct Case {
         const char* name;
         std::vector<std::string> columns;
-        int identicCells;
+        int groupSize;
         std::vector<std::string> moves;  // every qualifying move
     };
     // A board of one column is a line: each place touches the one before and after it.
@@ -142,7 +142,7 @@ TEST(MoveChooser, AMovedCellNoLongerCountsForTheGroupItLeaves) {
     MoveChooser chooser;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BotBoard b = Read(c.columns, c.identicCells);
+        const BotBoard b = Read(c.columns, c.groupSize);
         std::vector<std::string> reference;
         for (const BotMove& m : Qualifying(b)) reference.push_back(Text(m));
         EXPECT_EQ(reference, c.moves) << "the list built the plain way";
@@ -182,11 +182,11 @@ TEST(MoveChooser, ChoosesAsTheWholeListOnRandomBoards) {
                     c = 'x';
                 }
             }
-        const int identicCells = 2 + roll(4);
+        const int groupSize = 2 + roll(4);
         std::string where =
-            "round " + std::to_string(round) + ", merge at " + std::to_string(identicCells) + ":";
+            "round " + std::to_string(round) + ", merge at " + std::to_string(groupSize) + ":";
         for (const std::string& column : columns) where += " " + column;
-        ExpectSameChoices(chooser, Read(columns, identicCells), where);
+        ExpectSameChoices(chooser, Read(columns, groupSize), where);
         if (HasFatalFailure()) return;
     }
 }

@@ -29,6 +29,12 @@ cases=(
   'src/looks/A.cpp|#include <SDL_ttf.h>|1|outside a desktop .cpp'
   'src/oddments/A.cpp|#include "engine/Engine.h"|1|in no layer'
   'app/main.cpp|#include "desktop/DesktopApp.h"|0|'
+  'src/model/A.cpp|#include "engine/ViewObject.h"|1|view tree'
+  'src/data/A.h|#include "engine/Component.h"|1|view tree'
+  'src/model/A.cpp|#include "engine/Random.h"|0|'
+  'src/model/A.cpp|#include "data/GameConfig.h"|0|'
+  'src/model/A.cpp|#include "looks/Motion.h"|1|a layer above'
+  'src/looks/A.cpp|#include "model/BoardModel.h"|0|'
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r file line want word <<<"$entry"

@@ -5,9 +5,13 @@ set -u
 build="$(cd "$(dirname "$1")" && pwd)"
 fail() { echo "FAIL: $*"; exit 1; }
 
-out=$(cmake --build "$build" --target hexmire_probe_board_down 2>&1) ||
-  fail "a board file that includes a layer below does not build: $out"
-for probe in looks_up:board/GameController.h board_up:flow/GameManager.h flow_up:services/SoundManager.h; do
+for probe in board_down:looks/Motion.h model_down:engine/Random.h; do
+  out=$(cmake --build "$build" --target "hexmire_probe_${probe%%:*}" 2>&1) ||
+    fail "hexmire_probe_${probe%%:*}, which includes ${probe#*:} from below, does not build: $out"
+done
+# Includes that go up a layer, or from the model into the engine's view tree, do not build.
+for probe in looks_up:board/GameController.h board_up:flow/GameManager.h flow_up:services/SoundManager.h \
+    model_up:looks/cell/Pool.h model_view:engine/ViewObject.h; do
   name=${probe%%:*}
   header=${probe#*:}
   if out=$(cmake --build "$build" --target "hexmire_probe_$name" 2>&1); then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's sound under Xvfb, written by SDL's disk driver to a file as it plays: the music is
-# there from the first second and loops without a click; a merge is heard; muting the effects
-# silences them within the fade time.
+# there from the first second, rises from silence and loops without a click; a merge is heard;
+# muting the effects silences them within the fade time; at the quit the music falls to silence
+# before the sound stops.
 set -u
 bin="$1"
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -56,8 +57,10 @@ class Recorded(Run):
         self.state()
 
     def finish(self):
+        asked = time.time()
         self.send("quit")
         self.proc.communicate(timeout=120)
+        self.quit_seconds = time.time() - asked
         err = open(self.log).read()
         check(self.proc.returncode == 0, f"exit code {self.proc.returncode}: {err}")
         errors = [l for l in err.splitlines() if l.startswith("error:")]
@@ -123,5 +126,29 @@ print(f"loop point: biggest step {seam:.4f}, within the loop {max(steps):.4f}")
 check(seam <= max(steps) * 1.05, "the loop point clicks")
 peak, rms = music.level(start / RATE + 31, start / RATE + 33)
 check(rms > 0.01, "the music stopped at the loop point")
+
+# The start: from the first sample that is not silence the music rises, it does not step in.
+def peak_at(samples, at, length):
+    part = samples[max(0, at):max(0, at + length)]
+    check(part, f"no sound recorded at sample {at}")
+    return max(abs(v) for v in part)
+
+ms = RATE // 1000
+first = next(k for k, v in enumerate(music.samples) if v != 0)
+full = peak_at(music.samples, first + 300 * ms, 1000 * ms)
+opening = peak_at(music.samples, first, 3 * ms)
+print(f"start: first 3 ms peak {opening:.4f}, then {full:.3f}")
+check(opening < 0.1 * full, "the music steps in at its start instead of rising from silence")
+check(peak_at(music.samples, first, 20 * ms) < peak_at(music.samples, first + 150 * ms, 100 * ms),
+      "the music does not rise over its first moments")
+
+# The quit: the music falls to silence before the last sample, where it was at full level just before.
+last = max(k for k, v in enumerate(music.samples) if abs(v) > 0.001)
+tail = len(music.samples) - 1 - last
+closing = peak_at(music.samples, last - 5 * ms, 5 * ms)
+before = peak_at(music.samples, last - 400 * ms, 200 * ms)
+print(f"quit: last 5 ms peak {closing:.4f} against {before:.3f} before, then {tail / RATE * 1000:.0f} ms of "
+      f"silence; the game ended {music.quit_seconds:.2f} s after it was asked to quit")
+check(closing < 0.2 * before, "the music is cut off at the quit instead of falling silent")
 print("ok")
 PY

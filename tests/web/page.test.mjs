@@ -105,9 +105,13 @@ try {
         `no zoom or pan by touch, no selection (${screen.touchAction}, ${screen.userSelect})`);
   check(!screen.longPressMenu && !screen.selects, "a long press opens no menu and selects nothing");
   await shot(page, "web-main.png");
+  // The start opens no sound: the device and the clips wait for the player's first touch.
+  const hasSound = () => page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+  check(!(await hasSound()), "the page's start opens no sound device");
 
   // The first visit asks to agree to the privacy note.
   check(await agreeToPolicy(page), "the first visit shows the privacy note");
+  check(await hasSound(), "the first touch opens the sound device");
   await shot(page, "web-menu.png");
 
   await tapButton(page, "Mode_Hexagon");

@@ -1,4 +1,4 @@
-#include "board/HexGrid.h"
+#include "model/HexGrid.h"
 
 #include <stdexcept>
 #include <string>
