@@ -108,7 +108,7 @@ struct Layout {
 };
 
 Layout LayoutOf(Shape shape) {
-    for (const FieldType& f : ModeController::currentModefields) {
+    for (const FieldType& f : Engine::Get().Find<ModeController>()->currentModefields) {
         if (f.shape != shape) continue;
         Layout l;
         std::string line;
@@ -201,7 +201,7 @@ void Settle(Game& game) {
 }
 
 void Resume(Game& game, Shape shape, const SaveProgress& record) {
-    GameData::gameProperties[ShapeName(shape)] = record;
+    GameData::Of(Engine::Get()).gameProperties[ShapeName(shape)] = record;
     ChooseMode(shape);
     Settle(game);
 }
@@ -490,7 +490,7 @@ void BM_FrameWithAPreferenceChangeOnDisk(benchmark::State& state) {
         auto game = Launch(dir.path.string());
         int coins = 0;
         for (auto _ : state) {
-            GameData::coins(++coins);
+            GameData::Of(Engine::Get()).coins(++coins);
             game->Frame(kStep);
         }
     });

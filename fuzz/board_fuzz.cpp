@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0;
     }
-    GameData::gameProperties.clear();
-    SaveProgressManager manager(GameData::gameProperties);
+    GameData::Of(Engine::Get()).gameProperties.clear();
+    SaveProgressManager manager(GameData::Of(Engine::Get()).gameProperties);
     manager.SetCellValues(GameController::instance->values);
     manager.DecodeText(text);
     const int errorsBefore = Log::ErrorCount();
     int played = 0;
     for (std::string_view key : SaveProgressManager::kModeKeys) {
-        if (GameData::gameProperties.count(std::string(key)) == 0 || played == 2) continue;
+        if (GameData::Of(Engine::Get()).gameProperties.count(std::string(key)) == 0 || played == 2) continue;
         Shape shape{};
         if (!ShapeByName(std::string(key), shape)) continue;
         ++played;
@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         ++laidOut;
-        if (GameData::HummerPrice() < 0 || GameData::UndoPrice() < 0) fuzz::Fault("a negative price");
+        if (GameData::Of(Engine::Get()).HummerPrice() < 0 || GameData::Of(Engine::Get()).UndoPrice() < 0)
+            fuzz::Fault("a negative price");
         GameController& board = *GameController::instance;
         if (board.cellsOnField < 0 || board.cellsOnField > board.fieldCells)
             fuzz::Fault("the cell count is off");

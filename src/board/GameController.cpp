@@ -29,7 +29,7 @@ void NeverCatchTaps(ViewObject* node) {
 }  // namespace
 
 void GameController::Start() {
-    GameData::onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue);
+    GameData::Of(*this).onMaxValueChanged.Add(this, &GameController::ChoiceMaxValue);
     // The tutorial's hand lies over the very tile it points at, the blocked-path marker over
     // a tile that may be tapped again at once, the explosions over their places. The hammer's
     // lock is the one picture of the board meant to hold taps back.
@@ -39,7 +39,7 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    GameData::onMaxValueChanged.Remove(this, &GameController::ChoiceMaxValue);
+    GameData::Of(*this).onMaxValueChanged.Remove(this, &GameController::ChoiceMaxValue);
     if (instance == this) instance = nullptr;
 }
 
@@ -54,7 +54,7 @@ void GameController::SetUpField() {
     model.spawnCount = countToSpawn;
     // The player data keeps the range across boards; the model takes it up (its draw lists come
     // with every change of it, ChoiceMaxValue).
-    model.range = GameData::MaxCellValue();
+    model.range = GameData::Of(*this).MaxCellValue();
     cells = Grid<HexagonController*>(width, height, nullptr);
 }
 
@@ -65,7 +65,7 @@ void GameController::ShowValue(HexagonController* cell, std::int32_t value) {
 
 void GameController::SyncRange() {
     // The model widens the range; the player data keeps the number (and tells this board back).
-    if (GameData::MaxCellValue() != model.range) GameData::MaxCellValue(model.range);
+    if (GameData::Of(*this).MaxCellValue() != model.range) GameData::Of(*this).MaxCellValue(model.range);
 }
 
 HexagonController* GameController::ShowOnBoard(std::int32_t i, std::int32_t j, std::int32_t value) {

@@ -47,7 +47,7 @@ void GameController::CountCoinsUp(std::int32_t amount) {
             const std::int32_t step = total - *handed;
             *handed = total;
             _coinsPending -= step;
-            if (step != 0) GameData::coins(GameData::coins() + step);
+            if (step != 0) GameData::Of(*this).coins(GameData::Of(*this).coins() + step);
         })));
 }
 
@@ -97,7 +97,7 @@ void GameController::ShowMergeEnd(const MergeStep& step) {
 
 void GameController::OnMergeAnimationFinished() {
     const Coords at = _group.At();
-    const std::int32_t s = GameData::Score();
+    const std::int32_t s = GameData::Of(*this).Score();
     const MergeStep step = model.EndMerge(_group);
     ShowMergeEnd(step);
     if (step.newValue == 0) {
@@ -105,22 +105,23 @@ void GameController::OnMergeAnimationFinished() {
     } else {
         if (tutorial) PassedTutorial();
         CombineCells(at.i, at.j);
-        if (isCombining) GameData::ComboCounter(GameData::ComboCounter() + 1);
+        if (isCombining) GameData::Of(*this).ComboCounter(GameData::Of(*this).ComboCounter() + 1);
     }
     _scoreTarget = s + step.score;
     std::erase_if(_scoreCountUps, [this](SequenceId id) { return !IsRunning(id); });
-    _scoreCountUps.push_back(StartSequence(NumberAnim(GameData::Score(), s + step.score, scoreTime,
-                                                      [](std::int32_t x) { GameData::Score(x); })));
+    _scoreCountUps.push_back(
+        StartSequence(NumberAnim(GameData::Of(*this).Score(), s + step.score, scoreTime,
+                                 [this](std::int32_t x) { GameData::Of(*this).Score(x); })));
 }
 
 // ------------------------------------------------------------------ the player's coins and score
 
 void GameController::PayMerge(const MergeGroup& group, bool countUp) {
-    GameData::CoinsUp(group.coins);
+    GameData::Of(*this).CoinsUp(group.coins);
     if (countUp)
-        CountCoinsUp(GameData::CoinsUp());
+        CountCoinsUp(GameData::Of(*this).CoinsUp());
     else
-        GameData::coins(GameData::coins() + GameData::CoinsUp());
+        GameData::Of(*this).coins(GameData::Of(*this).coins() + GameData::Of(*this).CoinsUp());
 }
 
 void GameController::AddScore(std::int32_t points) {
@@ -131,16 +132,16 @@ void GameController::AddScore(std::int32_t points) {
         counting = true;
     }
     _scoreCountUps.clear();
-    if (counting) GameData::Score(_scoreTarget);
-    _scoreTarget = GameData::Score() + points;
-    if (points != 0) GameData::Score(_scoreTarget);
+    if (counting) GameData::Of(*this).Score(_scoreTarget);
+    _scoreTarget = GameData::Of(*this).Score() + points;
+    if (points != 0) GameData::Of(*this).Score(_scoreTarget);
 }
 
 void GameController::SettleCountUps() {
     AddScore(0);
     for (SequenceId id : _coinCountUps) StopSequence(id);
     _coinCountUps.clear();
-    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    if (_coinsPending > 0) GameData::Of(*this).coins(GameData::Of(*this).coins() + _coinsPending);
     _coinsPending = 0;
 }
 
@@ -168,7 +169,7 @@ void GameController::FinishMerges() {
         for (std::size_t k = 0; k < chain.size(); ++k) {
             const MergeStep& step = chain[k];
             if (step.combo) {
-                GameData::ComboCounter(GameData::ComboCounter() + 1);
+                GameData::Of(*this).ComboCounter(GameData::Of(*this).ComboCounter() + 1);
                 PayMerge(step.group, false);
                 sameCells.clear();
                 for (const Coords& c : step.group.places) sameCells.push_back(cells(c.i, c.j));

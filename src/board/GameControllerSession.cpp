@@ -17,7 +17,7 @@ namespace hexmire {
 // ------------------------------------------------------------------ start, resume, leave
 
 void GameController::InNewGame() {
-    GameData::ResetOnStart();
+    GameData::Of(*this).ResetOnStart();
     SetUpField();
     GenerateNextField();
     ShowNextCells(false);
@@ -31,11 +31,11 @@ void GameController::ShowNextCells(bool shown) {
 void GameController::InGameContinue(const std::string& key) {
     cellsOnField = 0;
     SetUpField();
-    SaveProgress& record = GameData::gameProperties.at(key);
+    SaveProgress& record = GameData::Of(*this).gameProperties.at(key);
     if (!record.cells.empty() && !record.nextCells.empty()) {
         // Resumed after a launch the range is still 0, which leaves nothing to draw next
         // cells from: start from the range a new game has.
-        if (GameData::MaxCellValue() < 2) GameData::MaxCellValue(2);
+        if (GameData::Of(*this).MaxCellValue() < 2) GameData::Of(*this).MaxCellValue(2);
         for (const CellProperties& saved : record.cells) {
             if (!model.Resume(key, {saved.i, saved.j, saved.value})) continue;
             ShowOnBoard(saved.i, saved.j, saved.value);
@@ -44,15 +44,15 @@ void GameController::InGameContinue(const std::string& key) {
         model.SetNext(record.nextCells);
         ShowNextRow();
     } else {
-        GameData::ResetOnStart();
+        GameData::Of(*this).ResetOnStart();
         GenerateNextField();
         ShowNextCells(false);
         StartSequence(SpawningCells());
     }
-    GameData::topScore = record.topScore;
-    GameData::Score(record.score);
-    GameData::UndoBonusLevel(record.undoLevel);
-    GameData::HummerBonusLevel(record.hummerLevel);
+    GameData::Of(*this).topScore = record.topScore;
+    GameData::Of(*this).Score(record.score);
+    GameData::Of(*this).UndoBonusLevel(record.undoLevel);
+    GameData::Of(*this).HummerBonusLevel(record.hummerLevel);
     if (cellsOnField == fieldCells) onBoardFull.Raise();
 }
 
@@ -82,10 +82,10 @@ void GameController::PassedTutorial() {
 }
 
 void GameController::SaveGameProgress(const std::string& key) {
-    SaveProgress& record = GameData::gameProperties.at(key);
+    SaveProgress& record = GameData::Of(*this).gameProperties.at(key);
     FinishMerges();
-    record.score = GameData::score;
-    record.topScore = GameData::topScore;
+    record.score = GameData::Of(*this).score;
+    record.topScore = GameData::Of(*this).topScore;
     record.cells.clear();
     record.nextCells.clear();
     if (_moveStart) {
@@ -99,8 +99,8 @@ void GameController::SaveGameProgress(const std::string& key) {
         for (const PlacedValue& c : model.Cells()) record.cells.emplace_back(c.i, c.j, c.value);
         record.nextCells = PendingNextValues();
     }
-    record.undoLevel = GameData::UndoBonusLevel();
-    record.hummerLevel = GameData::HummerBonusLevel();
+    record.undoLevel = GameData::Of(*this).UndoBonusLevel();
+    record.hummerLevel = GameData::Of(*this).HummerBonusLevel();
 }
 
 void GameController::Exit() {
@@ -109,7 +109,7 @@ void GameController::Exit() {
     StopAllSequences();
     // Coins are the player's whatever happens to the board: what a stopped count-up had
     // still to add is added now.
-    if (_coinsPending > 0) GameData::coins(GameData::coins() + _coinsPending);
+    if (_coinsPending > 0) GameData::Of(*this).coins(GameData::Of(*this).coins() + _coinsPending);
     _coinsPending = 0;
     _coinCountUps.clear();
     _scoreCountUps.clear();
@@ -177,7 +177,7 @@ void GameController::HideBoardMarks() {
 }
 
 void GameController::ResetCells(const std::string& key) {
-    GameData::ResetDataPropperties(key);
+    GameData::Of(*this).ResetDataPropperties(key);
     Exit();
 }
 

@@ -56,7 +56,7 @@ Sequence GameController::SpawningCells() {
     isSpawning = true;
     ++changes;
     if (inGameButtons) inGameButtons->Group().interactable = false;
-    GameData::ComboCounter(0);
+    GameData::Of(*this).ComboCounter(0);
     auto count = static_cast<std::int32_t>(nextCells.size());
     _spawnsLeft = count;
     model.TakeRow();
@@ -104,10 +104,10 @@ Sequence GameController::SpawningCells() {
     }
     // A crowded board: time to point at the bonuses.
     if (fieldCells - cellsOnField <= 2 * currentCellCount) {
-        if (GameData::bonusTipShowed() <= 0) {
-            GameData::bonusTipShowed(GameData::bonusTipShowed() + 1);
-        } else if (GameData::bonusTipShowAfterUse() == 1) {
-            GameData::bonusTipShowAfterUse(GameData::bonusTipShowAfterUse() + 1);
+        if (GameData::Of(*this).bonusTipShowed() <= 0) {
+            GameData::Of(*this).bonusTipShowed(GameData::Of(*this).bonusTipShowed() + 1);
+        } else if (GameData::Of(*this).bonusTipShowAfterUse() == 1) {
+            GameData::Of(*this).bonusTipShowAfterUse(GameData::Of(*this).bonusTipShowAfterUse() + 1);
         }
     }
     // A save during this spawning has already drawn the row (and written it): show that one.

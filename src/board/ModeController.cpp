@@ -1,17 +1,20 @@
 #include "board/ModeController.h"
 
+#include "engine/Engine.h"
+
 namespace hexmire {
 
-std::vector<FieldType> ModeController::currentModefields;
-Notification<const FieldType&> ModeController::onLayoutChosen;
+void ModeController::Awake() {
+    if (Engine* engine = GetEngine()) engine->Provide(this);
+}
 
 void ModeController::Start() {
     for (const FieldType& f : fields.fields) currentModefields.push_back(f);
 }
 
 void ModeController::OnDestroy() {
-    // The list is the scene's catalogue; a later scene brings its own.
-    currentModefields.clear();
+    Engine* engine = GetEngine();
+    if (engine && engine->Find<ModeController>() == this) engine->Provide<ModeController>(nullptr);
 }
 
 bool ModeController::GetCurrentShape(Shape shape) {

@@ -2,41 +2,32 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "data/GameConfig.h"
-#include "platform/Platform.h"
 #include "platform/Preferences.h"
 
 namespace hexmire {
 
-GameData::OnDataChange GameData::OnCoinsChange;
-GameData::OnDataChange GameData::OnCoinsAdded;
-GameData::OnDataChange GameData::OnCoinsUp;
-GameData::OnDataChange GameData::OnCoinsNotEnough;
-GameData::OnDataChange GameData::onCombo;
-Notification<std::int32_t> GameData::onMaxValueChanged;
-Notification<> GameData::focusAtBonus;
-Notification<> GameData::onScoresChanged;
-Notification<> GameData::onNewFieldBuying;
-Notification<> GameData::onSuccesfulBuying;
-GameProperties GameData::gameProperties;
-std::int32_t GameData::score = 0;
-std::int32_t GameData::topScore = 0;
-std::int32_t GameData::maxCellValue = 0;
-std::int32_t GameData::coinsUp = 0;
-std::int32_t GameData::comboCounter = 0;
-
-namespace {
-std::int32_t Read(const char* key) {
-    return Platform::Prefs().GetInt(key, 0);
+std::int32_t GameData::Read(const char* key) const {
+    return prefs_.GetInt(key, 0);
 }
-void Write(const char* key, std::int32_t value) {
-    Platform::Prefs().SetInt(key, value);
+void GameData::Write(const char* key, std::int32_t value) {
+    prefs_.SetInt(key, value);
 }
-}  // namespace
 
-std::int32_t GameData::coins() {
+std::int32_t GameData::coins() const {
     return Read(coinsKey);
+}
+
+bool GameData::TrySpend(std::int32_t price) {
+    const std::int64_t left = std::int64_t{coins()} - price;
+    if (left < 0) {
+        OnCoinsNotEnough.Raise();
+        return false;
+    }
+    coins(static_cast<std::int32_t>(std::min<std::int64_t>(left, std::numeric_limits<std::int32_t>::max())));
+    return true;
 }
 
 void GameData::coins(std::int32_t value) {
@@ -50,25 +41,25 @@ void GameData::coins(std::int32_t value) {
     if (old < value) OnCoinsAdded.Raise();
 }
 
-std::int32_t GameData::IsBestScore() {
+std::int32_t GameData::IsBestScore() const {
     return Read(isBestSroreKey);
 }
 void GameData::IsBestScore(std::int32_t value) {
     Write(isBestSroreKey, value);
 }
-std::int32_t GameData::tutorialProgress() {
+std::int32_t GameData::tutorialProgress() const {
     return Read(tutorialProgressKey);
 }
 void GameData::tutorialProgress(std::int32_t value) {
     Write(tutorialProgressKey, value);
 }
-std::int32_t GameData::continueCounter() {
+std::int32_t GameData::continueCounter() const {
     return Read(continueCounterKey);
 }
 void GameData::continueCounter(std::int32_t value) {
     Write(continueCounterKey, value);
 }
-std::int32_t GameData::bonusTipShowed() {
+std::int32_t GameData::bonusTipShowed() const {
     return Read(bonusTipShowedKey);
 }
 
@@ -77,7 +68,7 @@ void GameData::bonusTipShowed(std::int32_t value) {
     if (value != 0) focusAtBonus.Raise();
 }
 
-std::int32_t GameData::bonusTipShowAfterUse() {
+std::int32_t GameData::bonusTipShowAfterUse() const {
     return Read(bonusTipShowAfterUseKey);
 }
 
@@ -86,13 +77,13 @@ void GameData::bonusTipShowAfterUse(std::int32_t value) {
     if (value == GameConfig::showBonusTipAfter_turnsCount) bonusTipShowed(bonusTipShowed() + 1);
 }
 
-std::int32_t GameData::UndoBonusLevel() {
+std::int32_t GameData::UndoBonusLevel() const {
     return Read(undoBonusLevelKey);
 }
 void GameData::UndoBonusLevel(std::int32_t value) {
     Write(undoBonusLevelKey, value);
 }
-std::int32_t GameData::HummerBonusLevel() {
+std::int32_t GameData::HummerBonusLevel() const {
     return Read(hummerBonusLevelKey);
 }
 void GameData::HummerBonusLevel(std::int32_t value) {
@@ -136,11 +127,11 @@ std::int32_t Price(std::int64_t start, std::int64_t delta, std::int64_t level) {
 }
 }  // namespace
 
-std::int32_t GameData::UndoPrice() {
+std::int32_t GameData::UndoPrice() const {
     return Price(GameConfig::undoTurnStartPrice, GameConfig::undoTurnDeltaPrice, UndoBonusLevel());
 }
 
-std::int32_t GameData::HummerPrice() {
+std::int32_t GameData::HummerPrice() const {
     return Price(GameConfig::clearCellsStartPrice, GameConfig::clearCellsDeltaPrice, HummerBonusLevel());
 }
 
@@ -164,20 +155,6 @@ void GameData::ResetDataPropperties(const std::string& key) {
     record.topScore = topScore;
     record.undoLevel = 0;
     record.hummerLevel = 0;
-}
-
-void GameData::ResetMemory() {
-    OnCoinsChange.Clear();
-    OnCoinsAdded.Clear();
-    OnCoinsUp.Clear();
-    OnCoinsNotEnough.Clear();
-    onCombo.Clear();
-    onMaxValueChanged.Clear();
-    onScoresChanged.Clear();
-    onNewFieldBuying.Clear();
-    onSuccesfulBuying.Clear();
-    gameProperties.clear();
-    score = topScore = maxCellValue = coinsUp = comboCounter = 0;
 }
 
 }  // namespace hexmire

@@ -7,34 +7,47 @@
 
 namespace hexmire {
 
-// The player data store. Lasting values live in the preferences store and are read on
-// every access; the running game's values live in memory. Every change of interest is
-// announced through one of the event lists. Properties are static getter/setter pairs.
+class Component;
+class Engine;
+class IPreferences;
+
+// The player data of one game. Lasting values live in the preferences store it is given and
+// are read on every access; the running game's values live in the object. Every change of
+// interest is announced through one of the event lists. The `Game` owns one and hands it to
+// its engine, where the components of its tree find it (`Of`).
 class GameData {
   public:
     using OnDataChange = Notification<>;
 
-    static OnDataChange OnCoinsChange;     // the balance was written
-    static OnDataChange OnCoinsAdded;      // the balance grew
-    static OnDataChange OnCoinsUp;         // CoinsUp was set
-    static OnDataChange OnCoinsNotEnough;  // a negative balance was refused
-    static OnDataChange onCombo;
-    static Notification<std::int32_t> onMaxValueChanged;
-    static Notification<> onScoresChanged;
-    static Notification<> onNewFieldBuying;
-    static Notification<> onSuccesfulBuying;
-    // The bonus tip was shown: the screens point at the bonus buttons. The game manager's
-    // focusAtBonus is this same list, kept here so the store raises it without reaching up.
-    static Notification<> focusAtBonus;
+    explicit GameData(IPreferences& prefs) : prefs_(prefs) {}
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // The player data of the component's game (of the engine of its tree). Defined with the
+    // engine's lookup in the looks layer (looks/PlayerData.cpp): the data layer cannot see it.
+    static GameData& Of(const Component& component);
+    static GameData& Of(const Engine& engine);
+
+    OnDataChange OnCoinsChange;     // the balance was written
+    OnDataChange OnCoinsAdded;      // the balance grew
+    OnDataChange OnCoinsUp;         // CoinsUp was set
+    OnDataChange OnCoinsNotEnough;  // a purchase or a negative balance was refused
+    OnDataChange onCombo;
+    Notification<std::int32_t> onMaxValueChanged;
+    Notification<> onScoresChanged;
+    Notification<> onNewFieldBuying;
+    Notification<> onSuccesfulBuying;
+    // The bonus tip was shown: the screens point at the bonus buttons.
+    Notification<> focusAtBonus;
 
     // The saved-game record of every field mode, by mode key.
-    static GameProperties gameProperties;
+    GameProperties gameProperties;
 
-    static std::int32_t score;
-    static std::int32_t topScore;
-    static std::int32_t maxCellValue;
-    static std::int32_t coinsUp;
-    static std::int32_t comboCounter;
+    std::int32_t score = 0;
+    std::int32_t topScore = 0;
+    std::int32_t maxCellValue = 0;
+    std::int32_t coinsUp = 0;
+    std::int32_t comboCounter = 0;
 
     static constexpr const char* coinsKey = "coins";
     static constexpr const char* isBestSroreKey = "isBestSrore";
@@ -46,49 +59,52 @@ class GameData {
     static constexpr const char* bonusTipShowAfterUseKey = "bonusTipShowAfterUse";
 
     // A negative balance is refused (OnCoinsNotEnough); anything else is stored and
-    // announced (OnCoinsChange, then OnCoinsAdded when it grew). This is the purchase.
-    static std::int32_t coins();
-    static void coins(std::int32_t value);
+    // announced (OnCoinsChange, then OnCoinsAdded when it grew).
+    std::int32_t coins() const;
+    void coins(std::int32_t value);
+    // The one purchase: takes `price` from the balance and says yes (OnCoinsChange raised
+    // first), or refuses a balance short of it (OnCoinsNotEnough raised, nothing taken).
+    bool TrySpend(std::int32_t price);
 
-    static std::int32_t IsBestScore();
-    static void IsBestScore(std::int32_t value);
-    static std::int32_t tutorialProgress();
-    static void tutorialProgress(std::int32_t value);
-    static std::int32_t continueCounter();
-    static void continueCounter(std::int32_t value);
-    static std::int32_t bonusTipShowed();
-    static void bonusTipShowed(std::int32_t value);
-    static std::int32_t bonusTipShowAfterUse();
-    static void bonusTipShowAfterUse(std::int32_t value);
-    static std::int32_t UndoBonusLevel();
-    static void UndoBonusLevel(std::int32_t value);
-    static std::int32_t HummerBonusLevel();
-    static void HummerBonusLevel(std::int32_t value);
+    std::int32_t IsBestScore() const;
+    void IsBestScore(std::int32_t value);
+    std::int32_t tutorialProgress() const;
+    void tutorialProgress(std::int32_t value);
+    std::int32_t continueCounter() const;
+    void continueCounter(std::int32_t value);
+    std::int32_t bonusTipShowed() const;
+    void bonusTipShowed(std::int32_t value);
+    std::int32_t bonusTipShowAfterUse() const;
+    void bonusTipShowAfterUse(std::int32_t value);
+    std::int32_t UndoBonusLevel() const;
+    void UndoBonusLevel(std::int32_t value);
+    std::int32_t HummerBonusLevel() const;
+    void HummerBonusLevel(std::int32_t value);
 
-    static std::int32_t Score() { return score; }
-    static void Score(std::int32_t value);
-    static std::int32_t TopScore() { return topScore; }
-    static void TopScore(std::int32_t value) { topScore = value; }
-    static std::int32_t MaxCellValue() { return maxCellValue; }
-    static void MaxCellValue(std::int32_t value);
-    static std::int32_t CoinsUp() { return coinsUp; }
-    static void CoinsUp(std::int32_t value);
-    static std::int32_t ComboCounter() { return comboCounter; }
-    static void ComboCounter(std::int32_t value);
+    std::int32_t Score() const { return score; }
+    void Score(std::int32_t value);
+    std::int32_t TopScore() const { return topScore; }
+    void TopScore(std::int32_t value) { topScore = value; }
+    std::int32_t MaxCellValue() const { return maxCellValue; }
+    void MaxCellValue(std::int32_t value);
+    std::int32_t CoinsUp() const { return coinsUp; }
+    void CoinsUp(std::int32_t value);
+    std::int32_t ComboCounter() const { return comboCounter; }
+    void ComboCounter(std::int32_t value);
 
-    static std::int32_t UndoPrice();
-    static std::int32_t HummerPrice();
+    std::int32_t UndoPrice() const;
+    std::int32_t HummerPrice() const;
 
     // The per-game values, at the start of every new game.
-    static void ResetOnStart();
+    void ResetOnStart();
     // Empties the record of `key`, keeping the current best score. The key must be present.
-    static void ResetDataPropperties(const std::string& key);
+    void ResetDataPropperties(const std::string& key);
 
-    // Back to the state of a fresh process: no listeners, no records, in-memory values 0.
-    // The preferences store is the platform's and is left alone.
-    static void ResetMemory();
+  private:
+    std::int32_t Read(const char* key) const;
+    void Write(const char* key, std::int32_t value);
 
-    GameData() = delete;
+    IPreferences& prefs_;
 };
 
 }  // namespace hexmire

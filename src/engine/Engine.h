@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -90,7 +93,26 @@ class Engine {
     std::function<double()> realTimeWakeUp;
     bool HasFrameWaiters() const;
 
+    // What the engine's owner hands down to the components of its tree (the player data), one
+    // object of each type, not owned: a component finds its own game's through GetEngine(), so
+    // two games in one process never share one.
+    template <class T>
+    void Provide(T* object) {
+        if (object) {
+            provided_[std::type_index(typeid(T))] = object;
+        } else {
+            provided_.erase(std::type_index(typeid(T)));
+        }
+    }
+    template <class T>
+    T* Find() const {
+        const auto it = provided_.find(std::type_index(typeid(T)));
+        return it == provided_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
   private:
+    std::unordered_map<std::type_index, void*> provided_;
+
     friend class Component;
     friend class ViewObject;
 

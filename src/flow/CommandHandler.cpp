@@ -36,8 +36,6 @@ void CommandHandler::Start() {
 }
 
 void CommandHandler::OnDestroy() {
-    CancelHammerBuying();
-    CancelUndoBuying();
     if (instance == this) instance = nullptr;
 }
 
@@ -46,7 +44,7 @@ void CommandHandler::OnApplicationQuit() {
     _hammerPending = false;
     CancelInvoke("Hammer");
     StopAllSequences();
-    GameData::coins(GameData::coins() + _hammerPaid);
+    Refund();
 }
 
 // ------------------------------------------------------------------ hammer
@@ -59,19 +57,14 @@ void CommandHandler::Clear() {
         Log::Warning("the hammer has no board to act on; nothing is charged");
         return;
     }
-    GameData::OnCoinsChange.Add(this, &CommandHandler::BuyHammerBonus);
-    GameData::OnCoinsNotEnough.Add(this, &CommandHandler::CancelHammerBuying);
-    GameData::coins(GameData::coins() - GameData::HummerPrice());
-}
-
-void CommandHandler::BuyHammerBonus() {
-    // Paid: stop listening now. A balance change before the hammer strikes (a merge's
-    // count-up) must not buy it a second time.
-    CancelHammerBuying();
+    GameData& data = GameData::Of(*this);
+    const std::int32_t price = data.HummerPrice();
+    if (!data.TrySpend(price)) return;
+    // Paid: the hammer is the player's action from here on.
     PlayerActions::Raise(PlayerAction::Kind::Hammer, 0, 0,
                          GameManager::instance ? GameManager::instance->countToClear : 0);
     _hammerPending = true;
-    _hammerPaid = GameData::HummerPrice();
+    _hammerPaid = price;
     Invoke("Hammer", kHammerDelay, [this] { Hammer(); });
 }
 
@@ -79,7 +72,7 @@ void CommandHandler::Hammer() {
     if (!BoardInPlay()) {
         // The board was left before the hammer struck: the coins go back.
         _hammerPending = false;
-        GameData::coins(GameData::coins() + _hammerPaid);
+        Refund();
         return;
     }
     if (BoardBusy()) {
@@ -88,19 +81,19 @@ void CommandHandler::Hammer() {
         return;
     }
     if (clearCell) clearCell->Execute();
-    GameData::HummerBonusLevel(GameData::HummerBonusLevel() + 1);
-    CancelHammerBuying();
+    GameData& data = GameData::Of(*this);
+    data.HummerBonusLevel(data.HummerBonusLevel() + 1);
     _hammerPending = false;
+}
+
+void CommandHandler::Refund() {
+    GameData& data = GameData::Of(*this);
+    data.coins(data.coins() + _hammerPaid);
 }
 
 Sequence CommandHandler::HammerAtRest() {
     co_await WaitWhile([] { return BoardBusy(); });
     Hammer();
-}
-
-void CommandHandler::CancelHammerBuying() {
-    GameData::OnCoinsChange.Remove(this, &CommandHandler::BuyHammerBonus);
-    GameData::OnCoinsNotEnough.Remove(this, &CommandHandler::CancelHammerBuying);
 }
 
 // ------------------------------------------------------------------ undo
@@ -110,26 +103,14 @@ void CommandHandler::UndoTurn() {
     if (!gc || gc->commands.empty() || !BoardInPlay()) return;
     // Undoing while a move travels or merges would take its cell away under it.
     if (gc->Busy()) return;
-    GameData::OnCoinsChange.Add(this, &CommandHandler::BuyUndoBonus);
-    GameData::OnCoinsNotEnough.Add(this, &CommandHandler::CancelUndoBuying);
-    GameData::coins(GameData::coins() - GameData::UndoPrice());
-}
-
-void CommandHandler::BuyUndoBonus() {
-    // Stop listening first: the undo must run once, whatever the board does meanwhile.
-    CancelUndoBuying();
-    GameController& gc = *GameController::instance;
-    if (!gc.commands.empty()) {
-        std::unique_ptr<Command> last = std::move(gc.commands.back());
-        gc.commands.pop_back();
+    GameData& data = GameData::Of(*this);
+    if (!data.TrySpend(data.UndoPrice())) return;
+    if (!gc->commands.empty()) {  // the balance's listeners ran in between
+        std::unique_ptr<Command> last = std::move(gc->commands.back());
+        gc->commands.pop_back();
         last->Execute();
     }
-    GameData::UndoBonusLevel(GameData::UndoBonusLevel() + 1);
-}
-
-void CommandHandler::CancelUndoBuying() {
-    GameData::OnCoinsChange.Remove(this, &CommandHandler::BuyUndoBonus);
-    GameData::OnCoinsNotEnough.Remove(this, &CommandHandler::CancelUndoBuying);
+    data.UndoBonusLevel(data.UndoBonusLevel() + 1);
 }
 
 void CommandHandler::Reset() {

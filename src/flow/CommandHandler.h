@@ -27,15 +27,12 @@ class CommandHandler : public Component {
     // saved game does not have it, so the coins go back.
     void OnApplicationQuit() override;
 
-    // Starts a hammer purchase; the hammer strikes 0.6 s after the coins were taken.
+    // Buys a hammer; it strikes 0.6 s after the coins were taken. Short of coins, nothing
+    // happens here: the refusal's notification opens the shop.
     void Clear();
-    void BuyHammerBonus();
     void Hammer();
-    void CancelHammerBuying();
-    // Starts an undo purchase; with enough coins the last move is undone at once.
+    // Buys an undo; with enough coins the last move is undone at once.
     void UndoTurn();
-    void BuyUndoBonus();
-    void CancelUndoBuying();
     void Reset();
 
     // A hammer is paid for and has not struck yet.
@@ -43,6 +40,7 @@ class CommandHandler : public Component {
 
   private:
     Sequence HammerAtRest();
+    void Refund();  // the hammer paid for will not strike
     bool _hammerPending = false;
     std::int32_t _hammerPaid = 0;
 };

@@ -21,8 +21,11 @@ namespace hexmire {
 
 GameManager* GameManager::instance = nullptr;
 Notification<>& GameManager::InTutorial = HexagonController::onTappedInTutorial;
-Notification<>& GameManager::focusAtBonus = GameData::focusAtBonus;
 Notification<> GameManager::InContinueForAds;
+
+GameData& GameManager::Data() const {
+    return GameData::Of(*this);
+}
 
 std::string ToString(State state) {
     static constexpr std::array<const char*, 7> names{"MAIN_MENU", "IN_GAME", "PLAY",    "PAUSED",
@@ -121,18 +124,21 @@ void GameManager::Awake() {
     instance = this;
     GameController::onBoardFull.Add(this, &GameManager::OnBoardFull);
     GameController::onTutorialPassed.Add(this, &GameManager::OnTutorialPassed);
-    ModeController::onLayoutChosen.Add(this, &GameManager::OnLayoutChosen);
     if (GameController::instance) HandDown(*GameController::instance);
 }
 
 void GameManager::Start() {
+    // The catalogue of this manager's game; every object of the scene is awake by now.
+    if (ModeController* modes = GetEngine()->Find<ModeController>())
+        modes->onLayoutChosen.Add(this, &GameManager::OnLayoutChosen);
     Launch();
 }
 
 void GameManager::OnDestroy() {
     GameController::onBoardFull.RemoveAll(this);
     GameController::onTutorialPassed.RemoveAll(this);
-    ModeController::onLayoutChosen.RemoveAll(this);
+    if (ModeController* modes = GetEngine() ? GetEngine()->Find<ModeController>() : nullptr)
+        modes->onLayoutChosen.RemoveAll(this);
     if (instance != this) return;
     instance = nullptr;
     // No manager, no tutorial running.
@@ -140,7 +146,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Launch() {
-    saveManager = std::make_unique<SaveProgressManager>(GameData::gameProperties);
+    saveManager = std::make_unique<SaveProgressManager>(Data().gameProperties);
     // Saved cells must be values the board can show.
     if (GameController::instance) saveManager->SetCellValues(GameController::instance->values);
     const bool copied = saveManager->SaveTutorial(tutorial, SaveProgressManager::kTutorialFile);
@@ -151,7 +157,7 @@ void GameManager::Launch() {
     // saved games decide. Holding a game of the player's, they are kept and the tutorial
     // counts as passed; holding only the tutorial's own records (left during it), the
     // tutorial plays again.
-    if (GameData::tutorialProgress() == 0 && savedGames) {
+    if (Data().tutorialProgress() == 0 && savedGames) {
         using Holding = SaveProgressManager::Holding;
         const Holding holding = saveManager->Inspect(SaveProgressManager::kSaveFile, tutorial);
         if (holding == Holding::PlayersGames) {
@@ -160,20 +166,20 @@ void GameManager::Launch() {
                          SaveProgressManager::SavePath() + " holds saved games: they are kept" +
                          (copy ? " (a copy is in " + folder.PathOf(*copy) + ")" : std::string()) +
                          ", and the tutorial counts as passed");
-            GameData::tutorialProgress(1);
+            Data().tutorialProgress(1);
         } else if (holding == Holding::Unreadable) {
             // Nothing of it reads, but it is kept aside before the tutorial's records are saved.
             saveManager->Decode(SaveProgressManager::kSaveFile);
-            GameData::gameProperties.clear();
+            Data().gameProperties.clear();
         }
     }
-    if (GameData::tutorialProgress() == 0) {
+    if (Data().tutorialProgress() == 0) {
         // A data folder that cannot be written still gets its tutorial: from the asset itself.
         if (copied)
             saveManager->Decode(SaveProgressManager::kTutorialFile);
         else
             saveManager->DecodeText(tutorial);
-        GameData::coins(50);
+        Data().coins(50);
     } else if (folder.Present(SaveProgressManager::kSaveFile)) {
         // Decode says so when what stands there is no file it can read.
         saveManager->Decode(SaveProgressManager::kSaveFile);
@@ -292,13 +298,13 @@ void GameManager::LeaveGameOver() {
 void GameManager::SetUpField(const FieldType& field) {
     // Refuse before anything changes: a mode chosen over a running game would point the
     // mode key at a record the board does not hold.
-    RequireTrigger(GameData::tutorialProgress() != 0 ? Trigger::PlayButtonPressed : Trigger::Tutorial);
+    RequireTrigger(Data().tutorialProgress() != 0 ? Trigger::PlayButtonPressed : Trigger::Tutorial);
     PlayerActions::Raise(PlayerAction::Kind::Choose, ShapeName(field.shape));
     currentField = field;
     if (OnFieldHolders) OnFieldHolders->localScale = field.scale;
     key = ShapeName(field.shape);
     if (GameController::instance) HandDown(*GameController::instance);
-    if (GameData::tutorialProgress() != 0) {
+    if (Data().tutorialProgress() != 0) {
         Play();
         return;
     }
@@ -316,20 +322,20 @@ void GameManager::Tutorial() {
 void GameManager::StartGame() {
     Fire(Trigger::InGame);
     GameController& board = Board();
-    if (GameData::tutorialProgress() != 0) {
-        if (GameData::gameProperties.count(key) > 0) {
+    if (Data().tutorialProgress() != 0) {
+        if (Data().gameProperties.count(key) > 0) {
             Log::Info("InGameContinue");
             board.InGameContinue(key);
         } else {
-            GameData::gameProperties.emplace(key, SaveProgress{});
-            GameData::topScore = 0;
+            Data().gameProperties.emplace(key, SaveProgress{});
+            Data().topScore = 0;
             board.InNewGame();
         }
         return;
     }
     // The tutorial's guided move has merged: its board goes on as an ordinary game.
     board.StartSequence(board.SpawningCells());
-    GameData::tutorialProgress(GameData::tutorialProgress() + 1);
+    Data().tutorialProgress(Data().tutorialProgress() + 1);
 }
 
 // ------------------------------------------------------------------ game over and leaving
@@ -350,7 +356,7 @@ void GameManager::GoHome() {
     board.SaveGameProgress(key);
     SaveGameProgress();
     if (CurrentState() == State::GAME_OVER) {
-        GameData::ResetOnStart();
+        Data().ResetOnStart();
         board.ResetCells(key);
     }
     board.Exit();
@@ -361,7 +367,7 @@ void GameManager::Restart() {
     RequireTrigger(Trigger::Restart);
     PlayerActions::Raise(PlayerAction::Kind::Restart);
     CancelLose();
-    GameData::ResetOnStart();
+    Data().ResetOnStart();
     Board().ResetCells(key);
     Fire(Trigger::Restart);
 }
@@ -371,7 +377,7 @@ void GameManager::Reset() {
     PlayerActions::Raise(PlayerAction::Kind::Reset);
     CancelLose();
     ResetCommand().Execute();
-    GameData::ResetOnStart();
+    Data().ResetOnStart();
     Fire(Trigger::Reset);
 }
 
@@ -392,7 +398,7 @@ void GameManager::SecondChance() {
     CancelLose();
     if (CurrentState() == State::GAME_OVER) Fire(Trigger::InGame);
     Board().SecondChance();
-    GameData::continueCounter(GameData::continueCounter() + 1);
+    Data().continueCounter(Data().continueCounter() + 1);
 }
 
 void GameManager::ButtonsSfx() {

@@ -44,6 +44,8 @@ std::string ToString(Trigger trigger);
 // The game's flow: the state machine with the whole transition table, launch, the chosen
 // field and its mode key, the flow operations the screens and buttons call, and the save
 // points.
+class GameData;
+
 class GameManager : public Component {
   public:
     static GameManager* instance;
@@ -58,11 +60,13 @@ class GameManager : public Component {
     ViewObject* OnFieldHolders = nullptr;
     std::string tutorial;  // the tutorial game, in the saved-game format
 
-    static Notification<>& InTutorial;    // HexagonController::onTappedInTutorial
-    static Notification<>& focusAtBonus;  // GameData::focusAtBonus
+    static Notification<>& InTutorial;  // HexagonController::onTappedInTutorial
     static Notification<> InContinueForAds;
 
     static constexpr double kLoseDelay = 1.6;
+
+    // The player data of this manager's game.
+    GameData& Data() const;
 
     GameManager();
     void Awake() override;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/ModeController.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ViewObject.h"
 
@@ -25,7 +26,8 @@ void ModeButton::OnDestroy() {
 }
 
 void ModeButton::ChooseField() {
-    ModeController::GetCurrentShape(thisShape);
+    if (ModeController* modes = GetEngine() ? GetEngine()->Find<ModeController>() : nullptr)
+        modes->GetCurrentShape(thisShape);
 }
 
 void ModePriceText::OnEnable() {

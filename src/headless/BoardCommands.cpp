@@ -100,7 +100,10 @@ bool ShapeByName(const std::string& name, Shape& shape) {
         shape = *s;
         return true;
     }
-    for (const FieldType& f : ModeController::currentModefields)
+    const Engine* engine = Engine::Current();
+    const ModeController* modes = engine ? engine->Find<ModeController>() : nullptr;
+    if (!modes) return false;
+    for (const FieldType& f : modes->currentModefields)
         if (f.name == name) {
             shape = f.shape;
             return true;
@@ -116,8 +119,9 @@ void StartNewGame(Shape shape, const std::function<void()>& frame) {
     LeaveToMainMenu();
     // A new game on this shape, not its running one; the shape's best score stays. The
     // tutorial's own records are left as they are: a first run still plays the tutorial.
-    if (GameData::tutorialProgress() != 0) {
-        if (auto it = GameData::gameProperties.find(ShapeName(shape)); it != GameData::gameProperties.end()) {
+    if (gm->Data().tutorialProgress() != 0) {
+        if (auto it = gm->Data().gameProperties.find(ShapeName(shape));
+            it != gm->Data().gameProperties.end()) {
             it->second.cells.clear();
             it->second.nextCells.clear();
             it->second.score = 0;
@@ -175,9 +179,9 @@ void RegisterBoardCommands(ScriptRunner& runner) {
         if (!gc || !gm) return;
         j["gameState"] = ToString(gm->CurrentState());
         j["key"] = gm->key;
-        j["score"] = GameData::Score();
-        j["topScore"] = GameData::TopScore();
-        j["coins"] = GameData::coins();
+        j["score"] = gm->Data().Score();
+        j["topScore"] = gm->Data().TopScore();
+        j["coins"] = gm->Data().coins();
         j["width"] = gc->width;
         j["height"] = gc->height;
         j["tiles"] = Places(false);
@@ -190,8 +194,8 @@ void RegisterBoardCommands(ScriptRunner& runner) {
         j["moving"] = gc->isMoving;
         j["combining"] = gc->isCombining;
         j["spawning"] = gc->isSpawning;
-        j["combo"] = GameData::ComboCounter();
-        j["maxCellValue"] = GameData::MaxCellValue();
+        j["combo"] = gm->Data().ComboCounter();
+        j["maxCellValue"] = gm->Data().MaxCellValue();
     });
 }
 

@@ -153,8 +153,8 @@ class Leaver {
             expected.next = gc.model.PendingNext(
                 gc.SpawnsLeft(), gc.isSpawning ? gc.ReservedRow() : std::vector<std::int32_t>{});
         }
-        expected.score = GameData::Score();
-        expected.coins = GameData::coins();
+        expected.score = game_->PlayerData().Score();
+        expected.coins = game_->PlayerData().coins();
         const char* ways[] = {"quit", "focus lost", "sent to the background"};
         const std::string when =
             std::string("after leaving (") + ways[how] + ", frame " + std::to_string(frames) + ")";
@@ -167,7 +167,8 @@ class Leaver {
         if (!SettleBoard(frame_, 30, jump_)) throw std::runtime_error("the new run does not come to rest");
         ChooseMode(shape);
         const GameController& now = *GameController::instance;
-        const Seen got{CellsOf(now), SeenAtRest(now).next, GameData::Score(), GameData::coins()};
+        const Seen got{CellsOf(now), SeenAtRest(now).next, game_->PlayerData().Score(),
+                       game_->PlayerData().coins()};
         if (got.cells != expected.cells)
             Log::Error(when + ": the board comes back as " + Describe(got.cells) + "instead of " +
                        Describe(expected.cells));
@@ -243,7 +244,8 @@ class BotGame {
             BotMove m{};
             if (!ChooseMove(gc, board_, chooser_, m)) {
                 // Free places, but none within reach of any cell: the hammer opens the board.
-                if (GameData::coins() >= GameData::HummerPrice() && gc.cellsOnField >= 2) {
+                if (GameData::Of(Engine::Get()).coins() >= GameData::Of(Engine::Get()).HummerPrice() &&
+                    gc.cellsOnField >= 2) {
                     Call("CommandHandler.Clear");
                     ++total_.hammers;
                     Settle("a hammer");
@@ -277,11 +279,14 @@ class BotGame {
             if (moves > 100000) throw std::runtime_error("a game of more than 100000 moves");
             if (GameManager::instance->CurrentState() != State::IN_GAME) break;
             const int roll = Random::Range(0, 100);
-            if (roll < 3 && !after.commands.empty() && GameData::coins() >= GameData::UndoPrice()) {
+            if (roll < 3 && !after.commands.empty() &&
+                GameData::Of(Engine::Get()).coins() >= GameData::Of(Engine::Get()).UndoPrice()) {
                 Call("CommandHandler.UndoTurn");
                 ++total_.undos;
                 Settle("an undo");
-            } else if (roll < 5 && GameData::coins() >= GameData::HummerPrice() && after.cellsOnField >= 2) {
+            } else if (roll < 5 &&
+                       GameData::Of(Engine::Get()).coins() >= GameData::Of(Engine::Get()).HummerPrice() &&
+                       after.cellsOnField >= 2) {
                 Call("CommandHandler.Clear");
                 ++total_.hammers;
                 Settle("a hammer");
@@ -324,17 +329,23 @@ struct RemoveFolder {
 };
 
 // The merges and combos of the game under way, counted from the player data's notifications
-// (which a new process state starts empty: Listen again after a leave).
+// (a new game after a leave has player data of its own, with no listeners: Listen to it again).
 struct MergeCount {
     long merges = 0, combos = 0;
     int token = 0;
-    void Listen() {
-        GameData::OnCoinsUp.Add(&token, "count merges", [this] { ++merges; });
-        GameData::onCombo.Add(&token, "count combos", [this] { ++combos; });
+    GameData* data = nullptr;
+    void Listen(GameData& playerData) {
+        data = &playerData;
+        data->OnCoinsUp.Add(&token, "count merges", [this] { ++merges; });
+        data->onCombo.Add(&token, "count combos", [this] { ++combos; });
     }
+    MergeCount() = default;
+    MergeCount(const MergeCount&) = delete;
+    MergeCount& operator=(const MergeCount&) = delete;
     ~MergeCount() {
-        GameData::OnCoinsUp.RemoveAll(&token);
-        GameData::onCombo.RemoveAll(&token);
+        if (!data) return;
+        data->OnCoinsUp.RemoveAll(&token);
+        data->onCombo.RemoveAll(&token);
     }
 };
 
@@ -342,9 +353,9 @@ struct MergeCount {
 // tutorial's move on a first run, play to game over, take one second chance, play to game over
 // again, then restart and leave the fresh board after a few moves. `score` gets the game's score
 // before the restart.
-void PlayGame(BotGame& bot, Shape shape, const std::function<void()>& frame,
-              const std::function<void(double)>& jump, Totals& total, int& score,
-              const std::function<void()>& beginRecording) {
+void PlayGame(const std::unique_ptr<Game>& game, BotGame& bot, Shape shape,
+              const std::function<void()>& frame, const std::function<void(double)>& jump, Totals& total,
+              int& score, const std::function<void()>& beginRecording) {
     if (!SettleBoard(frame, 30, jump)) throw std::runtime_error("the board does not come to rest");
     LeaveToMainMenu();
     beginRecording();
@@ -358,7 +369,7 @@ void PlayGame(BotGame& bot, Shape shape, const std::function<void()>& frame,
         bot.Settle("the second chance");
         bot.Play(100000);
     }
-    score = GameData::Score();
+    score = game->PlayerData().Score();
     if (GameManager::instance->CurrentState() == State::GAME_OVER) {
         bot.Call("GameManager.Restart");
         ++total.restarts;
@@ -455,7 +466,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
     }
 
     MergeCount count;
-    count.Listen();
+    count.Listen(game->PlayerData());
     // Every game is recorded; the replay of one that went wrong is written out.
     ReplayRecorder recorder;
     const std::string replays =
@@ -466,7 +477,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         [&] {
             recorder.Relaunch(*game);
             agree();
-            count.Listen();
+            count.Listen(game->PlayerData());
         },
         frame, jump);
 
@@ -481,7 +492,7 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
         const int errorsBefore = Log::ErrorCount();
         int score = 0;
         try {
-            PlayGame(bot, shape, frame, jump, total, score, [&] { recorder.Begin(*game); });
+            PlayGame(game, bot, shape, frame, jump, total, score, [&] { recorder.Begin(*game); });
         } catch (const std::exception& e) {
             Log::Error("bot game " + std::to_string(g + 1) + ": " + e.what());
         }

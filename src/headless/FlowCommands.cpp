@@ -139,12 +139,12 @@ void RegisterFlowCommands(ScriptRunner& runner) {
         if (!gm) return;
         j["state"] = ToString(gm->CurrentState());
         j["undo"] = GameController::instance ? GameController::instance->commands.size() : 0;
-        j["hammerPrice"] = GameData::HummerPrice();
-        j["undoPrice"] = GameData::UndoPrice();
-        j["continueCounter"] = GameData::continueCounter();
-        j["tutorialProgress"] = GameData::tutorialProgress();
+        j["hammerPrice"] = gm->Data().HummerPrice();
+        j["undoPrice"] = gm->Data().UndoPrice();
+        j["continueCounter"] = gm->Data().continueCounter();
+        j["tutorialProgress"] = gm->Data().tutorialProgress();
         nlohmann::json records = nlohmann::json::array();
-        for (const auto& [key, record] : GameData::gameProperties) records.push_back(key);
+        for (const auto& [key, record] : gm->Data().gameProperties) records.push_back(key);
         j["records"] = records;
         nlohmann::json prefs = nlohmann::json::object();
         for (const PrefKey& p : kPrefs) prefs[p.key] = Platform::Prefs().GetInt(p.key, p.def);

@@ -516,8 +516,9 @@ ReplayDigest ReplayDigest::Of() {
     static constexpr char kHex[] = "0123456789abcdef";
     d.board.resize(16);
     for (int k = 15; k >= 0; --k, h >>= 4) d.board[static_cast<std::size_t>(k)] = kHex[h & 15];
-    d.score = GameData::Score();
-    d.coins = GameData::coins();
+    const GameData& data = GameData::Of(*Engine::Current());
+    d.score = data.Score();
+    d.coins = data.coins();
     return d;
 }
 
@@ -560,11 +561,9 @@ json ReplaySummary() {
         for (const HexagonController* c : gc->nextCells) next.push_back(c->CellValue());
     }
     if (GameManager::instance) key = GameManager::instance->key;
-    return json{{"key", key},
-                {"cells", cells},
-                {"next", next},
-                {"score", GameData::Score()},
-                {"coins", GameData::coins()}};
+    const GameData& data = GameData::Of(*Engine::Current());
+    return json{
+        {"key", key}, {"cells", cells}, {"next", next}, {"score", data.Score()}, {"coins", data.coins()}};
 }
 
 // ------------------------------------------------------------------ recording
@@ -630,7 +629,7 @@ void ReplayRecorder::Listen(Game& game) {
     listening_ = true;
     PlayerActions::accepted.Add(this, "record", [this](const PlayerAction& a) { OnAction(a); });
     game.GetEngine().onEndOfFrame.Add(this, "record", [this] { OnEndOfFrame(); });
-    restCoins_ = GameData::coins();
+    restCoins_ = game_->PlayerData().coins();
 }
 
 void ReplayRecorder::Stop() {
@@ -648,7 +647,8 @@ void ReplayRecorder::WriteHeader(const PlayerAction& first) {
         prefs[key] = Platform::Prefs().GetInt(key, 0);
     json games = nullptr;
     // Before the tutorial is passed a start lays out the tutorial's own records.
-    if (GameData::tutorialProgress() != 0 && GameManager::instance && GameManager::instance->saveManager)
+    if (game_->PlayerData().tutorialProgress() != 0 && GameManager::instance &&
+        GameManager::instance->saveManager)
         games = GameManager::instance->saveManager->EncodeText();
     std::string field = GameManager::instance ? GameManager::instance->key : std::string();
     if (first.kind == Kind::Choose) field = first.text;
@@ -667,9 +667,9 @@ void ReplayRecorder::OnAction(const PlayerAction& a) {
     if (!headerDone_) WriteHeader(a);
     // A purchase is raised once it is paid for: the action before it came to the coins before.
     std::int32_t paid = 0;
-    if (a.kind == Kind::Hammer) paid = GameData::HummerPrice();
-    if (a.kind == Kind::Undo) paid = GameData::UndoPrice();
-    if (a.kind == Kind::SecondChance) paid = std::max(0, restCoins_ - GameData::coins());
+    if (a.kind == Kind::Hammer) paid = game_->PlayerData().HummerPrice();
+    if (a.kind == Kind::Undo) paid = game_->PlayerData().UndoPrice();
+    if (a.kind == Kind::SecondChance) paid = std::max(0, restCoins_ - game_->PlayerData().coins());
     if (pending_ && !pendingDigest_) {
         ReplayDigest before = ReplayDigest::Of();
         before.coins += paid;
@@ -711,7 +711,7 @@ void ReplayRecorder::OnAction(const PlayerAction& a) {
 
 void ReplayRecorder::OnEndOfFrame() {
     if (!listening_ || !SettledNow()) return;
-    restCoins_ = GameData::coins();
+    restCoins_ = game_->PlayerData().coins();
     if (pending_ && !pendingDigest_) {
         (*pending_)["after"] = ReplayDigest::Of().ToJson();
         (*pending_)["settled"] = true;

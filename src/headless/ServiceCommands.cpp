@@ -41,7 +41,7 @@ void RegisterServiceCommands(ScriptRunner& runner) {
         else
             throw ScriptError("mute: say sounds or music");
     });
-    runner.AddStateField([](nlohmann::json& j) {
+    runner.AddStateField([&runner](nlohmann::json& j) {
         if (const CommonLib* ads = CommonLib::_instance) {
             const auto showing = ads->NowShowing();
             j["ads"] = {{"banner", ads->BannerVisible()},
@@ -56,7 +56,10 @@ void RegisterServiceCommands(ScriptRunner& runner) {
                           {"music", audio.ChannelVolume(sound->musicOutput)},
                           {"playing", sound->Playing()}};
         }
-        j["share"] = {{"file", OrNull(ShareManager::last.file)}, {"text", OrNull(ShareManager::last.text)}};
+        if (const GameScene* scene = runner.GetGame().Scene(); scene && scene->screenshot) {
+            const ShareManager::Sent& last = scene->screenshot->lastShare;
+            j["share"] = {{"file", OrNull(last.file)}, {"text", OrNull(last.text)}};
+        }
     });
 }
 

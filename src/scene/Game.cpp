@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
@@ -41,6 +42,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
         writer_ = std::make_unique<BackgroundWriter>([files] { return files->Owned(); });
 #endif
     prefs_ = std::make_unique<JsonPreferences>(*data_, writer_.get());
+    playerData_ = std::make_unique<GameData>(*prefs_);
     system_ = system ? std::move(system) : std::make_unique<HeadlessSystem>();
     mainThread_ = std::make_unique<MainThreadQueue>();
     // The headless mixer keeps this game's real time, whichever engine is the newest.
@@ -71,6 +73,7 @@ Game::Game(const GameOptions& options, std::unique_ptr<ISystem> system, std::uni
     p.writer = writer_.get();
 
     engine_ = std::make_unique<Engine>();
+    engine_->Provide(playerData_.get());
     // Callbacks first, so that what they store is flushed in the same frame.
     engine_->onEndOfFrame.Add(this, "PumpPlatform", [this] { mainThread_->Pump(); });
     // No frame waits for the disk: changes reach it through the store's background writer.

@@ -15,6 +15,7 @@ namespace hexmire {
 
 class BackgroundWriter;
 class Game;
+class GameData;
 class IAdNetwork;
 class IAdSdk;
 class IAudio;
@@ -61,6 +62,8 @@ class Game {
     Engine& GetEngine() { return *engine_; }
     IDataFolder& Data() { return *data_; }
     IPreferences& Prefs() { return *prefs_; }
+    // The player's coins, scores and progress, over the preferences; the engine hands it down.
+    GameData& PlayerData() { return *playerData_; }
     ISystem& System() { return *system_; }
     IAudio& Audio() { return *audio_; }
     IAdSdk& Ads() { return *ads_; }
@@ -97,6 +100,7 @@ class Game {
     std::unique_ptr<IDataFolder> data_;
     std::unique_ptr<BackgroundWriter> writer_;  // outlives the stores that hand it work
     std::unique_ptr<IPreferences> prefs_;
+    std::unique_ptr<GameData> playerData_;  // outlives the engine, whose components use it
     std::unique_ptr<ISystem> system_;
     std::unique_ptr<MainThreadQueue> mainThread_;
     std::unique_ptr<IAudio> audio_;

@@ -2,8 +2,6 @@
 
 #include "board/GameController.h"
 #include "board/HexagonController.h"
-#include "board/ModeController.h"
-#include "data/GameData.h"
 #include "data/PlayerActions.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
@@ -14,14 +12,11 @@
 namespace hexmire {
 
 void ResetProcessState() {
-    GameData::ResetMemory();
     // The process-wide notifications: their listeners let go when they end, but one that was
     // never destroyed (a fixture's) must not be called by the next game.
-    GameData::focusAtBonus.Clear();
     GameController::onBoardFull.Clear();
     GameController::onTutorialPassed.Clear();
     HexagonController::onTappedInTutorial.Clear();
-    ModeController::onLayoutChosen.Clear();
     GameManager::InContinueForAds.Clear();
     PlayerActions::accepted.Clear();
     SoundCues::effect.Clear();

@@ -73,21 +73,15 @@ void GameOverScreen::ContinueForAds() {
 }
 
 void GameOverScreen::ContunueForCoins() {
-    GameData::OnCoinsChange.Add(this, &GameOverScreen::BuyContinue);
-    GameData::OnCoinsNotEnough.Add(this, &GameOverScreen::CancelBuying);
     ui.shop.Buying(N_("Not enough coins: a second chance costs %d"), GameConfig::continueForCoinsPrice,
-                   [] { GameData::coins(GameData::coins() - GameConfig::continueForCoinsPrice); });
+                   [this] {
+                       if (GameData::Of(ui).TrySpend(GameConfig::continueForCoinsPrice)) BuyContinue();
+                   });
 }
 
 void GameOverScreen::BuyContinue() {
-    CancelBuying();
     ui.popups.Hide();
     Manager().SecondChance();
-}
-
-void GameOverScreen::CancelBuying() {
-    GameData::OnCoinsChange.Remove(this, &GameOverScreen::BuyContinue);
-    GameData::OnCoinsNotEnough.Remove(this, &GameOverScreen::CancelBuying);
 }
 
 }  // namespace hexmire

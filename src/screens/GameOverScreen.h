@@ -26,7 +26,6 @@ class GameOverScreen : public ScreenPart {
     void ContinueForAds();
     void ContunueForCoins();
     void BuyContinue();
-    void CancelBuying();
 
   private:
     Sequence RestartSequence();

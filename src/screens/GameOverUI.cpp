@@ -25,24 +25,24 @@ void GameOverUI::OnEnable() {
     if (shown_) {
         // Shown again within the same game over (a share hides the screens while it makes its
         // picture): the numbers stand at their end, and nothing counts up or bursts again.
-        score = GameData::Score();
-        coins = GameData::coins();
-        topScore = GameData::TopScore();
+        score = GameData::Of(*this).Score();
+        coins = GameData::Of(*this).coins();
+        topScore = GameData::Of(*this).TopScore();
         Update();
         return;
     }
     shown_ = true;
-    const bool best = GameData::IsBestScore() != 0;
+    const bool best = GameData::Of(*this).IsBestScore() != 0;
     if (best) {
         SetText(topText, N_("NEW BEST!"));
-        StartSequence(After(kCountDelay, GameData::TopScore(), &GameOverUI::topScore));
+        StartSequence(After(kCountDelay, GameData::Of(*this).TopScore(), &GameOverUI::topScore));
     } else {
         SetText(topText, N_("AWESOME!"));
-        SetText(topScoreText, std::to_string(GameData::TopScore()));
+        SetText(topScoreText, std::to_string(GameData::Of(*this).TopScore()));
     }
     Show(particles, true);
     if (particles && particles->particles) particles->particles->Play(GameTime());
-    if (GameData::continueCounter() < GameConfig::continueForAdsCount) {
+    if (GameData::Of(*this).continueCounter() < GameConfig::continueForAdsCount) {
         const bool video = screens::RewardedVideoAvailable();
         Show(continueForAds, video);
         Show(coinsButton, !video);
@@ -53,14 +53,14 @@ void GameOverUI::OnEnable() {
         if (movableGroup && adsOff) movableGroup->SetWorldPosition(adsOff->WorldPosition());
     }
     Show(movableGroup, true);
-    StartSequence(After(kCountDelay, GameData::coins(), &GameOverUI::coins));
-    StartSequence(After(kCountDelay, GameData::Score(), &GameOverUI::score));
+    StartSequence(After(kCountDelay, GameData::Of(*this).coins(), &GameOverUI::coins));
+    StartSequence(After(kCountDelay, GameData::Of(*this).Score(), &GameOverUI::score));
 }
 
 void GameOverUI::Update() {
     SetText(scoreText, std::to_string(score));
     SetText(coinsText, std::to_string(coins));
-    if (GameData::IsBestScore() != 0) SetText(topScoreText, std::to_string(topScore));
+    if (GameData::Of(*this).IsBestScore() != 0) SetText(topScoreText, std::to_string(topScore));
 }
 
 Sequence GameOverUI::After(double seconds, std::int32_t target, std::int32_t GameOverUI::*field) {

@@ -20,7 +20,8 @@ void HighScoresScreen::GameOver() {
     const std::string& key = Manager().key;
     if (key.empty()) return;
     _markedKey = key;
-    _marked = table.GameOver(key, GameData::Score(), GameData::MaxCellValue(), HighScores::Today());
+    _marked =
+        table.GameOver(key, GameData::Of(ui).Score(), GameData::Of(ui).MaxCellValue(), HighScores::Today());
 }
 
 void HighScoresScreen::Follow(State state) {

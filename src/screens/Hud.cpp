@@ -53,28 +53,28 @@ void HudNumber::AtEndOfFrame() {
 }
 
 std::int32_t Coins::Current() const {
-    return GameData::coins();
+    return GameData::Of(*this).coins();
 }
 Notification<>* Coins::Changes() const {
-    return &GameData::OnCoinsChange;
+    return &GameData::Of(*this).OnCoinsChange;
 }
 
 std::int32_t Score::Current() const {
-    return GameData::Score();
+    return GameData::Of(*this).Score();
 }
 Notification<>* Score::Changes() const {
-    return &GameData::onScoresChanged;
+    return &GameData::Of(*this).onScoresChanged;
 }
 
 std::int32_t TopScore::Current() const {
-    return GameData::TopScore();
+    return GameData::Of(*this).TopScore();
 }
 Notification<>* TopScore::Changes() const {
-    return &GameData::onScoresChanged;
+    return &GameData::Of(*this).onScoresChanged;
 }
 
 void CoinText::OnEnable() {
-    if (coinsText) coinsText->Text().text = "+ " + std::to_string(GameData::CoinsUp());
+    if (coinsText) coinsText->Text().text = "+ " + std::to_string(GameData::Of(*this).CoinsUp());
     if (positionTween) {
         positionTween->autoClearCallbacks = false;
         positionTween->OnFinished.Clear();
@@ -147,10 +147,10 @@ void TutorialGuide::Update() {
 }
 
 std::int32_t HummerPriceText::Current() const {
-    return GameData::HummerPrice();
+    return GameData::Of(*this).HummerPrice();
 }
 std::int32_t UndoPriceText::Current() const {
-    return GameData::UndoPrice();
+    return GameData::Of(*this).UndoPrice();
 }
 
 }  // namespace hexmire

@@ -33,7 +33,7 @@ void MainMenuScreen::ShowMainScreen() {
         mainScreen->GetComponentsInChildren<ModeCard>(cards, true);
         for (ModeCard* c : cards) c->Refresh();
     }
-    isInteractable = GameData::tutorialProgress() != 0;
+    isInteractable = GameData::Of(ui).tutorialProgress() != 0;
     for (ViewObject* b : lockedInTutorial) {
         if (!b) continue;
         b->Button().interactable = isInteractable;

@@ -11,10 +11,10 @@ void ModeCard::OnEnable() {
 }
 
 void ModeCard::Refresh() {
-    const auto it = GameData::gameProperties.find(key);
-    const bool known = it != GameData::gameProperties.end();
+    const auto it = GameData::Of(*this).gameProperties.find(key);
+    const bool known = it != GameData::Of(*this).gameProperties.end();
     // Before the tutorial is passed the records are the tutorial's, not the player's games.
-    const bool ownGames = GameData::tutorialProgress() != 0;
+    const bool ownGames = GameData::Of(*this).tutorialProgress() != 0;
     const int top = known && ownGames ? it->second.topScore : 0;
     if (best) best->Text().text = TrFormat("BEST %d", top);
     // A board the player has played on: the tutorial leaves prepared openings in every mode,

@@ -25,7 +25,7 @@ void PauseScreen::StopPausePosAnim() {
 
 void PauseScreen::AskNewGame() {
     // One tap beside Resume must not throw away a game worth keeping.
-    if (!newGameConfirm || CurrentState() != State::PAUSED || GameData::Score() <= 0) {
+    if (!newGameConfirm || CurrentState() != State::PAUSED || GameData::Of(ui).Score() <= 0) {
         Reset();
         return;
     }

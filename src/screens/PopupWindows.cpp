@@ -69,18 +69,18 @@ void PopupWindows::BuyHammer() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
     const bool before = handler->HammerPending();
-    ui.shop.Buying(N_("Not enough coins: the hammer costs %d"), GameData::HummerPrice(),
+    ui.shop.Buying(N_("Not enough coins: the hammer costs %d"), GameData::Of(ui).HummerPrice(),
                    [handler] { handler->Clear(); });
-    if (!before && handler->HammerPending()) GameData::onSuccesfulBuying.Raise();
+    if (!before && handler->HammerPending()) GameData::Of(ui).onSuccesfulBuying.Raise();
 }
 
 void PopupWindows::BuyUndo() {
     CommandHandler* handler = CommandHandler::instance;
     if (!handler) return;
-    const std::int32_t level = GameData::UndoBonusLevel();
-    ui.shop.Buying(N_("Not enough coins: the undo costs %d"), GameData::UndoPrice(),
+    const std::int32_t level = GameData::Of(ui).UndoBonusLevel();
+    ui.shop.Buying(N_("Not enough coins: the undo costs %d"), GameData::Of(ui).UndoPrice(),
                    [handler] { handler->UndoTurn(); });
-    if (GameData::UndoBonusLevel() != level) GameData::onSuccesfulBuying.Raise();
+    if (GameData::Of(ui).UndoBonusLevel() != level) GameData::Of(ui).onSuccesfulBuying.Raise();
 }
 
 }  // namespace hexmire

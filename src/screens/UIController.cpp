@@ -30,14 +30,14 @@ void UIController::Start() {
 
     menu.PlaceGrid();
 
-    GameData::OnCoinsUp.Add(&game, &InGameScreen::CoinsUp);
-    GameData::onCombo.Add(&game, &InGameScreen::Combo);
-    GameData::OnCoinsNotEnough.Add(&shop, &ShopScreen::ShowShop);
-    GameData::onNewFieldBuying.Add(&popups, &PopupWindows::ShowOpenNewField);
-    GameData::onSuccesfulBuying.Add(&popups, &PopupWindows::Hide);
+    GameData::Of(*this).OnCoinsUp.Add(&game, &InGameScreen::CoinsUp);
+    GameData::Of(*this).onCombo.Add(&game, &InGameScreen::Combo);
+    GameData::Of(*this).OnCoinsNotEnough.Add(&shop, &ShopScreen::ShowShop);
+    GameData::Of(*this).onNewFieldBuying.Add(&popups, &PopupWindows::ShowOpenNewField);
+    GameData::Of(*this).onSuccesfulBuying.Add(&popups, &PopupWindows::Hide);
     GameManager::InTutorial.Add(&game, &InGameScreen::TutorialOff);
     GameManager::InContinueForAds.Add(&gameOver, &GameOverScreen::ShowContinueForAdsWindow);
-    GameManager::focusAtBonus.Add(&game, &InGameScreen::AttractToBonus);
+    GameData::Of(*this).focusAtBonus.Add(&game, &InGameScreen::AttractToBonus);
 
     game.MakeCoinTexts();
     menu.ShowMainScreen();
@@ -47,15 +47,15 @@ void UIController::OnDestroy() {
     // Every subscription is a part's; the parts live inside this controller.
     const void* parts[] = {&menu, &game, &pause, &gameOver, &shop, &settings, &popups, &privacy, &scores};
     for (const void* part : parts) {
-        GameData::OnCoinsUp.RemoveAll(part);
-        GameData::onCombo.RemoveAll(part);
-        GameData::OnCoinsNotEnough.RemoveAll(part);
-        GameData::onNewFieldBuying.RemoveAll(part);
-        GameData::onSuccesfulBuying.RemoveAll(part);
-        GameData::OnCoinsChange.RemoveAll(part);
+        GameData::Of(*this).OnCoinsUp.RemoveAll(part);
+        GameData::Of(*this).onCombo.RemoveAll(part);
+        GameData::Of(*this).OnCoinsNotEnough.RemoveAll(part);
+        GameData::Of(*this).onNewFieldBuying.RemoveAll(part);
+        GameData::Of(*this).onSuccesfulBuying.RemoveAll(part);
+        GameData::Of(*this).OnCoinsChange.RemoveAll(part);
         GameManager::InTutorial.RemoveAll(part);
         GameManager::InContinueForAds.RemoveAll(part);
-        GameManager::focusAtBonus.RemoveAll(part);
+        GameData::Of(*this).focusAtBonus.RemoveAll(part);
         if (_hooked && GameManager::instance) {
             auto& sm = GameManager::instance->stateMachine;
             sm.onChange.RemoveAll(part);

@@ -11,16 +11,11 @@
 
 namespace hexmire {
 
-// A new game has shared nothing yet.
-void ScreenshotManager::Awake() {
-    ShareManager::last = {};
-}
-
 void ScreenshotManager::SetScreen() {
     // One share at a time: a second tap while the picture is made would hide the hidden twice.
     if (busy_) return;
     if (shareText) shareText->Text().text = text;
-    if (scoreText) scoreText->Text().text = std::to_string(GameData::topScore);
+    if (scoreText) scoreText->Text().text = std::to_string(GameData::Of(*this).topScore);
     // Only what is shown now is hidden, so that only that comes back afterwards.
     hidden_.clear();
     for (ViewObject* o : inactive) {
@@ -86,7 +81,8 @@ Sequence ScreenshotManager::CardSequence() {
         once(picture);
     }
     self->Restore();
-    ShareManager::ShareImage(self->_screenshotPath, ShareManager::Text(GameData::topScore), nullptr);
+    lastShare = ShareManager::ShareImage(self->_screenshotPath,
+                                         ShareManager::Text(GameData::Of(*this).topScore), nullptr);
 }
 
 }  // namespace hexmire

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Translation.h"
 #include "platform/Render.h"
+#include "services/ShareManager.h"
 
 namespace hexmire {
 
@@ -40,7 +41,9 @@ class ScreenshotManager : public Component {
     std::function<void()> layoutAfterPicture;
     static constexpr const char* kMainTexture = "share.mainTexture";
 
-    void Awake() override;
+    // The last share of this game, for scripts.
+    ShareManager::Sent lastShare;
+
     const std::string& screenshotPath() const { return _screenshotPath; }
     void SetScreen();
     bool Busy() const { return busy_; }

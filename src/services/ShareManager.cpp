@@ -9,8 +9,6 @@
 
 namespace hexmire {
 
-ShareManager::Last ShareManager::last;
-
 std::string ShareManager::Text(std::int64_t score) {
     std::string t = Tr(shareText);
     const auto at = t.find("{0}");
@@ -31,8 +29,8 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-void ShareManager::ShareImage(const std::string& imagePath, std::string message,
-                              const std::function<void()>& callback) {
+ShareManager::Sent ShareManager::ShareImage(const std::string& imagePath, std::string message,
+                                            const std::function<void()>& callback) {
     message += "\n";
     ShareRequest request;
     request.text = message;
@@ -40,10 +38,10 @@ void ShareManager::ShareImage(const std::string& imagePath, std::string message,
     const bool exists = Exists(imagePath);
     Log::Info(std::string("File exist : ") + (exists ? "True" : "False"));
     if (exists) request.imagePath = imagePath;
-    last.file = exists ? std::optional<std::string>(imagePath) : std::nullopt;
-    last.text = message;
+    Sent sent{exists ? std::optional<std::string>(imagePath) : std::nullopt, message};
     Platform::Share().Send(request);
     if (callback) callback();
+    return sent;
 }
 
 }  // namespace hexmire

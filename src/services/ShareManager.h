@@ -14,17 +14,16 @@ class ShareManager {
 
     // The share text for a score.
     static std::string Text(std::int64_t score);
-    // Sends the picture (when the file is there) with the message and a line break; then calls
-    // `callback` when one is given.
-    static void ShareImage(const std::string& imagePath, std::string message,
-                           const std::function<void()>& callback);
-
-    // The last share of this run, for scripts: the picture sent (none when it was missing) and the text.
-    struct Last {
+    // What a share sent: the picture (none when it was missing) and the text.
+    struct Sent {
         std::optional<std::string> file;
         std::optional<std::string> text;
     };
-    static Last last;
+
+    // Sends the picture (when the file is there) with the message and a line break; then calls
+    // `callback` when one is given.
+    static Sent ShareImage(const std::string& imagePath, std::string message,
+                           const std::function<void()>& callback);
 };
 
 }  // namespace hexmire

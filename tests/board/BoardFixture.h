@@ -39,6 +39,7 @@ class BoardTest : public ::testing::Test {
   protected:
     MemoryDataFolder data;
     MemoryPreferences prefs;
+    GameData playerData{prefs};
     Platform saved;
     std::unique_ptr<Engine> engine;
     GameScene scene;
@@ -52,6 +53,7 @@ class BoardTest : public ::testing::Test {
         ResetProcessState();
         Random::Seed(7);
         engine = std::make_unique<Engine>();
+        engine->Provide(&playerData);
     }
 
     void TearDown() override {
@@ -96,7 +98,7 @@ class BoardTest : public ::testing::Test {
         manager->ForceState(State::IN_GAME);
         // The screens of a running game: the board and its buttons shown.
         if (scene.ui) scene.ui->game.InGame();
-        GameData::MaxCellValue(2);
+        playerData.MaxCellValue(2);
     }
 
     // Lays out cells {i, j, value} and next values without spawning (as resuming does).
@@ -106,7 +108,7 @@ class BoardTest : public ::testing::Test {
         SaveProgress record;
         record.cells = cells;
         record.nextCells = next;
-        GameData::gameProperties["Hexagon"] = record;
+        playerData.gameProperties["Hexagon"] = record;
         board->InGameContinue("Hexagon");
     }
 

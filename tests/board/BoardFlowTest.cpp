@@ -38,12 +38,12 @@ TEST_F(BoardFlowTest, BadSavedCellsAreLeftOutWithAWarning) {
 
 // After a launch the value range is 0; a resumed game still draws from the new game's range.
 TEST_F(BoardFlowTest, AResumedGameDrawsAtLeastFromTheNewGameRange) {
-    ASSERT_EQ(GameData::MaxCellValue(), 0);
+    ASSERT_EQ(Data().MaxCellValue(), 0);
     SaveProgress r;
     r.cells = {{2, 3, 1}, {4, 0, 1}};
     r.nextCells = {1, 1, 1};
     Resume(Shape::Hexagon, r);
-    EXPECT_EQ(GameData::MaxCellValue(), 2);
+    EXPECT_EQ(Data().MaxCellValue(), 2);
     EXPECT_EQ(Board().model.drawValues, (std::vector<std::int32_t>{1, 2}));
 }
 
@@ -58,7 +58,7 @@ TEST_F(BoardFlowTest, SavingListsCellsColumnByColumnAndNextCellsFromTheHead) {
     Resume(Shape::Hexagon, r);
     EXPECT_EQ(NextValues(), (std::vector<int>{2, 1, 2}));
     Board().SaveGameProgress("Hexagon");
-    const SaveProgress& saved = GameData::gameProperties.at("Hexagon");
+    const SaveProgress& saved = Data().gameProperties.at("Hexagon");
     EXPECT_EQ(saved.cells, (std::vector<CellProperties>{{1, 3, 3}, {1, 5, 1}, {3, 0, 1}, {4, 2, 2}}));
     EXPECT_EQ(saved.nextCells, (std::vector<std::int32_t>{2, 1, 2}));
     EXPECT_EQ(saved.score, 12);
@@ -139,7 +139,7 @@ TEST_F(BoardFlowTest, SecondChanceOnAFullBoardClearsSeven) {
 TEST_F(BoardFlowTest, SecondChanceWithoutAQualifyingPlaceStillEnds) {
     FieldType narrow = Layout(Shape::Hexagon);
     narrow.field = "1111\n1111\n";  // two columns: nothing is away from the outer ones
-    for (FieldType& f : ModeController::currentModefields)
+    for (FieldType& f : Modes().currentModefields)
         if (f.shape == Shape::Hexagon) f = narrow;
     SaveProgress r;
     r.cells = {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}, {1, 2, 4}, {1, 3, 5}};
@@ -160,7 +160,7 @@ TEST_F(BoardFlowTest, AfterResettingTheRecordIsEmptyAndTheNextGameStartsFresh) {
     r.undoLevel = 3;
     Resume(Shape::Hexagon, r);
     Board().ResetCells(Manager().key);
-    const SaveProgress& cleared = GameData::gameProperties.at("Hexagon");
+    const SaveProgress& cleared = Data().gameProperties.at("Hexagon");
     EXPECT_TRUE(cleared.cells.empty());
     EXPECT_TRUE(cleared.nextCells.empty());
     EXPECT_EQ(cleared.score, 0);
@@ -171,8 +171,8 @@ TEST_F(BoardFlowTest, AfterResettingTheRecordIsEmptyAndTheNextGameStartsFresh) {
     Board().InGameContinue("Hexagon");
     Settle();
     EXPECT_EQ(Board().cellsOnField, Layout(Shape::Hexagon).cellsToSpawn);
-    EXPECT_EQ(GameData::Score(), 0);
-    EXPECT_EQ(GameData::UndoBonusLevel(), 0);
+    EXPECT_EQ(Data().Score(), 0);
+    EXPECT_EQ(Data().UndoBonusLevel(), 0);
 }
 
 }  // namespace

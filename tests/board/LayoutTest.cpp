@@ -80,9 +80,9 @@ TEST_F(BoardTest, TheFirstLayoutOfAShapeIsAlwaysTheOneChosen) {
     scene = BuildGameScene(d);
     board = scene.board;
     manager = scene.manager;
-    GameData::tutorialProgress(1);
+    playerData.tutorialProgress(1);
     for (int k = 0; k < 2; ++k) {
-        ASSERT_TRUE(ModeController::GetCurrentShape(Shape::Hexagon));
+        ASSERT_TRUE(scene.modes->GetCurrentShape(Shape::Hexagon));
         EXPECT_EQ(manager->currentField.name, "first");
         EXPECT_EQ(manager->countToSpawn, 2);
         EXPECT_EQ(manager->countToClear, 2);
@@ -93,7 +93,7 @@ TEST_F(BoardTest, TheFirstLayoutOfAShapeIsAlwaysTheOneChosen) {
         manager->ForceState(State::MAIN_MENU);
     }
     // A shape the catalogue lacks changes nothing.
-    EXPECT_FALSE(ModeController::GetCurrentShape(Shape::Cross));
+    EXPECT_FALSE(scene.modes->GetCurrentShape(Shape::Cross));
     EXPECT_EQ(manager->currentField.name, "first");
 }
 

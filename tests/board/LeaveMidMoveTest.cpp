@@ -157,14 +157,14 @@ TEST_F(LeaveMidMoveTest, QuittingDuringAMergeChainResumesTheBoardTheChainLeaves)
         {"the 3s slide",
          [](GameController& gc) { return gc.isCombining && gc.CellAt(2, 3)->CellValue() == 3; }},
         {"the last score count-up runs",
-         [](GameController& gc) {
-             return !gc.isCombining && gc.CellAt(2, 3)->CellValue() == 4 && GameData::Score() < 5;
+         [this](GameController& gc) {
+             return !gc.isCombining && gc.CellAt(2, 3)->CellValue() == 4 && Data().Score() < 5;
          }},
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.name);
         Relaunch(5);
-        GameData::coins(0);
+        Data().coins(0);
         Resume(Shape::Hexagon, chain);
         LogCapture log;
         Taps(1, 1, 2, 3);
@@ -173,8 +173,8 @@ TEST_F(LeaveMidMoveTest, QuittingDuringAMergeChainResumesTheBoardTheChainLeaves)
         LeaveAndComeBack();
         EXPECT_EQ(CellsOnBoard(), (std::vector<CellProperties>{{2, 3, 4}, {6, 6, 6}}));
         EXPECT_EQ(NextValues(), chain.nextCells);
-        EXPECT_EQ(GameData::Score(), 5);
-        EXPECT_EQ(GameData::coins(), 2);
+        EXPECT_EQ(Data().Score(), 5);
+        EXPECT_EQ(Data().coins(), 2);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
 }
@@ -185,7 +185,7 @@ TEST_F(LeaveMidMoveTest, ALandedCellIsMergedWhenTheGameIsLeftWhileItGrows) {
     SaveProgress r;
     r.cells = {{2, 3, 5}, {4, 4, 6}, {5, 2, 1}, {6, 2, 1}, {7, 2, 1}};
     r.nextCells = {1, 3, 4};
-    GameData::coins(0);
+    Data().coins(0);
     Resume(Shape::Hexagon, r);
     Taps(2, 3, 2, 5);
     FramesUntil([this] { return !Board().isMoving && Board().MoveInProgress(); }, "the end of the travel");
@@ -197,8 +197,8 @@ TEST_F(LeaveMidMoveTest, ALandedCellIsMergedWhenTheGameIsLeftWhileItGrows) {
     const std::vector<int> next = NextValues();
     ASSERT_EQ(next.size(), 5u);
     EXPECT_EQ(std::vector<int>(next.begin(), next.begin() + 2), (std::vector<int>{3, 4}));
-    EXPECT_EQ(GameData::Score(), 1);
-    EXPECT_EQ(GameData::coins(), 1);
+    EXPECT_EQ(Data().Score(), 1);
+    EXPECT_EQ(Data().coins(), 1);
 }
 
 // What under `node` is drawn now: pictures, digits and particle effects of active objects.
@@ -252,7 +252,7 @@ TEST_F(LeaveMidMoveTest, GoingHomeMidMoveLeavesNothingOfTheBoardOnScreen) {
          }},
         {"the hammer strikes", Sparse(),
          [this] {
-             GameData::coins(1000);
+             Data().coins(1000);
              CommandHandler::instance->Clear();
              Wait(CommandHandler::kHammerDelay + 0.1);
          }},

@@ -57,11 +57,11 @@ TEST_F(BoardTest, AGroupMergesFromFourCellsAndPaysACoinForEachCellPastThat) {
             EXPECT_EQ(Value(2, 2), c.value);
             EXPECT_EQ(board->cellsOnField, static_cast<int>(cells.size()) + 3);
         }
-        EXPECT_EQ(GameData::Score(), c.score);
-        EXPECT_EQ(GameData::coins(), c.coins);
+        EXPECT_EQ(playerData.Score(), c.score);
+        EXPECT_EQ(playerData.coins(), c.coins);
         EXPECT_TRUE(CheckBoardInvariants().empty());
         board->Exit();
-        GameData::coins(0);
+        playerData.coins(0);
     }
 }
 
@@ -70,21 +70,22 @@ TEST_F(BoardTest, ARaisedCentreThatCompletesAnotherGroupChainsACombo) {
            {4, 5, 6});
     std::vector<int> scores;
     int token = 0;
-    GameData::onScoresChanged.Add(&token, "scores", [&scores] {
-        if (scores.empty() || scores.back() != GameData::Score()) scores.push_back(GameData::Score());
+    playerData.onScoresChanged.Add(&token, "scores", [this, &scores] {
+        if (scores.empty() || scores.back() != playerData.Score()) scores.push_back(playerData.Score());
     });
     // The combo banner of the screens listens: each combo is announced once, then counted anew.
     std::vector<int> combos;
-    GameData::onCombo.Add(&token, "combos", [&combos] { combos.push_back(GameData::ComboCounter()); });
+    playerData.onCombo.Add(&token, "combos",
+                           [this, &combos] { combos.push_back(playerData.ComboCounter()); });
     Move(0, 5, 2, 2);
-    GameData::onScoresChanged.RemoveAll(&token);
-    GameData::onCombo.RemoveAll(&token);
+    playerData.onScoresChanged.RemoveAll(&token);
+    playerData.onCombo.RemoveAll(&token);
     EXPECT_EQ(Cells(), (Cells3{{2, 2, 4}}));
     EXPECT_EQ(combos, (std::vector<int>{1}));
     ASSERT_FALSE(scores.empty());
     EXPECT_EQ(scores.back(), 5);
     EXPECT_NE(std::find(scores.begin(), scores.end(), 2), scores.end());  // 2 first, then 3 more
-    EXPECT_EQ(GameData::coins(), 2);
+    EXPECT_EQ(playerData.coins(), 2);
     EXPECT_EQ(board->cellsOnField, 1);
 }
 
@@ -107,9 +108,9 @@ TEST_F(BoardTest, FourCellsOfTheHighestValueExplodeWithEverythingAround) {
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(shrinking->Object()->ActiveSelf());
     EXPECT_EQ(Effects(scene), 0);  // they remove themselves
-    EXPECT_EQ(GameData::Score(), 7);
-    EXPECT_EQ(GameData::coins(), 1);
-    EXPECT_EQ(GameData::ComboCounter(), 0);
+    EXPECT_EQ(playerData.Score(), 7);
+    EXPECT_EQ(playerData.coins(), 1);
+    EXPECT_EQ(playerData.ComboCounter(), 0);
     EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount() - 4);
 }
 
@@ -144,7 +145,7 @@ TEST_F(BoardTest, AnExplosionCoversOnlyNeighbouringPlacesOfTheField) {
         EXPECT_EQ(Effects(scene), c.effects);
         EXPECT_EQ(board->cellsOnField, 0);
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(GameData::Score(), 7);
+        EXPECT_EQ(playerData.Score(), 7);
     }
 }
 
@@ -165,40 +166,40 @@ TEST_F(BoardTest, TheMergeTreeLinksEveryCellOnceFromTheCentreOutwards) {
 // a coin spent meanwhile came back. Each step now adds its increment to the balance as it is.
 TEST_F(BoardTest, CoinsSpentDuringTheCountUpStaySpent) {
     LayOut(Open(6, 6), {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}, {3, 3, 1}, {0, 5, 1}}, {4, 5, 6});
-    GameData::coins(100);
+    playerData.coins(100);
     int added = 0;
     int token = 0;
-    GameData::OnCoinsAdded.Add(&token, "added", [&added] { ++added; });
+    playerData.OnCoinsAdded.Add(&token, "added", [&added] { ++added; });
     ASSERT_TRUE(TapCell(0, 5));
     ASSERT_TRUE(TapTile(2, 2));
-    for (int k = 0; k < 300 && GameData::CoinsUp() != 3; ++k) Frames(1);
+    for (int k = 0; k < 300 && playerData.CoinsUp() != 3; ++k) Frames(1);
     Frames(3);
-    ASSERT_LT(GameData::coins(), 103);  // still counting
+    ASSERT_LT(playerData.coins(), 103);  // still counting
     bool bought = false;
-    GameData::OnCoinsChange.Add(&token, "buy", [&bought, &token] {
+    playerData.OnCoinsChange.Add(&token, "buy", [this, &bought, &token] {
         bought = true;
-        GameData::OnCoinsChange.Remove(&token, "buy");
+        playerData.OnCoinsChange.Remove(&token, "buy");
     });
-    GameData::coins(GameData::coins() - 50);
+    playerData.coins(playerData.coins() - 50);
     ASSERT_TRUE(bought);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(GameData::coins(), 53);
+    EXPECT_EQ(playerData.coins(), 53);
     EXPECT_EQ(added, 3);  // one per coin counted up
-    GameData::OnCoinsAdded.RemoveAll(&token);
-    GameData::OnCoinsChange.RemoveAll(&token);
+    playerData.OnCoinsAdded.RemoveAll(&token);
+    playerData.OnCoinsChange.RemoveAll(&token);
 }
 
 TEST_F(BoardTest, LeavingTheBoardDuringACountUpStillPaysItsCoins) {
     LayOut(Open(6, 6), {{3, 2, 1}, {1, 2, 1}, {2, 3, 1}, {2, 1, 1}, {3, 3, 1}, {0, 5, 1}}, {4, 5, 6});
     ASSERT_TRUE(TapCell(0, 5));
     ASSERT_TRUE(TapTile(2, 2));
-    for (int k = 0; k < 300 && GameData::CoinsUp() != 3; ++k) Frames(1);
+    for (int k = 0; k < 300 && playerData.CoinsUp() != 3; ++k) Frames(1);
     Frames(2);
     board->Exit();
-    EXPECT_EQ(GameData::coins(), 3);
+    EXPECT_EQ(playerData.coins(), 3);
     EXPECT_FALSE(board->isCombining);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(GameData::coins(), 3);
+    EXPECT_EQ(playerData.coins(), 3);
     EXPECT_EQ(static_cast<int>(Pool::cells.size()), Pool::poolCount());
 }
 

@@ -32,11 +32,11 @@ TEST(Probabilities, TheRunningSumDecidesAndTheLastEntryTakesTheRest) {
 // The model keeps the range (its rule is tested there); the player data keeps the same number.
 TEST_F(BoardTest, AMergeAboveTheRangeWidensItInTheModelAndThePlayerData) {
     LayOut(Open(6, 6), {{3, 2, 3}, {1, 2, 3}, {2, 3, 3}, {0, 5, 3}}, {1, 2, 1});
-    GameData::MaxCellValue(2);
+    playerData.MaxCellValue(2);
     ASSERT_EQ(board->model.drawValues, (std::vector<int>{1, 2}));
     Move(0, 5, 2, 2);
     EXPECT_EQ(Value(2, 2), 4);
-    EXPECT_EQ(GameData::MaxCellValue(), 3);
+    EXPECT_EQ(playerData.MaxCellValue(), 3);
     EXPECT_EQ(board->model.range, 3);
     EXPECT_EQ(board->model.drawValues, (std::vector<int>{1, 2, 3}));
     board->ChoiceMaxValue(-1);
@@ -58,7 +58,7 @@ TEST_F(BoardTest, SpawningOntoTheLastFreePlaceEndsTheGameAndStillDrawsARow) {
     for (auto* c : board->cellsToSpawn) EXPECT_FALSE(c->Object()->ActiveSelf());
     EXPECT_EQ(board->nextCells.size(), 3u);
     EXPECT_EQ(static_cast<int>(Pool::cells.size()), pooled - 3);
-    EXPECT_EQ(GameData::gameProperties["Hexagon"].cells.size(), 4u);
+    EXPECT_EQ(playerData.gameProperties["Hexagon"].cells.size(), 4u);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(manager->CurrentState(), State::GAME_OVER);
     board->Exit();
@@ -101,23 +101,23 @@ TEST_F(BoardTest, TheBonusTipComesOnlyWhenASpawningLeavesTheBoardCrowded) {
         SCOPED_TRACE(c.name);
         int raised = 0;
         int token = 0;
-        GameManager::focusAtBonus.Add(&token, "count", [&raised] { ++raised; });
-        GameData::bonusTipShowed(0);
+        playerData.focusAtBonus.Add(&token, "count", [&raised] { ++raised; });
+        playerData.bonusTipShowed(0);
         LayOut(Layout(c.layout), {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, {4, 5, 6});
         board->SpawnCells();
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(GameData::bonusTipShowed(), c.shown);
+        EXPECT_EQ(playerData.bonusTipShowed(), c.shown);
         EXPECT_EQ(raised, c.shown);
-        GameManager::focusAtBonus.RemoveAll(&token);
+        playerData.focusAtBonus.RemoveAll(&token);
         board->Exit();
     }
 }
 
 TEST_F(BoardTest, SpawningResetsTheComboCounterAndLocksTheBonusButtonsMeanwhile) {
     LayOut(Open(4, 4), {{0, 0, 1}}, {4, 5, 6});
-    GameData::comboCounter = 5;
+    playerData.comboCounter = 5;
     board->SpawnCells();
-    EXPECT_EQ(GameData::ComboCounter(), 0);
+    EXPECT_EQ(playerData.ComboCounter(), 0);
     EXPECT_FALSE(scene.inGameButtons->Group().interactable);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(scene.inGameButtons->Group().interactable);

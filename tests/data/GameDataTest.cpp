@@ -5,10 +5,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "flow/GameManager.h"
-#include "platform/Platform.h"
 #include "platform/Preferences.h"
-#include "scene/ProcessState.h"
 
 using namespace hexmire;
 
@@ -17,20 +14,10 @@ namespace {
 class GameDataTest : public ::testing::Test {
   protected:
     MemoryPreferences prefs;
-    Platform saved;
+    GameData data{prefs};
     std::vector<std::string> events;
     int token = 0;
 
-    void SetUp() override {
-        saved = Platform::Get();
-        Platform::Get().prefs = &prefs;
-        ResetProcessState();
-    }
-    void TearDown() override {
-        ResetProcessState();
-        GameManager::focusAtBonus.RemoveAll(&token);
-        Platform::Get() = saved;
-    }
     void Record(GameData::OnDataChange& n, const std::string& name) {
         n.Add(&token, name, [this, name] { events.push_back(name); });
     }
@@ -41,13 +28,13 @@ class GameDataTest : public ::testing::Test {
 TEST_F(GameDataTest, PricesRiseWithTheBonusLevels) {
     const std::pair<int, int> undo[] = {{0, 50}, {1, 100}, {3, 200}};
     for (auto [level, price] : undo) {
-        GameData::UndoBonusLevel(level);
-        EXPECT_EQ(GameData::UndoPrice(), price);
+        data.UndoBonusLevel(level);
+        EXPECT_EQ(data.UndoPrice(), price);
     }
     const std::pair<int, int> hammer[] = {{0, 100}, {2, 300}};
     for (auto [level, price] : hammer) {
-        GameData::HummerBonusLevel(level);
-        EXPECT_EQ(GameData::HummerPrice(), price);
+        data.HummerBonusLevel(level);
+        EXPECT_EQ(data.HummerPrice(), price);
     }
 }
 
@@ -58,127 +45,157 @@ TEST_F(GameDataTest, PricesNeverWrapNorFallBelowTheStartPrice) {
         {kMax, kMax}, {-1, 50}, {kMin, 50}, {42949672, kMax}};
     for (auto [level, price] : undo) {
         SCOPED_TRACE(level);
-        GameData::UndoBonusLevel(level);
-        EXPECT_EQ(GameData::UndoPrice(), price);
+        data.UndoBonusLevel(level);
+        EXPECT_EQ(data.UndoPrice(), price);
     }
     const std::pair<std::int32_t, std::int32_t> hammer[] = {{kMax, kMax}, {kMin, 100}, {21474836, kMax}};
     for (auto [level, price] : hammer) {
         SCOPED_TRACE(level);
-        GameData::HummerBonusLevel(level);
-        EXPECT_EQ(GameData::HummerPrice(), price);
+        data.HummerBonusLevel(level);
+        EXPECT_EQ(data.HummerPrice(), price);
     }
 }
 
 TEST_F(GameDataTest, APurchaseGoesThroughExactlyWhenTheBalanceSuffices) {
-    Record(GameData::OnCoinsChange, "change");
-    Record(GameData::OnCoinsNotEnough, "not enough");
+    Record(data.OnCoinsChange, "change");
+    Record(data.OnCoinsNotEnough, "not enough");
     prefs.SetInt("coins", 120);
-    GameData::coins(GameData::coins() - 121);
-    EXPECT_EQ(GameData::coins(), 120);
+    data.coins(data.coins() - 121);
+    EXPECT_EQ(data.coins(), 120);
     EXPECT_EQ(events, (std::vector<std::string>{"not enough"}));
     events.clear();
-    GameData::coins(GameData::coins() - 120);
-    EXPECT_EQ(GameData::coins(), 0);
+    data.coins(data.coins() - 120);
+    EXPECT_EQ(data.coins(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"change"}));
 }
 
 TEST_F(GameDataTest, OnlyAGrowingBalanceCountsAsCoinsAdded) {
-    Record(GameData::OnCoinsChange, "change");
-    Record(GameData::OnCoinsAdded, "added");
-    GameData::coins(10);
+    Record(data.OnCoinsChange, "change");
+    Record(data.OnCoinsAdded, "added");
+    data.coins(10);
     EXPECT_EQ(events, (std::vector<std::string>{"change", "added"}));
     events.clear();
-    GameData::coins(10);
-    GameData::coins(4);
+    data.coins(10);
+    data.coins(4);
     EXPECT_EQ(events, (std::vector<std::string>{"change", "change"}));
     EXPECT_EQ(prefs.GetInt("coins"), 4);
 }
 
 TEST_F(GameDataTest, TheBestScoreRisesOnlyWhenItIsBeaten) {
     int raised = 0;
-    GameData::onScoresChanged.Add(&token, "scores", [&raised] { ++raised; });
-    GameData::topScore = 50;
-    GameData::Score(50);
-    EXPECT_EQ(GameData::TopScore(), 50);
-    EXPECT_EQ(GameData::IsBestScore(), 0);
-    GameData::Score(60);
-    GameData::Score(70);
-    EXPECT_EQ(GameData::TopScore(), 70);
-    EXPECT_EQ(GameData::IsBestScore(), 2);
+    data.onScoresChanged.Add(&token, "scores", [&raised] { ++raised; });
+    data.topScore = 50;
+    data.Score(50);
+    EXPECT_EQ(data.TopScore(), 50);
+    EXPECT_EQ(data.IsBestScore(), 0);
+    data.Score(60);
+    data.Score(70);
+    EXPECT_EQ(data.TopScore(), 70);
+    EXPECT_EQ(data.IsBestScore(), 2);
     EXPECT_EQ(raised, 3);
 }
 
 TEST_F(GameDataTest, AComboWithAListenerIsShownOnceAndStartsOver) {
-    GameData::ComboCounter(3);
-    EXPECT_EQ(GameData::ComboCounter(), 3);  // nobody listens: the count stays
+    data.ComboCounter(3);
+    EXPECT_EQ(data.ComboCounter(), 3);  // nobody listens: the count stays
     int seen = -1;
-    GameData::onCombo.Add(&token, "combo", [&seen] { seen = GameData::ComboCounter(); });
-    GameData::ComboCounter(3);
+    data.onCombo.Add(&token, "combo", [this, &seen] { seen = data.ComboCounter(); });
+    data.ComboCounter(3);
     EXPECT_EQ(seen, 3);
-    EXPECT_EQ(GameData::ComboCounter(), 0);
+    EXPECT_EQ(data.ComboCounter(), 0);
     seen = -1;
-    GameData::ComboCounter(0);
-    GameData::ComboCounter(-2);
+    data.ComboCounter(0);
+    data.ComboCounter(-2);
     EXPECT_EQ(seen, -1);
 }
 
 TEST_F(GameDataTest, TheBonusTipRepeatsAtThirtyUsesExactly) {
     int focus = 0;
-    GameManager::focusAtBonus.Add(&token, "focus", [&focus] { ++focus; });
+    data.focusAtBonus.Add(&token, "focus", [&focus] { ++focus; });
     for (int v : {29, 31}) {
-        GameData::bonusTipShowAfterUse(v);
-        EXPECT_EQ(GameData::bonusTipShowed(), 0) << v;
+        data.bonusTipShowAfterUse(v);
+        EXPECT_EQ(data.bonusTipShowed(), 0) << v;
     }
-    GameData::bonusTipShowAfterUse(30);
-    EXPECT_EQ(GameData::bonusTipShowed(), 1);
+    data.bonusTipShowAfterUse(30);
+    EXPECT_EQ(data.bonusTipShowed(), 1);
     EXPECT_EQ(focus, 1);
 }
 
 TEST_F(GameDataTest, ResetOnStartClearsTheGameButNotTheBestScore) {
     std::vector<int> maxValues;
     int scores = 0;
-    GameData::onMaxValueChanged.Add(&token, "max", [&maxValues](int v) { maxValues.push_back(v); });
-    GameData::onScoresChanged.Add(&token, "scores", [&scores] { ++scores; });
-    GameData::topScore = 80;
-    GameData::score = 40;
-    GameData::comboCounter = 2;
-    GameData::UndoBonusLevel(2);
-    GameData::HummerBonusLevel(1);
-    GameData::continueCounter(1);
-    GameData::IsBestScore(4);
-    GameData::ResetOnStart();
+    data.onMaxValueChanged.Add(&token, "max", [&maxValues](int v) { maxValues.push_back(v); });
+    data.onScoresChanged.Add(&token, "scores", [&scores] { ++scores; });
+    data.topScore = 80;
+    data.score = 40;
+    data.comboCounter = 2;
+    data.UndoBonusLevel(2);
+    data.HummerBonusLevel(1);
+    data.continueCounter(1);
+    data.IsBestScore(4);
+    data.ResetOnStart();
     EXPECT_EQ(maxValues, (std::vector<int>{2}));
     EXPECT_EQ(scores, 0);
-    EXPECT_EQ(GameData::Score(), 0);
-    EXPECT_EQ(GameData::TopScore(), 80);
-    EXPECT_EQ(GameData::ComboCounter(), 0);
-    EXPECT_EQ(GameData::UndoBonusLevel() + GameData::HummerBonusLevel() + GameData::continueCounter() +
-                  GameData::IsBestScore(),
+    EXPECT_EQ(data.Score(), 0);
+    EXPECT_EQ(data.TopScore(), 80);
+    EXPECT_EQ(data.ComboCounter(), 0);
+    EXPECT_EQ(data.UndoBonusLevel() + data.HummerBonusLevel() + data.continueCounter() + data.IsBestScore(),
               0);
 }
 
-TEST_F(GameDataTest, AFreshStoreReadsZeroEverywhere) {
-    EXPECT_EQ(GameData::coins(), 0);
-    EXPECT_EQ(GameData::tutorialProgress(), 0);
-    EXPECT_EQ(GameData::bonusTipShowed(), 0);
-    EXPECT_TRUE(prefs.All().empty());
+// The lasting values are the store's, each under its own key; the running game's are the
+// object's own, so the player data of a new game starts from none of an earlier one's.
+TEST_F(GameDataTest, LastingValuesComeFromTheStoreAndTheRunningGameStartsAfresh) {
+    const struct {
+        const char* key;
+        std::int32_t (GameData::*read)() const;
+    } lasting[] = {
+        {"coins", &GameData::coins},
+        {"isBestSrore", &GameData::IsBestScore},
+        {"tutorialProgress", &GameData::tutorialProgress},
+        {"undoBonusLevel", &GameData::UndoBonusLevel},
+        {"hummerBonusLevel", &GameData::HummerBonusLevel},
+        {"continueCounter", &GameData::continueCounter},
+        {"bonusTipShowed", &GameData::bonusTipShowed},
+        {"bonusTipShowAfterUse", &GameData::bonusTipShowAfterUse},
+    };
+    for (const auto& v : lasting) EXPECT_EQ((data.*v.read)(), 0) << v.key;
+    EXPECT_TRUE(prefs.All().empty());  // reading writes nothing
+    data.gameProperties["Square"].score = 5;
+    data.Score(40);
+    data.CoinsUp(3);
+    data.ComboCounter(2);
+    data.MaxCellValue(6);
+    std::int32_t value = 11;
+    for (const auto& v : lasting) prefs.SetInt(v.key, value++);
+    int heard = 0;
+    data.OnCoinsChange.Add(&token, "heard", [&heard] { ++heard; });
+
+    GameData next(prefs);
+    value = 11;
+    for (const auto& v : lasting) EXPECT_EQ((next.*v.read)(), value++) << v.key;
+    EXPECT_TRUE(next.gameProperties.empty());
+    EXPECT_EQ(next.Score() + next.TopScore() + next.CoinsUp() + next.ComboCounter() + next.MaxCellValue(), 0);
+    next.coins(1);
+    EXPECT_EQ(heard, 0);         // the earlier game's listener is not this one's
+    EXPECT_EQ(data.coins(), 1);  // one store under both
 }
 
 TEST_F(GameDataTest, ResettingARecordKeepsTheCurrentBestScore) {
-    SaveProgress& r = GameData::gameProperties["Square"];
+    SaveProgress& r = data.gameProperties["Square"];
     r.cells = {{1, 1, 3}};
     r.nextCells = {1, 2};
     r.score = 30;
     r.topScore = 10;
     r.undoLevel = r.hummerLevel = 2;
-    GameData::topScore = 45;
-    GameData::ResetDataPropperties("Square");
+    data.topScore = 45;
+    data.ResetDataPropperties("Square");
     EXPECT_TRUE(r.cells.empty());
     EXPECT_TRUE(r.nextCells.empty());
     EXPECT_EQ(r.score, 0);
     EXPECT_EQ(r.topScore, 45);
     EXPECT_EQ(r.undoLevel + r.hummerLevel, 0);
-    EXPECT_THROW(GameData::ResetDataPropperties("Cross"), std::out_of_range);
+    EXPECT_THROW(data.ResetDataPropperties("Cross"), std::out_of_range);
 }
 
 // A mail program reads the address's fields up to the next & or ?, and a space or a byte above

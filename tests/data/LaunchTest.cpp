@@ -47,10 +47,10 @@ TEST_F(LaunchTest, LostPreferencesNeverTurnSavedGamesIntoTheTutorial) {
         LogCapture log;
         Launch();
         Frames(2);
-        EXPECT_EQ(GameData::tutorialProgress(), 1);
-        EXPECT_EQ(GameData::coins(), c.coins);
-        ASSERT_EQ(GameData::gameProperties.count("Square"), 1u);
-        EXPECT_EQ(GameData::gameProperties.at("Cross").topScore, 777);
+        EXPECT_EQ(Data().tutorialProgress(), 1);
+        EXPECT_EQ(Data().coins(), c.coins);
+        ASSERT_EQ(Data().gameProperties.count("Square"), 1u);
+        EXPECT_EQ(Data().gameProperties.at("Cross").topScore, 777);
         // Where the preferences said the tutorial was to come, a copy was kept before anything
         // could write over the saved games.
         if (c.prefs && std::string(c.prefs).find("tutorialProgress\": 1") == std::string::npos) {
@@ -65,8 +65,8 @@ TEST_F(LaunchTest, LostPreferencesNeverTurnSavedGamesIntoTheTutorial) {
         EXPECT_EQ(saved.at("Cross").at("cells").size(), 1u);
         game.reset();
         Launch();
-        EXPECT_EQ(GameData::tutorialProgress(), 1);
-        EXPECT_EQ(GameData::gameProperties.at("Square").topScore, 900);
+        EXPECT_EQ(Data().tutorialProgress(), 1);
+        EXPECT_EQ(Data().gameProperties.at("Square").topScore, 900);
     }
 }
 
@@ -74,15 +74,15 @@ TEST_F(LaunchTest, AFirstRunAndALeftTutorialStillPlayTheTutorial) {
     // A first run: nothing in the folder.
     Launch();
     Frames(2);
-    EXPECT_EQ(GameData::tutorialProgress(), 0);
-    EXPECT_EQ(GameData::coins(), 50);
+    EXPECT_EQ(Data().tutorialProgress(), 0);
+    EXPECT_EQ(Data().coins(), 50);
     // Left during the tutorial: the preferences were read whole and say it is not passed.
     game->Quit();
     game.reset();
     ASSERT_TRUE(std::filesystem::exists(dir.Path() / "jsonData.txt"));
     Launch();
     Frames(2);
-    EXPECT_EQ(GameData::tutorialProgress(), 0);
+    EXPECT_EQ(Data().tutorialProgress(), 0);
     ClosePolicyNotice();
     Choose(Shape::Hexagon);
     EXPECT_EQ(Now(), State::TUTORIAL);
@@ -102,7 +102,7 @@ TEST_F(LaunchTest, ADamagedSavedGameIsKeptAsideAndTheRestResumes) {
     EXPECT_EQ(ReadJson("jsonData.txt").at("Square").at("topScore"), 900);
     ClosePolicyNotice();
     Choose(Shape::Cross);
-    EXPECT_EQ(GameData::TopScore(), 777);
+    EXPECT_EQ(Data().TopScore(), 777);
     game->Quit();
     EXPECT_EQ(ReadJson("jsonData.txt").at("Square").at("topScore"), 900);
     EXPECT_EQ(ReadFile("jsonData.txt.bad"), text);

@@ -70,22 +70,22 @@ TEST_F(SaveFlowTest, ANewRunReadsBackWhatTheLastOneWrote) {
     PlayAFewMoves(4);
     const auto board = CellsOnBoard();
     const auto next = NextValues();
-    const int score = GameData::Score(), best = GameData::TopScore();
+    const int score = Data().Score(), best = Data().TopScore();
     game->Quit();
-    const GameProperties written = GameData::gameProperties;
+    const GameProperties written = Data().gameProperties;
 
     Relaunch();
-    ExpectSameRecords(written, GameData::gameProperties);
+    ExpectSameRecords(written, Data().gameProperties);
     Choose(Shape::Hexagon);
     EXPECT_EQ(CellsOnBoard(), board);
     EXPECT_EQ(NextValues(), next);
-    EXPECT_EQ(GameData::Score(), score);
-    EXPECT_EQ(GameData::TopScore(), best);
+    EXPECT_EQ(Data().Score(), score);
+    EXPECT_EQ(Data().TopScore(), best);
     Manager().Pause();
     Manager().GoHome();
     Choose(Shape::Square);
-    EXPECT_EQ(GameData::UndoPrice(), 100);
-    EXPECT_EQ(GameData::HummerPrice(), 200);
+    EXPECT_EQ(Data().UndoPrice(), 100);
+    EXPECT_EQ(Data().HummerPrice(), 200);
 }
 
 // The new file replaces the old one only once it is complete: a write that fails half way
@@ -98,7 +98,7 @@ TEST_F(SaveFlowTest, AFailedSaveLeavesThePreviousFileWhole) {
     game->Focus(false);
     Platform::Get().writer->WaitIdle();
     const std::string before = ReadFile("jsonData.txt");
-    const auto saved = GameData::gameProperties.at("Hexagon").cells;
+    const auto saved = Data().gameProperties.at("Hexagon").cells;
     // The next move's own save waits out the save window: the save point below is its write.
     PlayAFewMoves(1);
     // The replacement cannot be written whole: the disk is full after a few bytes (a file
@@ -143,7 +143,7 @@ TEST_F(SaveFlowTest, TheRunningGameReachesTheDiskWithinTheSaveWindow) {
     const auto onScreen = [this] {
         nlohmann::json cells = nlohmann::json::array();
         for (const CellProperties& c : CellsOnBoard()) cells.push_back({c.i, c.j, c.value});
-        return nlohmann::json{{"cells", cells}, {"next", NextValues()}, {"score", GameData::Score()}};
+        return nlohmann::json{{"cells", cells}, {"next", NextValues()}, {"score", Data().Score()}};
     };
     // The first settled move after a quiet spell goes at once.
     Wait(SaveProgressManager::kSaveEverySeconds);
@@ -156,7 +156,7 @@ TEST_F(SaveFlowTest, TheRunningGameReachesTheDiskWithinTheSaveWindow) {
     Wait(SaveProgressManager::kSaveEverySeconds + 0.1);
     EXPECT_EQ(onDisk(), after);
     // The coins paid by those moves are on disk with them.
-    EXPECT_EQ(ReadJson("prefs.json").value("coins", 0), GameData::coins());
+    EXPECT_EQ(ReadJson("prefs.json").value("coins", 0), Data().coins());
 }
 
 // What a save point has put on the disk is not written again: a quit after it with nothing

@@ -235,7 +235,7 @@ TEST_F(KeyboardGame, TheTutorialIsPlayedByKeysWithTheMousesTaps) {
     EXPECT_EQ(Now(), State::IN_GAME);
     ASSERT_NE(Board().CellAt(1, 4), nullptr);
     EXPECT_EQ(Board().CellAt(1, 4)->CellValue(), 2);
-    EXPECT_EQ(GameData::tutorialProgress(), 1);
+    EXPECT_EQ(Data().tutorialProgress(), 1);
 }
 
 TEST_F(KeyboardGame, ShortcutsPressTheScreensButtonsAndTheRingFollowsOrGoes) {
@@ -315,7 +315,7 @@ TEST_F(KeyboardGame, NOverAScoredGameAsksBeforeANewGame) {
     Wait(0.5);
     EXPECT_EQ(Now(), State::IN_GAME) << "Enter on the first button keeps playing";
     EXPECT_EQ(CellsOnBoard(), before);
-    EXPECT_EQ(GameData::Score(), 40);
+    EXPECT_EQ(Data().Score(), 40);
 }
 
 TEST_F(KeyboardGame, InLandscapeTheRingWalksTheBoardAndTheButtonsAndFollowsASwitch) {
@@ -484,7 +484,7 @@ TEST_F(KeyboardGame, TheFirstFocusOfABonusWindowIsItsPurchase) {
         Press();
         Wait(0.6);
         Settle();
-        EXPECT_LT(GameData::coins(), 1000) << "Enter bought it";
+        EXPECT_LT(Data().coins(), 1000) << "Enter bought it";
         keys.reset();
         game.reset();
     }

@@ -158,7 +158,7 @@ TEST_F(LandscapeTapTest, SwitchingLayoutInTheMiddleOfAMoveKeepsTheGame) {
         Settle();
         out.cells = CellsOnBoard();
         out.next = NextValues();
-        out.score = GameData::score;
+        out.score = Data().score;
         // Every cell stands on its tile, wherever the layout put the board.
         for (const auto& c : out.cells) {
             const Vec3 cell = Board().CellAt(c.i, c.j)->Object()->WorldPosition();

@@ -2,6 +2,7 @@
 
 #include "../support/FlowFixture.h"
 #include "board/UndoTurnCommand.h"
+#include "screens/UIController.h"
 
 namespace hexmire::test {
 namespace {
@@ -41,69 +42,130 @@ class CommandHandlerTest : public FlowTest {
 };
 
 TEST_F(CommandHandlerTest, PricesRiseWithEachUseAndStartAgainInAFreshGame) {
-    GameData::coins(5000);
+    Data().coins(5000);
     Choose(Shape::Hexagon);
     for (int k = 0; k < 3; ++k) AnyMove();
-    int coins = GameData::coins();
+    int coins = Data().coins();
     for (int price : {50, 100, 150}) {
-        ASSERT_EQ(GameData::UndoPrice(), price);
+        ASSERT_EQ(Data().UndoPrice(), price);
         Handler().UndoTurn();
         coins -= price;
-        EXPECT_EQ(GameData::coins(), coins);
+        EXPECT_EQ(Data().coins(), coins);
     }
     EXPECT_TRUE(Board().commands.empty());
     for (int price : {100, 200, 300}) {
-        ASSERT_EQ(GameData::HummerPrice(), price);
+        ASSERT_EQ(Data().HummerPrice(), price);
         Hammer();
         coins -= price;
-        EXPECT_EQ(GameData::coins(), coins);
+        EXPECT_EQ(Data().coins(), coins);
     }
     // Leaving and resuming keeps the levels; a fresh game starts them again.
     Manager().Pause();
     Manager().GoHome();
     Choose(Shape::Hexagon);
-    EXPECT_EQ(GameData::HummerPrice(), 400);
-    EXPECT_EQ(GameData::UndoPrice(), 200);
+    EXPECT_EQ(Data().HummerPrice(), 400);
+    EXPECT_EQ(Data().UndoPrice(), 200);
     Manager().Pause();
     Manager().Reset();
     Settle();
-    EXPECT_EQ(GameData::HummerPrice(), 100);
-    EXPECT_EQ(GameData::UndoPrice(), 50);
+    EXPECT_EQ(Data().HummerPrice(), 100);
+    EXPECT_EQ(Data().UndoPrice(), 50);
+}
+
+// The hammer, the undo and the second chance buy through the one purchase: at exactly the price
+// the balance's change is announced before the bonus acts, one coin short only the refusal is
+// (the shop listens to it) and nothing is taken or done.
+TEST_F(CommandHandlerTest, EachBonusBuysAndIsRefusedThroughTheOnePurchase) {
+    struct Case {
+        const char* what;
+        std::function<void()> ready;  // a game where the bonus can be used
+        std::function<int()> price;
+        std::function<void()> buy;
+        std::function<bool()> done;  // the bonus has acted
+    };
+    const Case cases[] = {
+        {"the hammer", [this] { Choose(Shape::Hexagon); }, [this] { return Data().HummerPrice(); },
+         [this] { Hammer(); }, [this] { return Data().HummerBonusLevel() == 1; }},
+        {"the undo",
+         [this] {
+             Choose(Shape::Hexagon);
+             AnyMove();
+         },
+         [this] { return Data().UndoPrice(); }, [this] { Handler().UndoTurn(); },
+         [this] { return Board().commands.empty() && Data().UndoBonusLevel() == 1; }},
+        {"a second chance",
+         [this] {
+             Resume(Shape::Hexagon, CrowdedRecord(Shape::Hexagon, 0));
+             for (int k = 0; k < 200 && Manager().CurrentState() != State::GAME_OVER; ++k) Frames(1);
+             ASSERT_EQ(Manager().CurrentState(), State::GAME_OVER);
+         },
+         [] { return 500; },
+         [this] {
+             UIController::instance->gameOver.ContunueForCoins();
+             Settle();
+         },
+         [this] { return Data().continueCounter() == 1 && Manager().CurrentState() == State::IN_GAME; }},
+    };
+    for (const Case& c : cases) {
+        for (const int shortBy : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (shortBy ? ", one coin short" : ", at the price"));
+            Relaunch();
+            c.ready();
+            const int price = c.price();
+            Data().coins(price - shortBy);
+            std::vector<std::string> heard;
+            int token = 0;
+            Data().OnCoinsChange.Add(&token, "change",
+                                     [&] { heard.push_back(c.done() ? "change after" : "change"); });
+            Data().OnCoinsAdded.Add(&token, "added", [&] { heard.emplace_back("added"); });
+            Data().OnCoinsNotEnough.Add(&token, "refused", [&] { heard.emplace_back("refused"); });
+            c.buy();
+            Data().OnCoinsChange.RemoveAll(&token);
+            Data().OnCoinsAdded.RemoveAll(&token);
+            Data().OnCoinsNotEnough.RemoveAll(&token);
+            EXPECT_EQ(heard, std::vector<std::string>{shortBy ? "refused" : "change"});
+            EXPECT_EQ(Data().coins(), shortBy ? price - shortBy : 0);
+            EXPECT_EQ(c.done(), shortBy == 0);
+            if (shortBy) {
+                EXPECT_EQ(Manager().CurrentState(), State::SHOP) << "the refusal opens the shop";
+            }
+        }
+    }
 }
 
 TEST_F(CommandHandlerTest, ExactlyThePriceBuysAndOneCoinLessChangesNothing) {
     Choose(Shape::Hexagon);
-    const auto listeners = GameData::OnCoinsChange.Count();
-    const auto refusals = GameData::OnCoinsNotEnough.Count();
-    GameData::coins(100);
+    const auto listeners = Data().OnCoinsChange.Count();
+    const auto refusals = Data().OnCoinsNotEnough.Count();
+    Data().coins(100);
     Hammer();
-    EXPECT_EQ(GameData::coins(), 0);
-    EXPECT_EQ(GameData::HummerBonusLevel(), 1);
-    EXPECT_EQ(GameData::OnCoinsChange.Count(), listeners);
+    EXPECT_EQ(Data().coins(), 0);
+    EXPECT_EQ(Data().HummerBonusLevel(), 1);
+    EXPECT_EQ(Data().OnCoinsChange.Count(), listeners);
 
     AnyMove();
     const auto board = CellsOnBoard();
     const auto history = Board().commands.size();
-    GameData::coins(49);
+    Data().coins(49);
     int shopOpened = 0;
     int token = 0;
-    GameData::OnCoinsNotEnough.Add(&token, "ShowShop", [&] { ++shopOpened; });
+    Data().OnCoinsNotEnough.Add(&token, "ShowShop", [&] { ++shopOpened; });
     Handler().UndoTurn();
-    GameData::coins(199);
+    Data().coins(199);
     Hammer();
-    GameData::OnCoinsNotEnough.Remove(&token, "ShowShop");
+    Data().OnCoinsNotEnough.Remove(&token, "ShowShop");
     EXPECT_EQ(shopOpened, 2);
-    EXPECT_EQ(GameData::coins(), 199);
-    EXPECT_EQ(GameData::UndoBonusLevel(), 0);
-    EXPECT_EQ(GameData::HummerBonusLevel(), 1);
+    EXPECT_EQ(Data().coins(), 199);
+    EXPECT_EQ(Data().UndoBonusLevel(), 0);
+    EXPECT_EQ(Data().HummerBonusLevel(), 1);
     EXPECT_EQ(CellsOnBoard(), board);
     EXPECT_EQ(Board().commands.size(), history);
-    EXPECT_EQ(GameData::OnCoinsChange.Count(), listeners);
-    EXPECT_EQ(GameData::OnCoinsNotEnough.Count(), refusals);
+    EXPECT_EQ(Data().OnCoinsChange.Count(), listeners);
+    EXPECT_EQ(Data().OnCoinsNotEnough.Count(), refusals);
 }
 
 TEST_F(CommandHandlerTest, UndoAfterAHammerPutsBackTheClearedCells) {
-    GameData::coins(1000);
+    Data().coins(1000);
     Choose(Shape::Hexagon);
     AnyMove();
     AnyMove();
@@ -119,7 +181,7 @@ TEST_F(CommandHandlerTest, UndoAfterAHammerPutsBackTheClearedCells) {
 }
 
 TEST_F(CommandHandlerTest, TwoUndosGoBackTwoMovesForFiftyThenAHundred) {
-    GameData::coins(150);
+    Data().coins(150);
     Choose(Shape::Hexagon);
     const auto first = CellsOnBoard();
     AnyMove();
@@ -127,17 +189,17 @@ TEST_F(CommandHandlerTest, TwoUndosGoBackTwoMovesForFiftyThenAHundred) {
     AnyMove();
     Handler().UndoTurn();
     EXPECT_EQ(CellsOnBoard(), second);
-    EXPECT_EQ(GameData::coins(), 100);
+    EXPECT_EQ(Data().coins(), 100);
     Handler().UndoTurn();
     EXPECT_EQ(CellsOnBoard(), first);
-    EXPECT_EQ(GameData::coins(), 0);
+    EXPECT_EQ(Data().coins(), 0);
 }
 
 TEST_F(CommandHandlerTest, AnEmptyHistoryChargesNothing) {
-    GameData::coins(1000);
+    Data().coins(1000);
     Choose(Shape::Hexagon);
     Handler().UndoTurn();
-    EXPECT_EQ(GameData::coins(), 1000);
+    EXPECT_EQ(Data().coins(), 1000);
     // After a second chance and after a restart the history is empty again.
     Manager().Pause();
     Manager().GoHome();
@@ -145,16 +207,16 @@ TEST_F(CommandHandlerTest, AnEmptyHistoryChargesNothing) {
     ASSERT_EQ(Now(), State::GAME_OVER);
     Manager().SecondChance();
     Handler().UndoTurn();
-    EXPECT_EQ(GameData::coins(), 1000);
+    EXPECT_EQ(Data().coins(), 1000);
     AnyMove();
     EXPECT_FALSE(Board().commands.empty());
     while (Now() == State::IN_GAME) AnyMove();
     ASSERT_EQ(Now(), State::GAME_OVER);
     Manager().Restart();
     Settle();
-    const int coins = GameData::coins();  // merges on the way paid some
+    const int coins = Data().coins();  // merges on the way paid some
     Handler().UndoTurn();
-    EXPECT_EQ(GameData::coins(), coins);
+    EXPECT_EQ(Data().coins(), coins);
 }
 
 // With no game on the board a bonus has nothing to act on: pressing it on the main menu,
@@ -167,13 +229,13 @@ TEST_F(CommandHandlerTest, ABonusWithNoBoardChargesNothing) {
     for (const Case& c :
          {Case{"pressed on the main menu", false}, Case{"the board left before the strike", true}}) {
         SCOPED_TRACE(c.name);
-        GameData::coins(1000);
+        Data().coins(1000);
         Choose(Shape::Hexagon);
         AnyMove();
         if (c.buyFirst) {
-            const int price = GameData::HummerPrice();
+            const int price = Data().HummerPrice();
             Handler().Clear();
-            ASSERT_EQ(GameData::coins(), 1000 - price);
+            ASSERT_EQ(Data().coins(), 1000 - price);
         }
         Manager().Pause();
         Manager().GoHome();
@@ -182,14 +244,14 @@ TEST_F(CommandHandlerTest, ABonusWithNoBoardChargesNothing) {
         Handler().UndoTurn();
         Settle();
         Wait(1);
-        EXPECT_EQ(GameData::coins(), 1000);
+        EXPECT_EQ(Data().coins(), 1000);
         EXPECT_FALSE(Handler().HammerPending());
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         // The next game still sells the hammer at its price.
         Choose(Shape::Hexagon);
-        const int price = GameData::HummerPrice();
+        const int price = Data().HummerPrice();
         Hammer();
-        EXPECT_EQ(GameData::coins(), 1000 - price);
+        EXPECT_EQ(Data().coins(), 1000 - price);
         Manager().Pause();
         Manager().GoHome();
     }
@@ -198,24 +260,24 @@ TEST_F(CommandHandlerTest, ABonusWithNoBoardChargesNothing) {
 // Closing the app between the purchase and the strike: the saved game has no strike in it,
 // and the next run has the coins back.
 TEST_F(CommandHandlerTest, AHammerThatHasNotStruckWhenTheAppClosesIsPaidBack) {
-    GameData::coins(1000);
+    Data().coins(1000);
     Choose(Shape::Hexagon);
     AnyMove();
     const auto board = CellsOnBoard();
     Handler().Clear();
-    ASSERT_EQ(GameData::coins(), 900);
+    ASSERT_EQ(Data().coins(), 900);
     Wait(0.3);
     Relaunch();
-    EXPECT_EQ(GameData::coins(), 1000);
+    EXPECT_EQ(Data().coins(), 1000);
     Choose(Shape::Hexagon);
     EXPECT_EQ(CellsOnBoard(), board);
-    EXPECT_EQ(GameData::HummerPrice(), 100);
+    EXPECT_EQ(Data().HummerPrice(), 100);
 }
 
 // A balance change while a bought hammer waits (a merge's coins counting up) must not buy
 // it again, and a second tap before it strikes must not charge the same price twice.
 TEST_F(CommandHandlerTest, OneHammerPerPurchase) {
-    GameData::coins(1000);
+    Data().coins(1000);
     Choose(Shape::Hexagon);
     for (int k = 0; k < 3; ++k) AnyMove();
     const int cells = Board().cellsOnField;
@@ -223,18 +285,18 @@ TEST_F(CommandHandlerTest, OneHammerPerPurchase) {
     Handler().Clear();
     EXPECT_TRUE(Handler().HammerPending());
     Wait(0.2);
-    GameData::coins(GameData::coins() + 2);
+    Data().coins(Data().coins() + 2);
     Handler().Clear();
     Settle();
     EXPECT_FALSE(Handler().HammerPending());
-    EXPECT_EQ(GameData::coins(), 1000 - 100 + 2);
-    EXPECT_EQ(GameData::HummerBonusLevel(), 1);
+    EXPECT_EQ(Data().coins(), 1000 - 100 + 2);
+    EXPECT_EQ(Data().HummerBonusLevel(), 1);
     EXPECT_EQ(Board().cellsOnField, cells - Manager().countToClear);
 }
 
 // While a cell travels the board is not the undo's to change; the hammer waits for rest.
 TEST_F(CommandHandlerTest, BonusesWaitForTheBoardToComeToRest) {
-    GameData::coins(1000);
+    Data().coins(1000);
     Choose(Shape::Hexagon);
     AnyMove();
     int i, j, k, l;
@@ -245,12 +307,12 @@ TEST_F(CommandHandlerTest, BonusesWaitForTheBoardToComeToRest) {
     ASSERT_TRUE(Board().Busy());
     const auto history = Board().commands.size();
     Handler().UndoTurn();
-    EXPECT_EQ(GameData::coins(), 1000);
+    EXPECT_EQ(Data().coins(), 1000);
     EXPECT_EQ(Board().commands.size(), history);
     Handler().Clear();
     Settle();
-    EXPECT_EQ(GameData::coins(), 900);
-    EXPECT_EQ(GameData::HummerBonusLevel(), 1);
+    EXPECT_EQ(Data().coins(), 900);
+    EXPECT_EQ(Data().HummerBonusLevel(), 1);
     for (const auto& fault : CheckBoardInvariants()) ADD_FAILURE() << fault;
 }
 
@@ -260,7 +322,7 @@ TEST_F(CommandHandlerTest, TheResetCommandClearsTheRecordAndTheBoard) {
     Handler().Reset();
     EXPECT_EQ(Board().cellsOnField, 0);
     EXPECT_TRUE(Board().nextCells.empty());
-    EXPECT_TRUE(GameData::gameProperties.at("Hexagon").cells.empty());
+    EXPECT_TRUE(Data().gameProperties.at("Hexagon").cells.empty());
 }
 
 TEST_F(CommandHandlerTest, TheSnapshotKeepsValuesNotCells) {

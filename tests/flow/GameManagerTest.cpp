@@ -84,9 +84,9 @@ TEST_F(GameManagerTest, TransitionTableInOrder) {
 TEST_F(GameManagerTest, FirstRunPlaysTheTutorialWithFiftyCoins) {
     WritePrefs({{"coins", 999}});
     Launch();
-    EXPECT_EQ(GameData::coins(), 50);
+    EXPECT_EQ(Data().coins(), 50);
     EXPECT_EQ(ReadFile("tutorial.txt"), Manager().tutorial);
-    EXPECT_EQ(GameData::gameProperties.size(), 11u);
+    EXPECT_EQ(Data().gameProperties.size(), 11u);
 
     Choose(Shape::Hexagon);
     ASSERT_EQ(Now(), S::TUTORIAL);
@@ -108,7 +108,7 @@ TEST_F(GameManagerTest, FirstRunPlaysTheTutorialWithFiftyCoins) {
     const auto next = Board().nextCells.size();
     Move(1, 1, 1, 4);
     EXPECT_EQ(Now(), S::IN_GAME);
-    EXPECT_EQ(GameData::tutorialProgress(), 1);
+    EXPECT_EQ(Data().tutorialProgress(), 1);
     EXPECT_EQ(Board().CellAt(1, 4)->CellValue(), 2);
     // Four cells became one, then the tutorial's next cells fell.
     EXPECT_EQ(Board().cellsOnField, before - 3 + static_cast<int>(next));
@@ -126,26 +126,26 @@ TEST_F(GameManagerTest, LaterRunResumesTheSavedGameAndStartsUnplayedModesFresh) 
               R"({"Hexagon":{"score":120,"topScore":450,"undo":1,"hummer":2,
                   "cells":[{"i":2,"j":3,"v":1},{"i":4,"j":0,"v":3}],"next":[1,2,1]}})");
     Launch();
-    EXPECT_EQ(GameData::coins(), 321);
-    ASSERT_EQ(GameData::gameProperties.count("Hexagon"), 1u);
+    EXPECT_EQ(Data().coins(), 321);
+    ASSERT_EQ(Data().gameProperties.count("Hexagon"), 1u);
 
     Choose(Shape::Hexagon);
     EXPECT_EQ(Now(), S::IN_GAME);
     EXPECT_EQ(CellsOnBoard(), (std::vector<CellProperties>{{2, 3, 1}, {4, 0, 3}}));
     EXPECT_EQ(NextValues(), (std::vector<int>{1, 2, 1}));
-    EXPECT_EQ(GameData::Score(), 120);
-    EXPECT_EQ(GameData::TopScore(), 450);
-    EXPECT_EQ(GameData::UndoPrice(), 100);
-    EXPECT_EQ(GameData::HummerPrice(), 300);
+    EXPECT_EQ(Data().Score(), 120);
+    EXPECT_EQ(Data().TopScore(), 450);
+    EXPECT_EQ(Data().UndoPrice(), 100);
+    EXPECT_EQ(Data().HummerPrice(), 300);
 
     Manager().Pause();
     Manager().GoHome();
     Choose(Shape::Square);
     EXPECT_EQ(Now(), S::IN_GAME);
-    EXPECT_EQ(GameData::TopScore(), 0);
-    EXPECT_EQ(GameData::Score(), 0);
+    EXPECT_EQ(Data().TopScore(), 0);
+    EXPECT_EQ(Data().Score(), 0);
     EXPECT_EQ(Board().cellsOnField, Layout(Shape::Square).cellsToSpawn);
-    EXPECT_EQ(GameData::gameProperties.count("Square"), 1u);
+    EXPECT_EQ(Data().gameProperties.count("Square"), 1u);
 }
 
 TEST_F(GameManagerTest, EnteringPlayRunsTheScreensInGameActionTwice) {
@@ -170,7 +170,7 @@ TEST_F(GameManagerTest, GameOverComesOnePointSixSecondsAfterTheBoardFilled) {
     RunUntilGameOverCalled();
     EXPECT_EQ(Now(), S::IN_GAME);
     // The record already holds the full board.
-    EXPECT_EQ(static_cast<int>(GameData::gameProperties.at("Hexagon").cells.size()), Board().fieldCells);
+    EXPECT_EQ(static_cast<int>(Data().gameProperties.at("Hexagon").cells.size()), Board().fieldCells);
     Wait(1.55);
     EXPECT_EQ(Now(), S::IN_GAME);
     Wait(0.1);
@@ -198,7 +198,7 @@ TEST_F(GameManagerTest, ABonusBoughtBeforeTheGameOverStateKeepsTheGameGoing) {
         EXPECT_EQ(Now(), S::IN_GAME);
         EXPECT_FALSE(Manager().GameOverComing());
         EXPECT_LT(Board().cellsOnField, Board().fieldCells);
-        EXPECT_EQ(GameData::coins(), 1000 - b.price);
+        EXPECT_EQ(Data().coins(), 1000 - b.price);
         EXPECT_TRUE(SoundManager::instance->musicSource->IsPlaying())
             << "the music stopped at the fill plays again";
         // And the game is played on as any other.
@@ -239,7 +239,7 @@ TEST_F(GameManagerTest, ASecondChanceOutsideALostGameChangesNothing) {
         EXPECT_EQ(CellsOnBoard(), board);
         EXPECT_EQ(NextValues(), next);
         EXPECT_EQ(Pool::cells.size(), pooled);
-        EXPECT_EQ(GameData::continueCounter(), 0);
+        EXPECT_EQ(Data().continueCounter(), 0);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "second chance"));
         if (w.home) {
             // The mode resumes with the row it was left with.
@@ -253,7 +253,7 @@ TEST_F(GameManagerTest, ASecondChanceOutsideALostGameChangesNothing) {
 
 TEST_F(GameManagerTest, AFullBoardResumedEndsAtOnce) {
     LaunchPassed();
-    GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+    Data().gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
     ChooseMode(Shape::Hexagon);
     EXPECT_EQ(Now(), S::IN_GAME);
     EXPECT_TRUE(Manager().IsInvoking("Lose"));
@@ -286,19 +286,19 @@ TEST_F(GameManagerTest, GoingHomeFromAPausedGameKeepsItsRecordAndFromGameOverCle
     EXPECT_EQ(Now(), S::MAIN_MENU);
     EXPECT_EQ(Board().cellsOnField, 0);
     EXPECT_TRUE(Board().nextCells.empty());
-    EXPECT_EQ(GameData::gameProperties.at("Hexagon").cells, board);
+    EXPECT_EQ(Data().gameProperties.at("Hexagon").cells, board);
     EXPECT_EQ(ReadJson("jsonData.txt")["Hexagon"]["cells"].size(), board.size());
 
     FillHexagonBoard();
     RunUntilGameOverCalled();
     Wait(1.7);
     ASSERT_EQ(Now(), S::GAME_OVER);
-    const int best = GameData::TopScore();
+    const int best = Data().TopScore();
     Manager().GoHome();
     EXPECT_EQ(Now(), S::MAIN_MENU);
     // The file keeps the full board; the record in memory is cleared, its best score kept.
     EXPECT_EQ(static_cast<int>(ReadJson("jsonData.txt")["Hexagon"]["cells"].size()), Board().fieldCells);
-    const SaveProgress& r = GameData::gameProperties.at("Hexagon");
+    const SaveProgress& r = Data().gameProperties.at("Hexagon");
     EXPECT_TRUE(r.cells.empty());
     EXPECT_TRUE(r.nextCells.empty());
     EXPECT_EQ(r.topScore, best);
@@ -328,10 +328,10 @@ TEST_F(GameManagerTest, RestartAndResetStartAFreshBoardKeepingTheBestScore) {
         EXPECT_EQ(Now(), S::IN_GAME);
         EXPECT_FALSE(Manager().IsInvoking("Lose"));
         EXPECT_EQ(Board().cellsOnField, Layout(Shape::Hexagon).cellsToSpawn);
-        EXPECT_EQ(GameData::Score(), 0);
-        EXPECT_EQ(GameData::TopScore(), 90);
-        EXPECT_EQ(GameData::UndoPrice(), 50);
-        EXPECT_EQ(GameData::HummerPrice(), 100);
+        EXPECT_EQ(Data().Score(), 0);
+        EXPECT_EQ(Data().TopScore(), 90);
+        EXPECT_EQ(Data().UndoPrice(), 50);
+        EXPECT_EQ(Data().HummerPrice(), 100);
         EXPECT_TRUE(Board().commands.empty());
         Wait(2);
         EXPECT_EQ(Now(), S::IN_GAME);
@@ -347,7 +347,7 @@ TEST_F(GameManagerTest, SecondChanceClearsSevenPlacesAndGoesOn) {
     Manager().SecondChance();
     EXPECT_EQ(Now(), S::IN_GAME);
     EXPECT_EQ(Board().cellsOnField, Board().fieldCells - 7);
-    EXPECT_EQ(GameData::continueCounter(), 1);
+    EXPECT_EQ(Data().continueCounter(), 1);
     EXPECT_TRUE(Board().commands.empty());
     EXPECT_EQ(static_cast<int>(Board().nextCells.size()), Layout(Shape::Hexagon).cellsToSpawn);
     for (auto* c : Board().nextCells)
@@ -395,10 +395,10 @@ TEST_F(GameManagerTest, SavePointsCopyTheBoardOnlyWhereThereIsOne) {
     // In the main menu, and in the shop opened from it, the file is written without
     // copying the emptied board over the record.
     game->Focus(false);
-    EXPECT_EQ(GameData::gameProperties.at("Hexagon").cells, board);
+    EXPECT_EQ(Data().gameProperties.at("Hexagon").cells, board);
     Manager().Shop();
     game->Suspend();
-    EXPECT_EQ(GameData::gameProperties.at("Hexagon").cells, board);
+    EXPECT_EQ(Data().gameProperties.at("Hexagon").cells, board);
     EXPECT_EQ(ReadJson("jsonData.txt")["Hexagon"]["cells"].size(), board.size());
     Manager().HideShop();
     EXPECT_EQ(Now(), S::MAIN_MENU);
@@ -408,14 +408,14 @@ TEST_F(GameManagerTest, SavingDuringTheTutorialLeavesItsRecordAlone) {
     Launch();
     Choose(Shape::Hexagon);
     ASSERT_EQ(Now(), S::TUTORIAL);
-    const auto tutorial = GameData::gameProperties.at("Hexagon").cells;
+    const auto tutorial = Data().gameProperties.at("Hexagon").cells;
     Tap(Board().CellAt(1, 1)->Object());  // a tap, no move: the board is as laid out
     game->Focus(false);
-    EXPECT_EQ(GameData::gameProperties.at("Hexagon").cells, tutorial);
+    EXPECT_EQ(Data().gameProperties.at("Hexagon").cells, tutorial);
     EXPECT_EQ(ReadJson("jsonData.txt").size(), 11u);
     // The next run still starts with the tutorial.
     Relaunch();
-    EXPECT_EQ(GameData::tutorialProgress(), 0);
+    EXPECT_EQ(Data().tutorialProgress(), 0);
     Choose(Shape::Hexagon);
     EXPECT_EQ(Now(), S::TUTORIAL);
 }
@@ -439,7 +439,7 @@ TEST_F(GameManagerTest, OperationsInTheWrongStateChangeNothing) {
     LaunchPassed();
     Choose(Shape::Hexagon);
     const auto board = CellsOnBoard();
-    const SaveProgress record = GameData::gameProperties.at("Hexagon");
+    const SaveProgress record = Data().gameProperties.at("Hexagon");
     struct Case {
         const char* name;
         void (GameManager::*op)();
@@ -459,7 +459,7 @@ TEST_F(GameManagerTest, OperationsInTheWrongStateChangeNothing) {
         }
         EXPECT_EQ(Now(), S::IN_GAME);
         EXPECT_EQ(CellsOnBoard(), board);
-        EXPECT_EQ(GameData::gameProperties.at("Hexagon").cells, record.cells);
+        EXPECT_EQ(Data().gameProperties.at("Hexagon").cells, record.cells);
     }
     // A mode chosen over the running game leaves the mode key alone.
     EXPECT_THROW(Manager().SetUpField(Layout(Shape::Square)), UndefinedTriggerError);
@@ -476,11 +476,11 @@ TEST_F(GameManagerTest, AFormatErrorKeepsEveryRecordThatReads) {
     Launch();
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_EQ(GameData::gameProperties.count("Square"), 1u);
-    EXPECT_EQ(GameData::gameProperties.count("Hexagon"), 1u);
-    EXPECT_EQ(GameData::gameProperties.count("Cross"), 1u);
+    EXPECT_EQ(Data().gameProperties.count("Square"), 1u);
+    EXPECT_EQ(Data().gameProperties.count("Hexagon"), 1u);
+    EXPECT_EQ(Data().gameProperties.count("Cross"), 1u);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "jsonData.txt.bad"));
-    EXPECT_EQ(GameData::coins(), 7);
+    EXPECT_EQ(Data().coins(), 7);
 }
 
 TEST_F(GameManagerTest, AnUnwritableDataFolderStillGetsItsTutorial) {
@@ -488,7 +488,7 @@ TEST_F(GameManagerTest, AnUnwritableDataFolderStillGetsItsTutorial) {
     GameOptions o;
     o.dataDir = (dir.Path() / "plain" / "data").string();  // below a plain file: nothing can be written
     game = std::make_unique<Game>(o);
-    EXPECT_EQ(GameData::gameProperties.size(), 11u);
+    EXPECT_EQ(Data().gameProperties.size(), 11u);
     ClosePolicyNotice();
     Choose(Shape::Hexagon);
     EXPECT_EQ(Now(), S::TUTORIAL);

@@ -19,7 +19,7 @@ TEST_F(ModeTest, AModeButtonStartsTheFirstLayoutOfItsShape) {
     FieldType second = Layout(Shape::Hexagon);
     second.name = "Second hexagon";
     second.cellsToSpawn = 2;
-    ModeController::currentModefields.push_back(second);
+    Modes().currentModefields.push_back(second);
     Tap(ModeButtonOf(Shape::Hexagon));
     Settle();
     EXPECT_EQ(Now(), State::IN_GAME);
@@ -31,8 +31,7 @@ TEST_F(ModeTest, AModeButtonStartsTheFirstLayoutOfItsShape) {
 }
 
 TEST_F(ModeTest, AShapeWithoutALayoutDoesNothing) {
-    std::erase_if(ModeController::currentModefields,
-                  [](const FieldType& f) { return f.shape == Shape::Cross; });
+    std::erase_if(Modes().currentModefields, [](const FieldType& f) { return f.shape == Shape::Cross; });
     Tap(ModeButtonOf(Shape::Cross));
     EXPECT_EQ(Now(), State::MAIN_MENU);
     EXPECT_TRUE(Manager().key.empty());

@@ -25,18 +25,18 @@ TEST_F(TutorialTest, TheGuidedMoveMergesOnEveryShape) {
         const int next = static_cast<int>(Board().nextCells.size());
         Move(1, 1, 1, 4);
         EXPECT_EQ(Now(), State::IN_GAME);
-        EXPECT_EQ(GameData::tutorialProgress(), 1);
+        EXPECT_EQ(Data().tutorialProgress(), 1);
         ASSERT_NE(Board().CellAt(1, 4), nullptr);
         EXPECT_EQ(Board().CellAt(1, 4)->CellValue(), value + 1);
         // Four cells became one; then the tutorial's next cells fell.
         EXPECT_LE(Board().cellsOnField, before - 3 + next);
-        EXPECT_GT(GameData::Score(), 0);
+        EXPECT_GT(Data().Score(), 0);
         // Room to play: at least half the field free, moves possible, nothing broken.
         EXPECT_LE(2 * Board().cellsOnField, Board().fieldCells);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         for (const auto& fault : CheckBoardInvariants()) ADD_FAILURE() << fault;
         // The tutorial records of the other shapes stay as they were; the next choice plays.
-        EXPECT_EQ(GameData::coins(), 50 + 1);
+        EXPECT_EQ(Data().coins(), 50 + 1);
     }
 }
 

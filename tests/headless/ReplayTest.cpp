@@ -15,6 +15,7 @@
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "data/GameData.h"
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "headless/Commands.h"
@@ -158,7 +159,10 @@ std::vector<std::string> RecordGame(const std::string& shape, std::uint64_t seed
     s.Line("move 1 1 1 4");
     EXPECT_EQ(s.Now(), State::IN_GAME);
     // Lost games go on by second chances until the coins buy a hammer and an undo.
-    const auto poor = [] { return GameData::coins() < GameData::UndoPrice() + GameData::HummerPrice(); };
+    const auto poor = [] {
+        const GameData& data = GameData::Of(*Engine::Current());
+        return data.coins() < data.UndoPrice() + data.HummerPrice();
+    };
     for (int round = 0; round < 40 && poor(); ++round) {
         s.PlayWhile(poor, 5000);
         if (s.Now() == State::GAME_OVER) {

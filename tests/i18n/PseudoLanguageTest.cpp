@@ -59,7 +59,7 @@ TEST_F(PseudoLanguageTest, EveryShownTextPassesThroughTheCatalogue) {
     ASSERT_NE(why, nullptr);
     EXPECT_TRUE(why->ActiveSelf());
     EXPECT_NE(why->text->text.find("[Ñöt éñöügh"), std::string::npos) << why->text->text;
-    EXPECT_NE(why->text->text.find(std::to_string(GameData::HummerPrice())), std::string::npos)
+    EXPECT_NE(why->text->text.find(std::to_string(Data().HummerPrice())), std::string::npos)
         << why->text->text;
     ExpectAllTranslated("the shop");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,16 @@
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
+#include "engine/Engine.h"
 #include "flow/GameManager.h"
+#include "headless/Commands.h"
+#include "headless/ScreenCommands.h"
+#include "headless/ScriptRunner.h"
 #include "looks/SoundCues.h"
 #include "scene/Game.h"
+#include "scene/GameScene.h"
 #include "scene/ProcessState.h"
+#include "services/ScreenshotManager.h"
 #include "services/ServiceButtons.h"
 #include "services/SoundManager.h"
 
@@ -39,15 +46,11 @@ Lingering On(const char* name, Notification<Args...>& n, Args... args) {
 }
 
 std::vector<Lingering> ProcessWide() {
-    static const FieldType field{};
     return {
         On("GameController::onBoardFull", GameController::onBoardFull),
         On("GameController::onTutorialPassed", GameController::onTutorialPassed),
         On("HexagonController::onTappedInTutorial", HexagonController::onTappedInTutorial),
-        On<const FieldType&>("ModeController::onLayoutChosen", ModeController::onLayoutChosen, field),
         On("GameManager::InContinueForAds", GameManager::InContinueForAds),
-        On("GameData::focusAtBonus", GameData::focusAtBonus),
-        On("GameData::onScoresChanged", GameData::onScoresChanged),
         On<const std::string&>("SoundCues::effect", SoundCues::effect, std::string("merge")),
         On("SoundCues::musicStop", SoundCues::musicStop),
         On("SoundCues::musicStart", SoundCues::musicStart),
@@ -91,4 +94,33 @@ TEST(ProcessState, ANewGameAndAnEndedOneStartFromTheReset) {
     EXPECT_EQ(HeardAfter([&] { Game game(options); }), std::vector<std::string>{});
     auto standing = std::make_unique<Game>(options);  // listeners left while it stands
     EXPECT_EQ(HeardAfter([&] { standing.reset(); }), std::vector<std::string>{});
+}
+
+// A game built while an earlier one still stands (the browser reloading, a test beside a game)
+// keeps its own catalogue, share and player data, whatever the earlier one does or when it ends.
+TEST(ProcessState, ASecondGameSeesNoneOfTheFirstOnesState) {
+    GameOptions options;
+    options.memoryData = true;
+    auto first = std::make_unique<Game>(options);
+    Game second(options);
+    ScriptRunner runner(
+        second, [&second] { second.Frame(ScriptRunner::kStep); }, std::cout);
+    RegisterCommands(runner);
+
+    const std::int32_t coins = second.PlayerData().coins();
+    first->PlayerData().coins(coins + 70);
+    first->Scene()->screenshot->SetScreen();
+    for (int k = 0; k < 10 && first->Scene()->screenshot->Busy(); ++k) first->Frame(ScriptRunner::kStep);
+    ASSERT_TRUE(first->Scene()->screenshot->lastShare.text.has_value()) << "the first game shared";
+    EXPECT_TRUE(runner.State()["share"]["text"].is_null()) << "the second game shared nothing";
+    EXPECT_EQ(second.PlayerData().coins(), coins);
+    first.reset();
+
+    // The first game's end leaves the second one's modes to choose from.
+    ClosePolicyNotice([&second] { second.Frame(ScriptRunner::kStep); });
+    ViewObject* hexagon = second.Scene()->modeButtons[static_cast<std::size_t>(Shape::Hexagon)];
+    ASSERT_NE(hexagon, nullptr);
+    ASSERT_TRUE(second.GetEngine().Tap(hexagon));
+    for (int k = 0; k < 5; ++k) second.Frame(ScriptRunner::kStep);
+    EXPECT_EQ(second.Scene()->manager->key, "Hexagon");
 }

@@ -37,17 +37,17 @@ class HudTexts : public FlowTest {
     void Steps(double seconds) {
         for (int k = 0; k < static_cast<int>(seconds / kStep + 0.5); ++k) Step();
     }
-    static bool ValueOf(const ViewObject& o, std::int32_t& value) {
+    bool ValueOf(const ViewObject& o, std::int32_t& value) {
         if (o.GetComponent<Score>())
-            value = GameData::Score();
+            value = Data().Score();
         else if (o.GetComponent<TopScore>())
-            value = GameData::TopScore();
+            value = Data().TopScore();
         else if (o.GetComponent<Coins>())
-            value = GameData::coins();
+            value = Data().coins();
         else if (o.GetComponent<HummerPriceText>())
-            value = GameData::HummerPrice();
+            value = Data().HummerPrice();
         else if (o.GetComponent<UndoPriceText>())
-            value = GameData::UndoPrice();
+            value = Data().UndoPrice();
         else
             return false;
         return true;
@@ -124,9 +124,8 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
     };
     const Case cases[] = {
         {"a resumed game", false, [this] { Play(Shape::Square); },
-         [] {
-             return GameData::Score() == 14 && GameData::TopScore() == 30 &&
-                    GameData::HummerBonusLevel() == 2;
+         [this] {
+             return Data().Score() == 14 && Data().TopScore() == 30 && Data().HummerBonusLevel() == 2;
          }},
         {"a restart after the game over", true,
          [this] {
@@ -135,19 +134,19 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
              ASSERT_TRUE(Press("Restart"));
              SettleChecked();
          },
-         [] { return GameData::Score() == 0 && GameData::HummerBonusLevel() == 0; }},
+         [this] { return Data().Score() == 0 && Data().HummerBonusLevel() == 0; }},
         {"a new game from the pause menu", false,
          [this] {
              Play(Shape::Square);
              ASSERT_TRUE(Press("Pause"));
-             const bool asks = GameData::Score() > 0;  // a game in progress is not thrown away unasked
+             const bool asks = Data().Score() > 0;  // a game in progress is not thrown away unasked
              ASSERT_TRUE(Press("NewGame"));
              if (asks) {
                  ASSERT_TRUE(Press("NewGameYes"));
              }
              SettleChecked();
          },
-         [] { return GameData::Score() == 0 && GameData::UndoBonusLevel() == 0; }},
+         [this] { return Data().Score() == 0 && Data().UndoBonusLevel() == 0; }},
         {"a second chance for coins", true,
          [this] {
              Play(Shape::Square);
@@ -155,7 +154,7 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
              ASSERT_TRUE(Press("ContinueForCoins"));
              SettleChecked();
          },
-         [] { return GameData::continueCounter() == 1 && GameData::coins() == 4500; }},
+         [this] { return Data().continueCounter() == 1 && Data().coins() == 4500; }},
         {"an undo", false,
          [this] {
              Play(Shape::Square);
@@ -164,7 +163,7 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
              ASSERT_TRUE(Press("BuyUndo"));
              SettleChecked();
          },
-         [] { return GameData::UndoBonusLevel() == 2; }},
+         [this] { return Data().UndoBonusLevel() == 2; }},
         {"a hammer", false,
          [this] {
              Play(Shape::Square);
@@ -172,7 +171,7 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
              ASSERT_TRUE(Press("BuyHammer"));
              SettleChecked();
          },
-         [] { return GameData::HummerBonusLevel() == 3; }},
+         [this] { return Data().HummerBonusLevel() == 3; }},
         {"a switch to landscape and back", false,
          [this] {
              Play(Shape::Square);
@@ -182,7 +181,7 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
              game->SetWindowSize(1080, 1920);
              Steps(0.5);
          },
-         [] { return GameData::Score() == 14; }},
+         [this] { return Data().Score() == 14; }},
         {"a first game of another mode after this one", false,
          [this] {
              Play(Shape::Square);
@@ -190,7 +189,7 @@ TEST_F(HudTexts, ShowTheirValuesFromTheFirstFrameDrawn) {
              ASSERT_TRUE(Press("Home"));
              Play(Shape::Hexagon);
          },
-         [] { return GameData::Score() == 0 && GameData::TopScore() == 0; }},
+         [this] { return Data().Score() == 0 && Data().TopScore() == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

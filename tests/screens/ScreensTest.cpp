@@ -24,6 +24,7 @@
 #include "screens/GameOverUI.h"
 #include "screens/Hud.h"
 #include "screens/UIController.h"
+#include "services/ScreenshotManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
 
@@ -87,7 +88,7 @@ class ScreensTest : public FlowTest {
     }
     // A full board resumed: the game is over at once.
     void GameOverOn(Shape shape = Shape::Hexagon) {
-        GameData::gameProperties[ShapeName(shape)] = CrowdedRecord(shape, 0);
+        Data().gameProperties[ShapeName(shape)] = CrowdedRecord(shape, 0);
         ASSERT_TRUE(Press("Mode_" + ShapeName(shape)));
         UntilGameOver();
     }
@@ -279,9 +280,9 @@ TEST_F(LaterRun, EachScreenHoldsItsOwnButtonsOnly) {
     for (const char* name : {"Mode_Hexagon", "Mode_CustomField_6", "Settings", "Shop"})
         EXPECT_EQ(std::count(menu.begin(), menu.end(), name), 1) << name;
     // Nothing on the main screen buys a bonus: no coins go without a board.
-    const int coins = GameData::coins();
+    const int coins = Data().coins();
     EXPECT_FALSE(Press("Hammer"));
-    EXPECT_EQ(GameData::coins(), coins);
+    EXPECT_EQ(Data().coins(), coins);
     StartGame();
     const auto play = TappableButtons();
     for (const char* name : {"Pause", "Hammer", "Undo"})
@@ -294,13 +295,13 @@ TEST_F(LaterRun, AModeButtonTellsItsBestScoreAndAGameInProgress) {
     record.topScore = 321;
     record.cells = {{0, 2, 1}};
     record.nextCells = {1, 2, 3};
-    GameData::gameProperties["Square"] = record;
+    Data().gameProperties["Square"] = record;
     SaveProgress empty;
     empty.topScore = 12;
-    GameData::gameProperties["Cross"] = empty;
+    Data().gameProperties["Cross"] = empty;
     SaveProgress opening;  // as the tutorial leaves it in every mode: cells, nothing scored
     opening.cells = {{1, 1, 1}};
-    GameData::gameProperties["Triangle"] = opening;
+    Data().gameProperties["Triangle"] = opening;
     Ui().menu.ShowMainScreen();
     EXPECT_EQ(TextOf("MainScreen/ButtonsGrid/Mode_Square/Best"), "BEST 321");
     EXPECT_TRUE(game->Scene()->canvas->Find("MainScreen/ButtonsGrid/Mode_Square/InProgress")->ActiveSelf());
@@ -388,7 +389,7 @@ TEST_F(LaterRun, ANewGameOverAScoredGameAsksFirst) {
         r.cells = {{2, 3, 1}, {4, 0, 3}, {5, 5, 2}};
         r.nextCells = {1, 2, 1};
         r.score = c.score;
-        GameData::gameProperties["Hexagon"] = r;
+        Data().gameProperties["Hexagon"] = r;
         StartGame();
         const auto board = CellsOnBoard();
         ASSERT_TRUE(Press("Pause"));
@@ -405,7 +406,7 @@ TEST_F(LaterRun, ANewGameOverAScoredGameAsksFirst) {
         EXPECT_TRUE(Screens() == std::set<std::string>{"inGameUI"}) << "nothing left over the game";
         EXPECT_TRUE(Ui().GameCanvasInput());
         EXPECT_EQ(CellsOnBoard() != board, c.startsAnew);
-        EXPECT_EQ(GameData::Score(), c.startsAnew ? 0 : c.score);
+        EXPECT_EQ(Data().Score(), c.startsAnew ? 0 : c.score);
     }
 }
 
@@ -440,7 +441,7 @@ TEST_F(LaterRun, ABackKeyGivenWhileAPopUpSlidesIsNotLost) {
         {"the shop from the hammer window: back, back",
          [this] {
              StartGame();
-             GameData::coins(10);
+             Data().coins(10);
              ASSERT_TRUE(Press("Hammer"));
              ASSERT_TRUE(Press("BuyHammer"));
              ASSERT_EQ(Now(), State::SHOP);
@@ -488,24 +489,24 @@ TEST_F(LaterRun, ABackKeyGivenWhileAPopUpSlidesIsNotLost) {
 
 TEST_F(LaterRun, TooFewCoinsOpenTheShopAndClosingItBringsTheBonusWindowBack) {
     StartGame();
-    GameData::coins(99);
+    Data().coins(99);
     ASSERT_TRUE(Press("Hammer"));
     ASSERT_TRUE(Press("BuyHammer"));
     EXPECT_EQ(Now(), State::SHOP);
     EXPECT_TRUE(Shown("shop"));
     EXPECT_FALSE(Shown("hammerBonus"));
-    EXPECT_EQ(GameData::coins(), 99);
+    EXPECT_EQ(Data().coins(), 99);
     ASSERT_TRUE(Press("ShopClose"));
     EXPECT_EQ(Now(), State::IN_GAME);
     EXPECT_TRUE(Shown("hammerBonus"));
     // Enough coins now: the hammer is bought and its window closes.
-    GameData::coins(100);
+    Data().coins(100);
     ASSERT_TRUE(Press("BuyHammer"));
-    EXPECT_EQ(GameData::coins(), 0);
+    EXPECT_EQ(Data().coins(), 0);
     EXPECT_FALSE(Shown("hammerBonus"));
     EXPECT_FALSE(Shown("lockImage"));
     Settle();
-    EXPECT_EQ(GameData::HummerBonusLevel(), 1);
+    EXPECT_EQ(Data().HummerBonusLevel(), 1);
     EXPECT_EQ(TextOf("GameCanvas/InGameUI/InGameButtons/Hammer/HammerPriceOnButtonTag/HammerPriceOnButton"),
               "200")
         << "the price on the button follows the use";
@@ -523,7 +524,7 @@ TEST_F(LaterRun, TheShopOpenedByARefusedPurchaseSaysNotEnoughCoins) {
         {"the hammer",
          [this] {
              StartGame();
-             GameData::coins(99);
+             Data().coins(99);
              ASSERT_TRUE(Press("Hammer"));
              ASSERT_TRUE(Press("BuyHammer"));
          },
@@ -537,7 +538,7 @@ TEST_F(LaterRun, TheShopOpenedByARefusedPurchaseSaysNotEnoughCoins) {
                      Move(m.i, m.j, t.i, t.j);
                      break;
                  }
-             GameData::coins(49);
+             Data().coins(49);
              ASSERT_TRUE(Press("Undo"));
              ASSERT_TRUE(Press("BuyUndo"));
          },
@@ -545,14 +546,14 @@ TEST_F(LaterRun, TheShopOpenedByARefusedPurchaseSaysNotEnoughCoins) {
         {"a second chance",
          [this] {
              GameOverOn();
-             GameData::coins(499);
+             Data().coins(499);
              ASSERT_TRUE(Press("ContinueForCoins"));
          },
          "Not enough coins: a second chance costs 500"},
         {"the shop's card after a refusal",
          [this] {
              StartGame(Shape::Square);
-             GameData::coins(0);
+             Data().coins(0);
              ASSERT_TRUE(Press("Hammer"));
              ASSERT_TRUE(Press("BuyHammer"));
              ASSERT_TRUE(Press("ShopClose"));
@@ -664,7 +665,7 @@ TEST_F(LaterRun, APressOnAButtonThatCannotBeReachedChangesNothing) {
 
 TEST_F(LaterRun, TheFloatingCoinsComeFromAPoolOfThree) {
     StartGame();
-    for (int k = 0; k < 4; ++k) GameData::CoinsUp(30);
+    for (int k = 0; k < 4; ++k) Data().CoinsUp(30);
     int shown = 0;
     for (ViewObject* t : Ui().game.coinsUp)
         if (t && t->ActiveSelf()) {
@@ -682,7 +683,7 @@ TEST_F(LaterRun, EveryComboBannerRisesFromTheSamePlaceAndGoesAway) {
     StartGame();
     std::vector<Vec2> starts;
     for (int k = 0; k < 3; ++k) {
-        GameData::ComboCounter(1);
+        Data().ComboCounter(1);
         ASSERT_TRUE(Ui().game.comboText->ActiveSelf());
         Frames(1);
         starts.push_back(Ui().game.comboText->AnchoredPosition());
@@ -723,14 +724,14 @@ TEST_F(LaterRun, TheSelectedCellStaysRingedUntilTheMove) {
 
 TEST_F(LaterRun, TheBonusTipShowsWhenDueAndGoesOnATapOrTheBackKey) {
     StartGame();
-    GameManager::focusAtBonus.Raise();
+    Data().focusAtBonus.Raise();
     EXPECT_TRUE(Shown("bonusTip"));
     EXPECT_TRUE(Ui().game.lockedButton->ActiveSelf());
     Back();
     EXPECT_FALSE(Shown("bonusTip"));
     EXPECT_FALSE(Ui().game.lockedButton->ActiveSelf());
     EXPECT_EQ(Now(), State::IN_GAME) << "the back key took the tip away, not the game";
-    GameManager::focusAtBonus.Raise();
+    Data().focusAtBonus.Raise();
     ASSERT_TRUE(Press("BonusTip"));
     EXPECT_FALSE(Shown("bonusTip"));
 }
@@ -740,9 +741,9 @@ TEST_F(LaterRun, TheBonusTipDoesNotStayOverTheNextGame) {
     for (const char* leave : {"Home", "NewGame"}) {
         SCOPED_TRACE(leave);
         Relaunch();
-        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        Data().gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
         ASSERT_TRUE(Press("Mode_Hexagon"));
-        GameManager::focusAtBonus.Raise();
+        Data().focusAtBonus.Raise();
         ASSERT_TRUE(Shown("bonusTip"));
         ASSERT_TRUE(Press("Pause"));
         ASSERT_TRUE(Press(leave));
@@ -762,24 +763,24 @@ TEST_F(LaterRun, ContinueForCoinsNeedsTheWholePrice) {
     EXPECT_TRUE(Shown("gameOverScreen"));
     ASSERT_TRUE(CanTap("ContinueForCoins")) << "no video: the coins offer";
     EXPECT_FALSE(CanTap("ContinueForAds"));
-    GameData::coins(499);
+    Data().coins(499);
     ASSERT_TRUE(Press("ContinueForCoins"));
-    EXPECT_EQ(GameData::coins(), 499);
+    EXPECT_EQ(Data().coins(), 499);
     EXPECT_EQ(Now(), State::SHOP);
     EXPECT_TRUE(Shown("shop"));
     ASSERT_TRUE(Press("ShopClose"));
     EXPECT_EQ(Now(), State::GAME_OVER) << "the board is still full";
     EXPECT_TRUE(Shown("gameOverScreen"));
-    GameData::coins(500);
+    Data().coins(500);
     ASSERT_TRUE(Press("ContinueForCoins"));
-    EXPECT_EQ(GameData::coins(), 0);
+    EXPECT_EQ(Data().coins(), 0);
     EXPECT_EQ(Now(), State::IN_GAME);
-    EXPECT_EQ(GameData::continueCounter(), 1);
+    EXPECT_EQ(Data().continueCounter(), 1);
     EXPECT_LT(Board().cellsOnField, Board().fieldCells);
     EXPECT_FALSE(Shown("gameOverScreen"));
     // Exactly one change was listened to.
-    GameData::coins(700);
-    EXPECT_EQ(GameData::continueCounter(), 1);
+    Data().coins(700);
+    EXPECT_EQ(Data().continueCounter(), 1);
 }
 
 TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
@@ -798,14 +799,14 @@ TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Relaunch();
-        GameData::coins(42);
-        GameData::continueCounter(c.counter);
+        Data().coins(42);
+        Data().continueCounter(c.counter);
         SaveProgress r = CrowdedRecord(Shape::Square, 0);
         r.score = 77;
         r.topScore = 77;
-        GameData::gameProperties["Square"] = r;
+        Data().gameProperties["Square"] = r;
         ASSERT_TRUE(PressButton("Mode_Square"));
-        GameData::IsBestScore(c.best);
+        Data().IsBestScore(c.best);
         UntilGameOver();
         const auto* ui = Ui().gameOver.gameOverScreen->GetComponent<GameOverUI>();
         EXPECT_EQ(TextOf("GameOverScreen/GameOverTitle"), c.title);
@@ -813,7 +814,7 @@ TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
         EXPECT_FALSE(ui->continueForAds->ActiveSelf());
         EXPECT_EQ(ui->movableGroup->WorldPosition(), ui->Object()->Find(c.marker)->WorldPosition());
         if (c.best == 0) {
-            EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(GameData::TopScore()));
+            EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(Data().TopScore()));
         }
         // 0.5 s, then a count-up over a second ending exactly on the numbers.
         Wait(0.45);
@@ -822,11 +823,11 @@ TEST_F(LaterRun, TheGameOverScreenCountsUpAndOffersWhatIsLeft) {
         Wait(0.5);
         const int mid = std::stoi(TextOf("GameOverScreen/Card/GameOverScore"));
         EXPECT_GT(mid, 0);
-        EXPECT_LT(mid, GameData::Score());
+        EXPECT_LT(mid, Data().Score());
         Wait(1);
-        EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
+        EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(Data().Score()));
         EXPECT_EQ(TextOf("GameOverScreen/Card/CoinsRow/GameOverCoins"), "42");
-        EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(GameData::TopScore()));
+        EXPECT_EQ(TextOf("GameOverScreen/Card/Best/GameOverBest"), std::to_string(Data().TopScore()));
     }
 }
 
@@ -838,9 +839,9 @@ TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
         SaveProgress r = CrowdedRecord(Shape::Square, 0);
         r.score = score;
         r.topScore = score;
-        GameData::gameProperties["Square"] = r;
+        Data().gameProperties["Square"] = r;
         ASSERT_TRUE(PressButton("Mode_Square"));
-        GameData::IsBestScore(1);
+        Data().IsBestScore(1);
         UntilGameOver();
     };
     const auto shown = [this] {
@@ -851,10 +852,9 @@ TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
     for (double shareAt : {3.0, 0.8}) {
         SCOPED_TRACE("a share " + std::to_string(shareAt) + " s into the game over");
         Relaunch();
-        GameData::coins(42);
+        Data().coins(42);
         loseWith(77);
-        const std::string end =
-            std::to_string(GameData::Score()) + " 42 " + std::to_string(GameData::TopScore());
+        const std::string end = std::to_string(Data().Score()) + " 42 " + std::to_string(Data().TopScore());
         Wait(shareAt);
         ASSERT_TRUE(PressButton("Share"));
         Frames(1);
@@ -867,7 +867,7 @@ TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
             ASSERT_EQ(shown(), end) << framesBack << " frames after the screen came back";
         }
         EXPECT_GT(framesBack, 150) << "the screen does not come back";
-        EXPECT_TRUE(ShareManager::last.file.has_value()) << "the picture is shared";
+        EXPECT_TRUE(game->Scene()->screenshot->lastShare.file.has_value()) << "the picture is shared";
     }
     // Left and lost again: the new game over counts up from 0 as ever.
     ASSERT_TRUE(Press("HomeGameOver"));
@@ -875,7 +875,7 @@ TEST_F(LaterRun, AShareFromTheGameOverScreenDoesNotCountUpAgain) {
     Wait(0.6);
     EXPECT_LT(std::stoi(TextOf("GameOverScreen/Card/GameOverScore")), 77) << "no count-up from 0";
     Wait(1.5);
-    EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(GameData::Score()));
+    EXPECT_EQ(TextOf("GameOverScreen/Card/GameOverScore"), std::to_string(Data().Score()));
 }
 
 // The music stops when the board fills and comes back wherever the game goes on without its
@@ -885,7 +885,7 @@ TEST_F(LaterRun, TheMusicComesBackWhenALostGameIsLeftFromThePauseMenu) {
     for (const char* leave : {"Home", "NewGame"}) {
         SCOPED_TRACE(leave);
         Relaunch();
-        GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+        Data().gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
         ASSERT_TRUE(Press("Mode_Hexagon"));
         ASSERT_TRUE(Manager().GameOverComing());
         EXPECT_FALSE(musicOn()) << "the full board stops the music";
@@ -905,7 +905,7 @@ TEST_F(LaterRun, TheShopOverTheGameOverScreenKeepsTheMusicStopped) {
     const auto musicOn = [] { return SoundManager::instance->musicSource->IsPlaying(); };
     GameOverOn();
     EXPECT_FALSE(musicOn());
-    GameData::coins(10);
+    Data().coins(10);
     ASSERT_TRUE(Press("ContinueForCoins"));
     ASSERT_EQ(Now(), State::SHOP);
     EXPECT_FALSE(musicOn()) << "in the shop";
@@ -996,10 +996,10 @@ TEST_F(BestGames, AGamePlayedToItsEndTakesItsPlaceInItsModesTable) {
     start.score = 30;
     Resume(Shape::Hexagon, start);
     PlayToTheEnd();
-    const std::int32_t first = GameData::Score();
+    const std::int32_t first = Data().Score();
     ASSERT_GE(first, 30);
     EXPECT_EQ(Table("Hexagon"),
-              (std::vector<HighScore>{{first, GameData::MaxCellValue(), HighScores::Today(), true}}));
+              (std::vector<HighScore>{{first, Data().MaxCellValue(), HighScores::Today(), true}}));
     EXPECT_TRUE(Table("Square").empty());
     ASSERT_TRUE(Press("HighScores"));
     EXPECT_TRUE(Shown("highScores"));
@@ -1010,11 +1010,11 @@ TEST_F(BestGames, AGamePlayedToItsEndTakesItsPlaceInItsModesTable) {
     EXPECT_TRUE(Shown("gameOverScreen"));
 
     // A second chance, and the same game ends again: one row, raised.
-    GameData::coins(500);
+    Data().coins(500);
     ASSERT_TRUE(Press("ContinueForCoins"));
     ASSERT_EQ(Now(), State::IN_GAME);
     PlayToTheEnd();
-    const std::int32_t second = GameData::Score();
+    const std::int32_t second = Data().Score();
     ASSERT_EQ(Table("Hexagon").size(), 1u);
     EXPECT_EQ(Table("Hexagon")[0].score, second);
     EXPECT_TRUE(Table("Hexagon")[0].open);
@@ -1097,7 +1097,7 @@ TEST_F(BestGames, ADamagedTableIsKeptAsideAndWhatReadsIsWrittenBack) {
         EXPECT_EQ(kept, c.kept);
         EXPECT_EQ(std::filesystem::exists(dir.Path() / HighScores::kFile), !c.kept.empty())
             << "what read is written back";
-        EXPECT_EQ(GameData::tutorialProgress(), 1) << "the preferences are the player's still";
+        EXPECT_EQ(Data().tutorialProgress(), 1) << "the preferences are the player's still";
     }
 }
 

@@ -91,7 +91,7 @@ TEST_F(CommonLibTest, ThePrimaryRewardedAdWinsAndClosingItEarlyStillPays) {
     ASSERT_TRUE(Ads().rewardedAd);
     ASSERT_TRUE(Ads().isReadyRewardedAd);
     LoseAGame();
-    const int continues = GameData::continueCounter();
+    const int continues = Data().continueCounter();
     sdk->autoClose = false;
     sdk->earnReward = false;  // closed before the reward was earned
     Ads().PlayVideo();
@@ -102,7 +102,7 @@ TEST_F(CommonLibTest, ThePrimaryRewardedAdWinsAndClosingItEarlyStillPays) {
     ASSERT_TRUE(sdk->CloseShownAd());
     Frames(2);
     EXPECT_EQ(Now(), State::IN_GAME);
-    EXPECT_EQ(GameData::continueCounter(), continues + 1);
+    EXPECT_EQ(Data().continueCounter(), continues + 1);
     EXPECT_EQ(sdk->CountCalls("load rewarded"), 2) << "the next rewarded ad is loaded";
     EXPECT_EQ(Ads().NowShowing(), CommonLib::Showing::None);
     Frames(2);
@@ -127,7 +127,7 @@ TEST_F(CommonLibTest, TheSecondNetworkPaysOnlyACompletedShowAndTimeRunsAgainEith
         network->SetFill("Android_Rewarded", true);
         network->Load("Android_Rewarded", nullptr);  // the fake plays a loaded placement once
         Frames(1);
-        const int continues = GameData::continueCounter();
+        const int continues = Data().continueCounter();
         Ads().PlayVideo();
         Frames(1);
         EXPECT_EQ(game->GetEngine().GetClock().timeScale, 0) << "game time stands still while the ad plays";
@@ -138,7 +138,7 @@ TEST_F(CommonLibTest, TheSecondNetworkPaysOnlyACompletedShowAndTimeRunsAgainEith
         Frames(1);
         EXPECT_EQ(game->GetEngine().GetClock().timeScale, 1);
         EXPECT_EQ(Now(), c.pays ? State::IN_GAME : State::GAME_OVER);
-        EXPECT_EQ(GameData::continueCounter(), continues + (c.pays ? 1 : 0));
+        EXPECT_EQ(Data().continueCounter(), continues + (c.pays ? 1 : 0));
         EXPECT_FALSE(Ads()._hasReward);
         EXPECT_TRUE(Ads().isReadyRewardedAd) << "the flag is cleared only by a failed load";
     }
@@ -148,14 +148,14 @@ TEST_F(CommonLibTest, AVideoIsPaidOnceEvenWhenItsEndIsReportedTwice) {
     primaryFills = true;
     Start();
     LoseAGame();
-    const int continues = GameData::continueCounter();
+    const int continues = Data().continueCounter();
     Ads().PlayVideo();  // the fake earns the reward, then closes
     Frames(3);
     ASSERT_EQ(Now(), State::IN_GAME);
     // A second network reporting a completed show late, after the primary ad has paid.
     Ads().OnShowComplete(Ads().rewardedVideoPlacement, ShowCompletionState::Completed);
     Frames(2);
-    EXPECT_EQ(GameData::continueCounter(), continues + 1);
+    EXPECT_EQ(Data().continueCounter(), continues + 1);
     EXPECT_EQ(Now(), State::IN_GAME);
 }
 
@@ -164,13 +164,13 @@ TEST_F(CommonLibTest, ARewardWithNoGameOverToContinueGrantsNothing) {
     Start();
     Choose(Shape::Hexagon);
     ASSERT_EQ(Now(), State::IN_GAME);
-    const int continues = GameData::continueCounter();
+    const int continues = Data().continueCounter();
     const auto cells = CellsOnBoard();
     LogCapture log;
     Ads().PlayVideo();
     Frames(3);
     EXPECT_EQ(Now(), State::IN_GAME);
-    EXPECT_EQ(GameData::continueCounter(), continues);
+    EXPECT_EQ(Data().continueCounter(), continues);
     EXPECT_EQ(CellsOnBoard().size(), cells.size());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "nothing is granted"));
 }

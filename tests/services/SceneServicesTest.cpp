@@ -50,8 +50,8 @@ TEST_F(SceneServicesTest, TheCardShowsTheBestScoreAndTheTextSaysIt) {
     Start();
     for (const Case c : {Case{0, 0}, Case{120, 30}}) {
         SCOPED_TRACE(c.best);
-        GameData::topScore = c.best;
-        GameData::score = c.running;
+        Data().topScore = c.best;
+        Data().score = c.running;
         LogCapture log;
         Share();
         const std::string score = std::to_string(c.best);
@@ -63,8 +63,8 @@ TEST_F(SceneServicesTest, TheCardShowsTheBestScoreAndTheTextSaysIt) {
         EXPECT_EQ(r.imagePath, dir.Str() + "/Screenshot.png");
         EXPECT_EQ(r.mimeType, "image/*");
         EXPECT_TRUE(log.Contains("File exist : True"));
-        EXPECT_EQ(ShareManager::last.file, r.imagePath);
-        EXPECT_EQ(ShareManager::last.text, r.text);
+        EXPECT_EQ(Shot().lastShare.file, r.imagePath);
+        EXPECT_EQ(Shot().lastShare.text, r.text);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(SceneServicesTest, APictureThatCannotBeWrittenLeavesTheTextToGoAlone) {
     ASSERT_FALSE(Sheet().sent.empty());
     EXPECT_TRUE(Sheet().sent.back().imagePath.empty());
     EXPECT_TRUE(log.Contains("File exist : False"));
-    EXPECT_FALSE(ShareManager::last.file.has_value());
+    EXPECT_FALSE(Shot().lastShare.file.has_value());
     EXPECT_TRUE(game->Scene()->inGameUI->ActiveSelf()) << "the screens come back";
 }
 

@@ -51,7 +51,7 @@ TEST_F(SoundCallsTest, GameOverStopsTheMusicAndLeavingItStartsItAgainFromTheTop)
     // A full board resumed: its game is over at once (a board with room left goes on).
     WritePrefs({{"tutorialProgress", 1}});
     Launch();
-    GameData::gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
+    Data().gameProperties["Hexagon"] = CrowdedRecord(Shape::Hexagon, 0);
     const std::size_t from = Audio().Plays().size();
     ChooseMode(Shape::Hexagon);
     EXPECT_FALSE(MusicPlaying()) << "the music stops at once";
@@ -71,7 +71,7 @@ TEST_F(SoundCallsTest, GameOverStopsTheMusicAndLeavingItStartsItAgainFromTheTop)
 
 TEST_F(SoundCallsTest, TheBonusesAndTheButtonsSoundTheirClips) {
     StartGame();
-    GameData::coins(1000);
+    Data().coins(1000);
     std::size_t from = Audio().Plays().size();
     Manager().ButtonsSfx();
     EXPECT_EQ(PlayedSince(from), std::vector<std::string>{"button"});

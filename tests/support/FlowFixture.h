@@ -42,6 +42,10 @@ class FlowTest : public ::testing::Test {
 
     ~FlowTest() override { game.reset(); }
 
+    // The player data and the mode catalogue of the running game.
+    GameData& Data() { return game->PlayerData(); }
+    ModeController& Modes() { return *game->Scene()->modes; }
+
     // The player has agreed to the privacy notice, unless a test is about that notice.
     bool agreedToPolicy = true;
 
@@ -110,7 +114,7 @@ class FlowTest : public ::testing::Test {
     }
     // A record for the mode, then the mode chosen: the board lays it out.
     void Resume(Shape shape, const SaveProgress& record) {
-        GameData::gameProperties[ShapeName(shape)] = record;
+        Data().gameProperties[ShapeName(shape)] = record;
         Choose(shape);
     }
     void Tap(ViewObject* o) { ASSERT_TRUE(Engine::Get().Tap(o)); }
@@ -143,7 +147,7 @@ class FlowTest : public ::testing::Test {
     }
 
     // The first layout of a shape as the catalogue holds it.
-    static const FieldType& Layout(Shape shape);
+    const FieldType& Layout(Shape shape);
     // A saved board of the shape: every tile but `free` ones holds a cell, no two equal
     // cells touch, and the neighbours of each free place differ from each other, so that
     // no cell put on a free place can complete a group.
@@ -151,7 +155,7 @@ class FlowTest : public ::testing::Test {
 };
 
 inline const FieldType& FlowTest::Layout(Shape shape) {
-    for (const FieldType& f : ModeController::currentModefields)
+    for (const FieldType& f : Modes().currentModefields)
         if (f.shape == shape) return f;
     throw std::runtime_error("no layout");
 }

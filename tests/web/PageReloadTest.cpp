@@ -51,7 +51,7 @@ TEST_F(PageReloadTest, AHiddenTabHasSavedTheGameTheNextPageResumes) {
     ASSERT_EQ(Now(), State::IN_GAME);
     const auto cells = CellsOnBoard();
     const auto next = NextValues();
-    const int score = GameData::Score();
+    const int score = Data().Score();
 
     game->Suspend();  // the tab is hidden: the page's last chance to save
     Open(7);          // reloaded: no quit, a new game with another seed on the same storage
@@ -60,7 +60,7 @@ TEST_F(PageReloadTest, AHiddenTabHasSavedTheGameTheNextPageResumes) {
     EXPECT_EQ(Now(), State::IN_GAME) << "the tutorial is passed and not played again";
     EXPECT_EQ(CellsOnBoard(), cells);
     EXPECT_EQ(NextValues(), next);
-    EXPECT_EQ(GameData::Score(), score);
+    EXPECT_EQ(Data().Score(), score);
 }
 
 // The readers of the game keep what they can of a damaged file; the page says so once for each,

@@ -5,6 +5,7 @@
 
 #include "../support/ScopedPlatform.h"
 #include "data/GameConfig.h"
+#include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/Preferences.h"
@@ -20,6 +21,7 @@ class WidgetsTest : public ::testing::Test {
   protected:
     ScopedPlatform platform;
     MemoryPreferences prefs;
+    GameData playerData{prefs};
     HeadlessSystem system;
     Engine engine;
     std::string savedLink = Config::websiteLink;
@@ -28,6 +30,7 @@ class WidgetsTest : public ::testing::Test {
     WidgetsTest() {
         platform->prefs = &prefs;
         platform->system = &system;
+        engine.Provide(&playerData);
     }
     ~WidgetsTest() override {
         Config::websiteLink = savedLink;
