@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "Usage.h"
-#include "engine/Bytes.h"
-#include "engine/Log.h"
+#include "base/Bytes.h"
+#include "base/Log.h"
 #include "headless/Commands.h"
 #include "headless/Replay.h"
 #include "headless/ScriptRunner.h"

@@ -1,8 +1,8 @@
 // Costs of the engine's hot paths: a frame over a board-sized scene, sequence resumes, raises.
 #include <benchmark/benchmark.h>
 
+#include "base/Notification.h"
 #include "engine/Engine.h"
-#include "engine/Notification.h"
 
 using namespace hexmire;
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "board/ButtonController.h"
 #include "board/Field.h"
 #include "board/GameController.h"
@@ -35,7 +36,6 @@
 #include "data/GameData.h"
 #include "data/SaveProgressManager.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "headless/BoardCommands.h"

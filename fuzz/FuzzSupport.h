@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace hexmire::fuzz {
 

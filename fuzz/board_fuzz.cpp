@@ -13,10 +13,10 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "data/GameData.h"
 #include "data/SaveProgressManager.h"
-#include "engine/Log.h"
 #include "flow/GameManager.h"
 #include "headless/BoardCommands.h"
 #include "headless/FlowCommands.h"

@@ -15,6 +15,8 @@ import sys
 # Lowest first. A part is a path prefix under src/ (the longest matching prefix wins); parts that
 # share a number are one layer and may include each other.
 PARTS = [
+    # What knows nothing of the view tree: bytes, log, math, notifications, the random source.
+    ("base/", -1, "base"),
     ("engine/", 0, "engine"),
     ("platform/", 1, "platform"),
     ("data/", 2, "data"),
@@ -37,9 +39,7 @@ PARTS = [
 ]
 APP_RANK = 14
 
-# The engine's parts without the view tree (their own library, hexmire_base): all that the data
-# and the board's model may include of the engine.
-ENGINE_BASE = {"engine/Bytes.h", "engine/Log.h", "engine/Math.h", "engine/Notification.h", "engine/Random.h"}
+# Above the engine in the list, but they may use only the base of it: never the view tree.
 WITHOUT_VIEW_TREE = ("data/", "model/")
 
 # Upward includes that are still to be inverted: (file, part reached).
@@ -86,8 +86,7 @@ def main():
                 if target.startswith("SDL") and not (top == "src" and rel.startswith("desktop/") and rel.endswith(".cpp")):
                     failures.append(f"{where}: <{target}> outside a desktop .cpp file")
                 continue
-            if (top == "src" and rel.startswith(WITHOUT_VIEW_TREE) and target.startswith("engine/")
-                    and target not in ENGINE_BASE):
+            if (top == "src" and rel.startswith(WITHOUT_VIEW_TREE) and target.startswith("engine/")):
                 failures.append(f'{where}: {own_name} includes "{target}" (the engine\'s view tree)')
                 continue
             reached = part_of(target)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "desktop/DesktopApp.h"
-#include "engine/Log.h"
 #include "looks/SoundCues.h"
 #include "platform/Catalog.h"
 #include "platform/Preferences.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 

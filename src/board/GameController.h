@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Math.h"
+#include "base/Notification.h"
 #include "board/GenerateField.h"
 #include "board/Grid.h"
 #include "board/HexGrid.h"
 #include "data/Command.h"
 #include "data/SaveProgress.h"
 #include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Notification.h"
 #include "engine/Sequence.h"
 #include "model/BoardModel.h"
 

@@ -1,11 +1,11 @@
 // Start, resume, save and leave a board, and the board an undo brings back.
+#include "base/Log.h"
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "board/UndoTurnCommand.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "looks/SoundCues.h"
 #include "looks/cell/CellExplosionAnimation.h"

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Math.h"
 #include "board/Field.h"
 #include "board/Grid.h"
-#include "engine/Math.h"
 
 namespace hexmire {
 

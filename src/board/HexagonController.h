@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Math.h"
+#include "base/Notification.h"
 #include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Notification.h"
 
 namespace hexmire {
 

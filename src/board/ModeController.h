@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "base/Notification.h"
 #include "board/Field.h"
 #include "engine/Component.h"
-#include "engine/Notification.h"
 
 namespace hexmire {
 

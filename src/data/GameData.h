@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Notification.h"
 #include "data/SaveProgress.h"
-#include "engine/Notification.h"
 
 namespace hexmire {
 

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "base/Log.h"
 #include "data/SaveProgressManager.h"
-#include "engine/Log.h"
 #include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Notification.h"
+#include "base/Notification.h"
 
 namespace hexmire {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"

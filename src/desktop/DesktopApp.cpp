@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Bytes.h"
+#include "base/Log.h"
 #include "board/Field.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
@@ -33,8 +35,6 @@
 #include "desktop/SceneRenderer.h"
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowPlace.h"
-#include "engine/Bytes.h"
-#include "engine/Log.h"
 #include "flow/GameManager.h"
 #include "headless/Commands.h"
 #include "headless/ScriptRunner.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

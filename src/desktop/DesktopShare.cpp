@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
 

@@ -16,7 +16,7 @@ EM_JS(int, hexmire_online, (), { return navigator.onLine ? 1 : 0; });
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/DataFolder.h"
 
 extern char** environ;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Log.h"
 #include "desktop/SceneRenderer.h"
-#include "engine/Log.h"
 #include "render/WordGlyphs.h"
 
 namespace hexmire {

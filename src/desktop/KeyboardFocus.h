@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Math.h"
+#include "base/Math.h"
 
 namespace hexmire {
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "base/Log.h"
 #include "desktop/SceneRenderer.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "render/DrawList.h"
 
 namespace hexmire {

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "base/Log.h"
 #include "desktop/ColorByte.h"
 #include "desktop/FontGlyphs.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "looks/Images.h"
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/Log.h"
 #include "desktop/ColorByte.h"
 #include "desktop/SceneRenderer.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "looks/Images.h"
 #include "render/PictureArtMask.h"

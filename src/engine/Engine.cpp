@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace hexmire {
 namespace {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Notification.h"
 #include "engine/Component.h"
-#include "engine/Notification.h"
 #include "engine/Sequence.h"
 #include "engine/ViewObject.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Notification.h"
+#include "base/Math.h"
+#include "base/Notification.h"
 #include "engine/Translation.h"
 
 namespace hexmire {

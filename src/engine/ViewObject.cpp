@@ -5,9 +5,9 @@
 #include <numbers>
 #include <sstream>
 
+#include "base/Log.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 namespace hexmire {
 

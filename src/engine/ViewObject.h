@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Math.h"
+#include "base/Math.h"
 #include "engine/ViewData.h"
 
 namespace hexmire {

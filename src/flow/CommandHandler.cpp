@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "data/GameData.h"
 #include "data/PlayerActions.h"
-#include "engine/Log.h"
 #include "flow/GameManager.h"
 
 namespace hexmire {

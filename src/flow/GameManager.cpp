@@ -3,13 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "base/Log.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
 #include "data/PlayerActions.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "flow/ResetCommand.h"
 #include "looks/SoundCues.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Notification.h"
 #include "board/Field.h"
 #include "data/SaveProgressManager.h"
 #include "engine/Component.h"
-#include "engine/Notification.h"
 #include "flow/StateMachine.h"
 
 namespace hexmire {

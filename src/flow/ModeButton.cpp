@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "base/Log.h"
 #include "board/ModeController.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 
 namespace hexmire {

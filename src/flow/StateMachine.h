@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Notification.h"
+#include "base/Notification.h"
 
 namespace hexmire {
 

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/Bytes.h"
+#include "base/Log.h"
+#include "base/Random.h"
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "data/GameData.h"
-#include "engine/Bytes.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
 #include "flow/FlowCalls.h"
 #include "flow/GameManager.h"
 #include "headless/BoardCommands.h"

@@ -9,13 +9,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "base/Bytes.h"
+#include "base/Random.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "engine/Bytes.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "flow/CommandHandler.h"
 #include "flow/GameManager.h"
 #include "headless/Commands.h"

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/Bytes.h"
-#include "engine/Log.h"
+#include "base/Bytes.h"
+#include "base/Log.h"
 #include "scene/Game.h"
 
 namespace hexmire {

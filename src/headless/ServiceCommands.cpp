@@ -1,6 +1,6 @@
 #include "headless/ServiceCommands.h"
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "headless/ScriptRunner.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "base/Math.h"
 #include "looks/Images.h"
 
 namespace hexmire::preview {

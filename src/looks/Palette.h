@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Math.h"
+#include "base/Math.h"
 
 // The colours of the screens: texts, tints of pictures and plates. The generated pictures keep
 // to the same palette, so a panel's art and the text on it always match.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Notification.h"
+#include "base/Notification.h"
 
 namespace hexmire {
 

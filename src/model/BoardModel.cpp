@@ -4,8 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "base/Log.h"
+#include "base/Random.h"
 #include "model/Probabilities.h"
 
 namespace hexmire {

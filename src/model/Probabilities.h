@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Random.h"
+#include "base/Random.h"
 
 namespace hexmire {
 

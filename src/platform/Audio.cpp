@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 namespace hexmire {
 

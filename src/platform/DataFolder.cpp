@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/AtomicFile.h"
 
 namespace hexmire {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/AtomicFile.h"
 #include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"

@@ -1,6 +1,6 @@
 #include "platform/Share.h"
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace hexmire {
 

@@ -1,6 +1,6 @@
 #include "platform/System.h"
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace hexmire {
 

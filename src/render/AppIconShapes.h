@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "base/Math.h"
 
 namespace hexmire::icon {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
+#include "base/Math.h"
 
 namespace hexmire {
 

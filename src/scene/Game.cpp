@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
+#include "base/Random.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"

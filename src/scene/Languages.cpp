@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/Catalog.h"
 
 namespace hexmire {

@@ -1,9 +1,9 @@
 #include "scene/ProcessState.h"
 
+#include "base/Random.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "data/PlayerActions.h"
-#include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "looks/SoundCues.h"
 #include "services/ServiceButtons.h"

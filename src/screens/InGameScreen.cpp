@@ -1,7 +1,7 @@
 #include "screens/InGameScreen.h"
 
+#include "base/Log.h"
 #include "board/GameController.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "screens/UIController.h"
 

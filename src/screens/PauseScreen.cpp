@@ -1,7 +1,7 @@
 #include "screens/PauseScreen.h"
 
+#include "base/Log.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "screens/UIController.h"

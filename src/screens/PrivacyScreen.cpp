@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/ViewObject.h"
 #include "looks/Palette.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 #include "screens/SettingsScreen.h"
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "screens/UIController.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Log.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "flow/GameManager.h"
 #include "platform/Platform.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
 #include "engine/ViewObject.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"

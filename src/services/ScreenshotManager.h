@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Math.h"
 #include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/Translation.h"
 #include "platform/Render.h"
 #include "services/ShareManager.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "platform/Share.h"

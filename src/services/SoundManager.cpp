@@ -1,7 +1,7 @@
 #include "services/SoundManager.h"
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "base/Log.h"
+#include "base/Random.h"
 #include "looks/SoundCues.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"

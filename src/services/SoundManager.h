@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Notification.h"
 #include "engine/Component.h"
-#include "engine/Notification.h"
 #include "platform/Audio.h"
 
 namespace hexmire {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Math.h"
 #include "engine/Component.h"
-#include "engine/Math.h"
 
 namespace hexmire {
 

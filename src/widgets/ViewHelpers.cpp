@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/ViewObject.h"
 
 namespace hexmire {

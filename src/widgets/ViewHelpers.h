@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Math.h"
 #include "engine/Component.h"
-#include "engine/Math.h"
 
 namespace hexmire {
 

@@ -6,13 +6,13 @@
 #include <tuple>
 #include <vector>
 
+#include "base/Random.h"
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "looks/cell/Pool.h"
 #include "platform/DataFolder.h"

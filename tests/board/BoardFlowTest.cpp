@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/FlowFixture.h"
-#include "engine/Random.h"
+#include "base/Random.h"
 #include "looks/cell/Pool.h"
 
 namespace hexmire::test {

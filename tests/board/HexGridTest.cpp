@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Random.h"
 #include "board/HexGrid.h"
-#include "engine/Random.h"
 
 using namespace hexmire;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../support/FlowFixture.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "base/Log.h"
+#include "base/Random.h"
 #include "engine/ViewObject.h"
 #include "looks/cell/Pool.h"
 #include "scene/GameScene.h"

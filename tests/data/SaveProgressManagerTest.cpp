@@ -14,8 +14,8 @@
 
 #include "../support/ScopedPlatform.h"
 #include "../support/TempDir.h"
+#include "base/Log.h"
 #include "data/SaveProgressManager.h"
-#include "engine/Log.h"
 #include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "../support/TempDir.h"
+#include "base/Log.h"
 #include "desktop/DesktopAudio.h"
-#include "engine/Log.h"
 
 using namespace hexmire;
 namespace fs = std::filesystem;

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "../support/TempDir.h"
+#include "base/Log.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSystem.h"
-#include "engine/Log.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/Render.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../support/DemoScene.h"
+#include "base/Log.h"
 #include "desktop/Offscreen.h"
 #include "desktop/SceneRenderer.h"
-#include "engine/Log.h"
 #include "looks/Motion.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 using namespace hexmire;
 

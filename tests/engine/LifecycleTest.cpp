@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 
 using namespace hexmire;
 

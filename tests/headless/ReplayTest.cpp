@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "../support/TempDir.h"
+#include "base/Random.h"
 #include "board/ButtonController.h"
 #include "board/Field.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "flow/GameManager.h"
 #include "headless/Commands.h"
 #include "headless/MoveChooser.h"

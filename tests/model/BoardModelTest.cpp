@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Random.h"
+#include "base/Random.h"
 #include "model/BoardModel.h"
 
 using namespace hexmire;

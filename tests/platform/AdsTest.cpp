@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/Ads.h"
 #include "platform/MainThreadQueue.h"
 

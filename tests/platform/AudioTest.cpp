@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "platform/Audio.h"
 
 using namespace hexmire;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../support/TempDir.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/DataFolder.h"
 
 using namespace hexmire;

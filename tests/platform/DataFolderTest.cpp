@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "../support/TempDir.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/DataFolder.h"
 
 using namespace hexmire;

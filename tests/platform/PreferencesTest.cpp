@@ -8,8 +8,8 @@
 
 #include "../support/ScopedPlatform.h"
 #include "../support/TempDir.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "platform/Ads.h"
 #include "platform/BackgroundWriter.h"
 #include "platform/DataFolder.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/TempDir.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/IoFaults.h"
 #include "platform/Preferences.h"

@@ -31,7 +31,7 @@ cases=(
   'app/main.cpp|#include "desktop/DesktopApp.h"|0|'
   'src/model/A.cpp|#include "engine/ViewObject.h"|1|view tree'
   'src/data/A.h|#include "engine/Component.h"|1|view tree'
-  'src/model/A.cpp|#include "engine/Random.h"|0|'
+  'src/model/A.cpp|#include "base/Random.h"|0|'
   'src/model/A.cpp|#include "data/GameConfig.h"|0|'
   'src/model/A.cpp|#include "looks/Motion.h"|1|a layer above'
   'src/looks/A.cpp|#include "model/BoardModel.h"|0|'

@@ -5,7 +5,7 @@ set -u
 build="$(cd "$(dirname "$1")" && pwd)"
 fail() { echo "FAIL: $*"; exit 1; }
 
-for probe in board_down:looks/Motion.h model_down:engine/Random.h; do
+for probe in board_down:looks/Motion.h model_down:base/Random.h; do
   out=$(cmake --build "$build" --target "hexmire_probe_${probe%%:*}" 2>&1) ||
     fail "hexmire_probe_${probe%%:*}, which includes ${probe#*:} from below, does not build: $out"
 done

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "base/Log.h"
 #include "board/ButtonController.h"
 #include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "board/ModeController.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "flow/CommandHandler.h"
 #include "flow/GameManager.h"
 #include "headless/BoardCommands.h"

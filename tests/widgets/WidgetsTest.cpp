@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "../support/ScopedPlatform.h"
+#include "base/Log.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "platform/Preferences.h"
 #include "platform/System.h"
 #include "screens/Hud.h"

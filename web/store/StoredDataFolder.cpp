@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace hexmire {
 

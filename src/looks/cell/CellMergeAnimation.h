@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "base/Notification.h"
 #include "engine/Component.h"
-#include "engine/Notification.h"
 
 namespace hexmire {
 

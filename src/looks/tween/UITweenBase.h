@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/Notification.h"
 #include "engine/Component.h"
 #include "engine/Curve.h"
-#include "engine/Notification.h"
 #include "engine/Sequence.h"
 
 namespace hexmire {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
+#include "base/Math.h"
 #include "looks/tween/UITweenBase.h"
 
 namespace hexmire {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Math.h"
+#include "base/Math.h"
 #include "looks/tween/UITweenBase.h"
 
 namespace hexmire {

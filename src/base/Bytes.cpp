@@ -1,4 +1,4 @@
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hexmire {
 

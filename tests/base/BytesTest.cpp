@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 using namespace hexmire;
 

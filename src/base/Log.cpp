@@ -1,8 +1,8 @@
-#include "engine/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hexmire {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Notification.h"
+#include "base/Notification.h"
 
 using namespace hexmire;
 
