@@ -995,6 +995,8 @@ DecodeReport SaveProgressManager::DecodeText(const std::string& text) {
     try {
         if (reader.Peek() != '{') {
             reader.WholeValue();
+            // What follows a root of another kind is damage too, as after an object.
+            reader.End();
             report.problems.push_back("its root is not an object");
         } else {
             reader.Root(table_, added, current);

@@ -664,6 +664,9 @@ TEST_F(SaveFileTest, TheTextIsCheckedAsStrictlyAsByAJsonLibrary) {
         "",
         " ",
         "[]",
+        // A root of another kind, then more: damage, as after an object.
+        R"("a" x)",
+        "[1] [2]",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
