@@ -124,7 +124,8 @@ class SaveReader {
     }
     void End() {
         Blank();
-        if (p_ != end_) Fail();
+        // The JSON library ends a text at a NUL byte; so does this reader, to judge as it does.
+        if (p_ != end_ && *p_ != '\0') Fail();
     }
     char Peek() {
         Blank();

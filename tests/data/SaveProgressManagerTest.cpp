@@ -667,6 +667,9 @@ TEST_F(SaveFileTest, TheTextIsCheckedAsStrictlyAsByAJsonLibrary) {
         // A root of another kind, then more: damage, as after an object.
         R"("a" x)",
         "[1] [2]",
+        // The library takes a NUL byte for the end of the text.
+        std::string("{}\0x", 4),
+        std::string("\"a\"\0x", 5),
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
