@@ -57,11 +57,17 @@
     hexmireNotice: function (text) { notice(text, false); },
     onAbort: function (what) { showCover("Hexmire stopped: " + what + ". Reload the page to play again."); },
     preRun: [],
-    postRun: [function () {
+    // The game starts over a few frames, painting its first screen behind the cover; it calls
+    // this once that screen is drawn whole.
+    hexmireShown: function () {
       cover.hidden = true;
       window.hexmireStarted = performance.now();
       takeOverWhenReady();
-    }],
+      keepOffline();
+    },
+    hexmireFailed: function () {
+      showCover("Hexmire cannot start here. Reload the page to try again.");
+    },
   });
 
   // --- one tab plays ----------------------------------------------------------------------------
@@ -142,11 +148,14 @@
     if (registration && registration.waiting && window.hexmireStarted !== undefined)
       registration.waiting.postMessage("take-over");
   }
-  if ("serviceWorker" in navigator) {
+  // Registered once the game shows and the page is idle: the worker's install fetches and checks
+  // every file again, which would compete with the start for the network and the CPU.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || registration) return;
     var watch = function (worker) {
       if (worker) worker.addEventListener("statechange", takeOverWhenReady);
     };
-    window.addEventListener("load", function () {
+    var register = function () {
       navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).then(function (reg) {
         registration = reg;
         watch(reg.installing);
@@ -155,7 +164,9 @@
       }, function (e) {
         if (verbose) console.log("no offline copy: " + e);
       });
-    });
+    };
+    if (window.requestIdleCallback) requestIdleCallback(register, { timeout: 3000 });
+    else setTimeout(register, 1000);
   }
 
   // --- the screen -------------------------------------------------------------------------------

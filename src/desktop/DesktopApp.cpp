@@ -222,6 +222,11 @@ class Window {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // Shown once the game is built and the window is back where the player left it.
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+#ifdef __EMSCRIPTEN__
+        // The renderer draws flat pictures in order: a depth buffer would only be cleared and
+        // composited with every frame, in software where the browser has no GPU.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
         if (accelerated) flags |= SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow("Hexmire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
@@ -563,11 +568,24 @@ class Loop {
         return 1;
     }
 
-    // Hands the frames to the browser; does not return.
-    void RunInBrowser() {
+    // Hands the frames to the browser; from main, main is left for good.
+    void RunInBrowser(bool fromMain) {
         settle_ = 2;
         SDL_AddEventWatch(&Loop::Watch, this);
-        emscripten_set_main_loop_arg([](void* self) { static_cast<Loop*>(self)->Tick(); }, this, 0, 1);
+        emscripten_set_main_loop_arg([](void* self) { static_cast<Loop*>(self)->Tick(); }, this, 0,
+                                     fromMain ? 1 : 0);
+    }
+
+    // The first picture a piece at a time: the game stands still (no time passes) and nothing is
+    // drawn while its pictures and texts are made, `budget` seconds a call; true once all are.
+    bool PaintFirstPicture(double budget) {
+        FollowWindowShape();
+        game_.Frame(0);
+        SceneRenderer& scene = window_.Scene();
+        scene.Prepare(*engine_.Root(), engine_.GetClock().time);
+        int w = 0, h = 0;
+        window_.OutputSize(w, h);
+        return scene.PaintAhead(w, h, budget);
     }
 #endif
 
@@ -709,62 +727,79 @@ void StopLibraries() {
 // RunDesktop has returned, so the page keeps it all for its whole life.
 struct DesktopRun {
     std::unique_ptr<Window> window;
+    std::unique_ptr<DesktopRenderer> renderer;  // the game's once it is built
     std::unique_ptr<Game> game;
+    DesktopAudio* sound = nullptr;
     std::unique_ptr<Loop> loop;
     std::unique_ptr<WindowPlaceKeeper> place;
     std::unique_ptr<KeyboardControl> keys;
 };
 
-// Opens the window, builds the game in it, puts it where the player left it and draws the
-// first picture; null (having said why) when the game cannot start.
-std::unique_ptr<DesktopRun> SetUp(const GameOptions& options, const std::string& script,
-                                  const std::function<void(Game&)>& started) {
-    auto run = std::make_unique<DesktopRun>();
-    run->window = std::make_unique<Window>();
-    Window& window = *run->window;
-    auto renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
-    if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), renderer->Registry())) {
+// The start's steps, in order (the page takes one a browser frame). Opens the window; false,
+// having said why, when it cannot.
+bool OpenWindow(DesktopRun& run) {
+    run.window = std::make_unique<Window>();
+    Window& window = *run.window;
+    run.renderer = std::make_unique<DesktopRenderer>([&window](int& w, int& h) { window.OutputSize(w, h); });
+    if (!window.Open(RendererChoiceFrom(std::getenv("HEXMIRE_RENDERER")), run.renderer->Registry())) {
         std::cerr << "error: cannot open the game window\n";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// Builds the game in the window; false, having said why, when its scene data cannot be used.
+bool BuildGame(DesktopRun& run, const GameOptions& options, const std::string& script) {
     GameOptions opt = options;
     if (!opt.makeShare) opt.makeShare = [] { return std::make_unique<DesktopShare>(); };
     opt.headless = false;
     auto system = std::make_unique<DesktopSystem>(PushQuit);
     const std::string assets = opt.assetDir.empty() ? FindAssetDir() : opt.assetDir;
     auto audio = std::make_unique<DesktopAudio>(assets.empty() ? std::string() : assets + "/sounds");
-    DesktopAudio* sound = audio.get();
+    run.sound = audio.get();
     try {
-        run->game = std::make_unique<Game>(opt, std::move(system), std::move(renderer), std::move(audio));
+        run.game = std::make_unique<Game>(opt, std::move(system), std::move(run.renderer), std::move(audio));
     } catch (const std::exception& e) {
         // Scene data that cannot be used: the game does not start, and says why.
         const std::string why = PrintableBytes(e.what());  // it names the scene data's folder
         std::cerr << "error: " << why << "\n";
         const std::string text = "Hexmire cannot start:\n" + why;
         if (script.empty())
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), window.Handle());
-        return nullptr;
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hexmire", text.c_str(), run.window->Handle());
+        return false;
     }
-    Game& game = *run->game;
+    return true;
+}
+
+// The game's loop, keys and window place, and the window shown (its first picture comes next).
+void Attach(DesktopRun& run, const std::function<void(Game&)>& started) {
+    Window& window = *run.window;
+    Game& game = *run.game;
     if (started) started(game);
-    run->loop = std::make_unique<Loop>(game, window, sound);
-    Loop& loop = *run->loop;
-    run->place = std::make_unique<WindowPlaceKeeper>(window.Handle(), game.Prefs());
-    WindowPlaceKeeper& place = *run->place;
+    run.loop = std::make_unique<Loop>(game, window, run.sound);
+    Loop& loop = *run.loop;
+    run.place = std::make_unique<WindowPlaceKeeper>(window.Handle(), game.Prefs());
+    WindowPlaceKeeper& place = *run.place;
     if (!std::getenv("HEXMIRE_WINDOW")) place.Restore();
     loop.Observe([&place](const SDL_Event& ev) { place.OnEvent(ev); });
-    run->keys = std::make_unique<KeyboardControl>(game.GetEngine(), game.Scene(), PushQuit);
-    loop.SetKeyboard(run->keys.get());
+    run.keys = std::make_unique<KeyboardControl>(game.GetEngine(), game.Scene(), PushQuit);
+    loop.SetKeyboard(run.keys.get());
     window.Show();
-    loop.Step(0);  // start-up: pending starts run before the first picture
-    // The icon is the window manager's, for the task bar: painted once the first picture is up.
+}
+
+// What waits for the first picture, so that it costs the start nothing.
+void AfterFirstPicture(DesktopRun& run, const std::string& script) {
+    Window& window = *run.window;
+    Game& game = *run.game;
+#ifndef __EMSCRIPTEN__
+    // The icon is the window manager's, for the task bar (the page has icons of its own).
     SetWindowIcon(window.Handle());
-    // Controllers after the first picture, so looking for them costs no start-up time; those
-    // present are announced as added, as a controller plugged in later is.
+#endif
+    // Controllers present are announced as added, as a controller plugged in later is.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Info(std::string("no game controllers: ") + SDL_GetError());
-        // After the first picture, so the check costs no start-up time.
 #ifdef __EMSCRIPTEN__
+    (void)script;
     ProbeDataFolder(game.Data());  // the page's storage reports itself, once, under the title
 #else
     if (!ProbeDataFolder(game.Data()) && script.empty()) {
@@ -774,6 +809,17 @@ std::unique_ptr<DesktopRun> SetUp(const GameOptions& options, const std::string&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Hexmire", text.c_str(), window.Handle());
     }
 #endif
+}
+
+// Opens the window, builds the game in it, puts it where the player left it and draws the
+// first picture; null (having said why) when the game cannot start.
+std::unique_ptr<DesktopRun> SetUp(const GameOptions& options, const std::string& script,
+                                  const std::function<void(Game&)>& started) {
+    auto run = std::make_unique<DesktopRun>();
+    if (!OpenWindow(*run) || !BuildGame(*run, options, script)) return nullptr;
+    Attach(*run, started);
+    run->loop->Step(0);  // start-up: pending starts run before the first picture
+    AfterFirstPicture(*run, script);
     return run;
 }
 
@@ -845,8 +891,9 @@ int RunScript(DesktopRun& run, const std::string& script) {
 }
 
 #ifdef __EMSCRIPTEN__
-// Hands the frames to the page, which keeps the run for its whole life.
-void RunInBrowser(std::unique_ptr<DesktopRun> held) {
+// Hands the frames to the page, which keeps the run for its whole life. Called from main (which
+// it leaves for good) or from a frame of the start (which it returns to).
+void RunInBrowser(std::unique_ptr<DesktopRun> held, bool fromMain) {
     DesktopRun& run = *held.release();
     Window& window = *run.window;
     Game& game = *run.game;
@@ -858,21 +905,92 @@ void RunInBrowser(std::unique_ptr<DesktopRun> held) {
         window.OutputSize(w, h);
         return Viewport::Fit(w, h, CanvasSizeOf(*game.GetEngine().Root()));
     });
-    run.loop->RunInBrowser();
+    run.loop->RunInBrowser(fromMain);
 }
+
+// The page's start, a step a browser frame: the browser's thread is handed back between the
+// window, the game's build and the first screen's pictures, which are made a few milliseconds a
+// frame while the page's cover hides the canvas. The cover goes once the screen is drawn whole.
+class BrowserStart {
+  public:
+    static void Begin(const GameOptions& options, const std::function<void(Game&)>& started) {
+        auto* start = new BrowserStart(options, started);  // deletes itself at its last step
+        emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserStart*>(self)->Next(); }, start, 0,
+                                     1);
+    }
+
+  private:
+    // Painting's share of a frame: Lighthouse's slowed-down phone counts a task over 50 ms,
+    // which is a little over 12 ms here.
+    static constexpr double kPaintBudget = 0.006;
+
+    BrowserStart(const GameOptions& options, std::function<void(Game&)> started)
+        : options_(options), started_(std::move(started)), run_(std::make_unique<DesktopRun>()) {}
+
+    void Next() {
+        switch (step_) {
+            case 0:
+                if (!StartLibraries()) return Stop(false);
+                break;
+            case 1:
+                if (!OpenWindow(*run_)) return Stop(true);
+                break;
+            case 2:
+                if (!BuildGame(*run_, options_, "")) return Stop(true);
+                Attach(*run_, started_);
+                break;
+            default:
+                if (!run_->loop->PaintFirstPicture(kPaintBudget)) return;
+                run_->loop->Step(0);
+                emscripten_cancel_main_loop();
+                // A task of its own, after the browser has shown the picture.
+                emscripten_async_call(
+                    [](void* run) { AfterFirstPicture(*static_cast<DesktopRun*>(run), ""); }, run_.get(), 0);
+                RunInBrowser(std::move(run_), false);
+                EM_ASM({
+                    if (Module["hexmireShown"]) Module["hexmireShown"]();
+                });
+                delete this;
+                return;
+        }
+        ++step_;
+    }
+
+    // The game cannot start here; the page says so.
+    void Stop(bool librariesStarted) {
+        emscripten_cancel_main_loop();
+        run_.reset();
+        if (librariesStarted) StopLibraries();
+        EM_ASM({
+            if (Module["hexmireFailed"]) Module["hexmireFailed"]();
+        });
+        delete this;
+    }
+
+    GameOptions options_;
+    std::function<void(Game&)> started_;
+    std::unique_ptr<DesktopRun> run_;
+    int step_ = 0;
+};
 #endif
 
 }  // namespace
 
 int RunDesktop(const GameOptions& options, const std::string& script,
                const std::function<void(Game&)>& started) {
+#ifdef __EMSCRIPTEN__
+    if (script.empty()) {
+        BrowserStart::Begin(options, started);
+        return 0;
+    }
+#endif
     if (!StartLibraries()) return 1;
     int code = 1;
     if (auto run = SetUp(options, script, started)) {
         code = script.empty() ? 0 : RunScript(*run, script);
         if (code == 0 && !run->game->QuitRequested()) {
 #ifdef __EMSCRIPTEN__
-            RunInBrowser(std::move(run));
+            RunInBrowser(std::move(run), true);
             return 0;
 #else
             run->loop->Run();

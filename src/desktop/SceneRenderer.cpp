@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -100,25 +101,58 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
     Evict();
 }
 
-void SceneRenderer::DrawPicture(const DrawItem& item) {
+bool SceneRenderer::PaintAhead(int outputWidth, int outputHeight, double budgetSeconds) {
+    view_ = Viewport::Fit(outputWidth, outputHeight, canvas_);
+    // Wall time, not the game's: this is the renderer keeping its share of the browser's frame.
+    const auto start = std::chrono::steady_clock::now();
+    const int before = pictureRenders_ + textRenders_;
+    for (const DrawItem& item : items_) {
+        if (pictureRenders_ + textRenders_ > before &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds)
+            return false;
+        PictureAsk ask;
+        if (item.kind == DrawItem::Kind::Picture && Ask(item, ask)) {
+            const bool rest = AtRest(seenPictures_, item.object, ask.pw, ask.ph, ask.tint);
+            PictureTexture(ask.image, ask.pw, ask.ph, rest, ask.tint);
+        } else if (item.kind == DrawItem::Kind::Text) {
+            if (const float px = TextPixels(item); px > 0)
+                TextTextureFor(*item.object, px, AtRest(seenTexts_, item.object, px, px, Color{}));
+        }
+    }
+    return true;
+}
+
+bool SceneRenderer::Ask(const DrawItem& item, PictureAsk& ask) const {
     const PictureData& pd = *item.object->picture;
     const float alpha = pd.color.a * item.alpha;
-    if (alpha <= 0.002f) return;
-    const float pw = std::abs(item.size.x) * view_.scale, ph = std::abs(item.size.y) * view_.scale;
-    if (pw < 0.25f || ph < 0.25f) return;
-    std::string image = pd.image;
+    if (alpha <= 0.002f) return false;
+    ask.pw = std::abs(item.size.x) * view_.scale;
+    ask.ph = std::abs(item.size.y) * view_.scale;
+    if (ask.pw < 0.25f || ask.ph < 0.25f) return false;
+    ask.image = pd.image;
     // A plain darkening laid over the whole canvas is the blocker behind a pop-up: it is drawn as
     // the dim (edges a little darker) and reaches the window's edges, letterbox and all.
     // (A light one, a flash, stays a plain picture.)
     const float light = 0.3f * pd.color.r + 0.59f * pd.color.g + 0.11f * pd.color.b;
-    const bool darkening = image == images::kDim || (image == images::kWhite && light < 0.35f);
-    const bool blocker = darkening && pd.color.a < 1.f && item.angle == 0.f &&
-                         std::abs(item.size.x) >= canvas_.x - 0.5f &&
-                         std::abs(item.size.y) >= canvas_.y - 0.5f;
-    if (blocker) image = images::kDim;
+    const bool darkening = ask.image == images::kDim || (ask.image == images::kWhite && light < 0.35f);
+    ask.blocker = darkening && pd.color.a < 1.f && item.angle == 0.f &&
+                  std::abs(item.size.x) >= canvas_.x - 0.5f && std::abs(item.size.y) >= canvas_.y - 0.5f;
+    if (ask.blocker) ask.image = images::kDim;
     // Pictures shaded from their colour get it baked in; the others are tinted by it.
-    const bool baked = TakesTint(image);
-    const Color tint = baked ? Color{pd.color.r, pd.color.g, pd.color.b, 1} : Color{1, 1, 1, 1};
+    ask.baked = TakesTint(ask.image);
+    ask.tint = ask.baked ? Color{pd.color.r, pd.color.g, pd.color.b, 1} : Color{1, 1, 1, 1};
+    return true;
+}
+
+void SceneRenderer::DrawPicture(const DrawItem& item) {
+    PictureAsk ask;
+    if (!Ask(item, ask)) return;
+    const PictureData& pd = *item.object->picture;
+    const float alpha = pd.color.a * item.alpha;
+    const float pw = ask.pw, ph = ask.ph;
+    const bool blocker = ask.blocker, baked = ask.baked;
+    const Color tint = ask.tint;
+    const std::string& image = ask.image;
     const bool rest = AtRest(seenPictures_, item.object, pw, ph, tint);
     Texture* t = PictureTexture(image, pw, ph, rest, tint);
     if (!t) return;
@@ -145,15 +179,21 @@ void SceneRenderer::DrawPicture(const DrawItem& item) {
     }
 }
 
+float SceneRenderer::TextPixels(const DrawItem& item) const {
+    if (!regular_) return 0;
+    const TextData& td = *item.object->text;
+    if (td.color.a * item.alpha <= 0.002f || td.size <= 0) return 0;
+    const float px = td.size * std::abs(item.object->WorldScale().y) * view_.scale;
+    return px < 1.f ? 0 : px;
+}
+
 void SceneRenderer::DrawText(const DrawItem& item) {
-    if (!regular_) return;
+    const float px = TextPixels(item);
+    if (px <= 0) return;
     const ViewObject& o = *item.object;
     const TextData& td = *o.text;
     const float alpha = td.color.a * item.alpha;
-    if (alpha <= 0.002f || td.size <= 0) return;
     const float worldScale = std::abs(o.WorldScale().y);
-    const float px = td.size * worldScale * view_.scale;
-    if (px < 1.f) return;
     const bool rest = AtRest(seenTexts_, &o, px, px, Color{});
     TextTexture* t = TextTextureFor(o, px, rest);
     if (!t || !t->tex) return;

@@ -43,6 +43,11 @@ class SceneRenderer {
     void Prepare(const ViewObject& root, double now);
     // Draws what Prepare listed onto the whole output: letterbox, canvas background, the items.
     void Draw(int outputWidth, int outputHeight);
+    // Makes the pictures and texts of what Prepare listed, drawing nothing, for about
+    // `budgetSeconds` of wall time (at least one a call); true once every one is made, so a Draw
+    // of the same list makes none. A start that gives the browser its thread back between pictures
+    // paints the first screen this way behind the page's cover.
+    bool PaintAhead(int outputWidth, int outputHeight, double budgetSeconds);
 
     const std::vector<DrawItem>& Items() const { return items_; }
     // The canvas Prepare found in the tree (world units), which Draw fits to the output.
@@ -56,6 +61,7 @@ class SceneRenderer {
     std::size_t PictureTextureCount() const { return pictures_.size(); }
     std::size_t TextTextureCount() const { return texts_.size(); }
     int TextRenders() const { return textRenders_; }
+    int PictureRenders() const { return pictureRenders_; }
     bool FontsLoaded() const { return regular_ != nullptr; }
 
     // While its size changes, a picture or text is made at the first step of about 19 % (pictures)
@@ -93,6 +99,17 @@ class SceneRenderer {
 
     Texture* PictureTexture(const std::string& id, float pixelW, float pixelH, bool exact, Color tint);
     TextTexture* TextTextureFor(const ViewObject& o, float pixelSize, bool exact);
+    // What a picture item asks for: the picture, its size in pixels and its tint; false when it
+    // is not drawn at all (transparent, or under a quarter of a pixel).
+    struct PictureAsk {
+        std::string image;
+        float pw = 0, ph = 0;
+        Color tint;
+        bool baked = false, blocker = false;
+    };
+    bool Ask(const DrawItem& item, PictureAsk& ask) const;
+    // The pixel size a text item is rendered at; 0 when it is not drawn.
+    float TextPixels(const DrawItem& item) const;
     bool AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w, float h,
                 Color tint);
     static void DropText(const TextTexture& t);
@@ -123,6 +140,7 @@ class SceneRenderer {
     bool provisional_ = false;
     int outputW_ = 0, outputH_ = 0;
     int textRenders_ = 0;
+    int pictureRenders_ = 0;
 };
 
 }  // namespace hexmire

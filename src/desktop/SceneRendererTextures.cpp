@@ -133,6 +133,7 @@ SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, flo
     if (it == pictures_.end()) {
         Texture t;
         t.tex = Upload(GeneratePicture(id, bw, bh, tint));
+        ++pictureRenders_;
         t.w = bw;
         t.h = bh;
         if (!KnownPicture(id) && !id.empty())

@@ -369,3 +369,41 @@ TEST(Renderer, WithReducedMotionNothingSparkles) {
     EXPECT_LT(Brightness(shot.AtWorld({0, 0})), 200) << "and nothing yellow is drawn where it would start";
     Platform::Get().prefs = saved;
 }
+
+// The page's start makes the first screen's pictures a few at a time and draws only once all are
+// made: the picture is then the one drawn at once, and its drawing makes nothing more.
+TEST(Renderer, PaintingAheadInPiecesGivesTheSamePicture) {
+    Engine engine;
+    demo::BuildDemoScene(engine, true);
+    engine.Frame(0);
+    Shot whole(540, 960), pieces(540, 960);
+    ASSERT_TRUE(whole.Take(engine));
+    SceneRenderer& scene = *pieces.Off().Scene();
+    const auto made = [&scene] { return scene.PictureRenders() + scene.TextRenders(); };
+    int calls = 0;
+    bool done = false;
+    while (!done && calls < 500) {
+        const int before = made();
+        scene.Prepare(*engine.Root(), engine.GetClock().time);
+        // No time at all: one picture or text a call, never none.
+        done = scene.PaintAhead(540, 960, 0.0);
+        ++calls;
+        EXPECT_EQ(made() - before, done ? made() - before : 1) << calls;
+        EXPECT_LE(made() - before, 1) << calls;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(calls, 10);  // the pop-up over the board: many pictures and texts
+    const int painted = made();
+    ASSERT_TRUE(pieces.Take(engine));
+    EXPECT_EQ(made(), painted);
+    for (int y = 0; y < 960; y += 3)
+        for (int x = 0; x < 540; x += 3) {
+            const Rgb a = whole.At(x, y), b = pieces.At(x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+        }
+    // With time enough, one call makes a fresh screen whole.
+    Shot again(540, 960);
+    again.Off().Scene()->Prepare(*engine.Root(), engine.GetClock().time);
+    EXPECT_TRUE(again.Off().Scene()->PaintAhead(540, 960, 60.0));
+    EXPECT_EQ(again.Off().Scene()->PictureRenders(), scene.PictureRenders());
+}
