@@ -55,7 +55,9 @@ void UseBrowserLanguage() {
 // A phone's short buzz for a merge and a longer one for a full board, where the browser can
 // vibrate; they follow the sound switch, as a phone game's do.
 void FeelTheSounds(hexmire::Game& game) {
-    hexmire::SoundCues::effect.Add(&game, "haptics", [&game](const std::string& clip) {
+    hexmire::SoundCues* cues = game.GetEngine().Find<hexmire::SoundCues>();
+    if (!cues) return;  // a game without sound has nothing to feel either
+    cues->effect.Add(&game, "haptics", [&game](const std::string& clip) {
         if (game.Prefs().GetInt(hexmire::SoundManager::kSfxKey, 1) != 1) return;
         if (clip.rfind("connect", 0) == 0)
             hexmire_vibrate(18, 0, 0);
