@@ -15,7 +15,8 @@ target_compile_options(hexmire_base PUBLIC ${HEXMIRE_WEB_FLAGS})
 # The page is downloaded at every first visit: its code is compiled for size, not speed (a frame
 # of the game is a fraction of a millisecond either way).
 if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
-  target_compile_options(hexmire_base PUBLIC -Oz)
+  target_compile_options(hexmire_base PUBLIC -Oz -flto)
+  target_link_options(hexmire_base PUBLIC -flto)
 endif()
 target_link_options(hexmire_base PUBLIC ${HEXMIRE_WEB_FLAGS})
 # The library's missing pieces (coroutine names, floating-point from_chars), ahead of its headers.
