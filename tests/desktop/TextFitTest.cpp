@@ -54,7 +54,10 @@ class TextFitTest : public ScreenTour, public ::testing::WithParamInterface<std:
         };
         const auto runs = ParseRichText(t.text);
         float width = boxWidth * kMeasureSize / t.size;
-        if (oneLine) width /= FitScale(runs, width, measure);
+        // Shrunk to fit, the widest line is as wide as the box: a hair more room keeps the
+        // division's rounding from breaking it.
+        if (const float scale = oneLine ? FitScale(runs, width, measure) : 1.f; scale < 1.f)
+            width = width / scale + 0.01f;
         const auto lines = LayoutLines(runs, width, measure);
         std::size_t count = lines.size();
         for (const auto& line : lines) {

@@ -2,7 +2,8 @@
 // The screens a player meets, in one run, for the tests that hold every shown text to something
 // (its catalogue, its box): the tree is checked whole at each stop, the screens not shown yet
 // included, so what is set only while a screen shows (the privacy policy's lines, the shop's
-// reason with its price, the game-over title) is checked where it shows.
+// reason with its price, the game-over title, the window's demonstration ad) is checked where it
+// shows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,10 @@
 #include "data/GameData.h"
 #include "headless/ScreenCommands.h"
 #include "screens/UIController.h"
+#if defined(HEXMIRE_HAS_DESKTOP)
+#include "desktop/DemoAds.h"
+#include "platform/MainThreadQueue.h"
+#endif
 
 namespace hexmire::test {
 
@@ -64,6 +69,17 @@ class ScreenTour : public FlowTest {
         ASSERT_EQ(Now(), State::GAME_OVER);
         Wait(2);
         check("the game over");
+#if defined(HEXMIRE_HAS_DESKTOP)
+        // The window's demonstration ads: a rewarded video's card and the banner.
+        MainThreadQueue queue;
+        DemoAdNetwork ads(queue);
+        ads.Show("Rewarded_Android", nullptr);
+        ads.ShowBanner("Banner_Android");
+        Frames(1);
+        check("a demonstration ad");
+        ads.Finish(ShowCompletionState::Skipped);
+        queue.Pump();
+#endif
     }
 };
 
