@@ -396,7 +396,10 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     On(ads, &ui->gameOver, "ContinueForAds", &GameOverScreen::ContinueForAds);
     ViewObject* forCoins = WideBtn(go, "ContinueForCoins", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
                                    N_("Continue"), pic::kPlay);
-    forCoins->Find("Label")->localPosition = {-20, 0, 0};
+    // The label keeps clear of the price at its right: a longer language's word shrinks to fit.
+    ViewObject* forCoinsLabel = forCoins->Find("Label");
+    forCoinsLabel->localPosition = {-20, 0, 0};
+    forCoinsLabel->Rect().size.x = 160;
     PriceTag(forCoins, "ContinuePrice", 120, 0, 24, pal::kTextLight)->Find("ContinuePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
     On(forCoins, &ui->gameOver, "ContunueForCoins", &GameOverScreen::ContunueForCoins);

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
@@ -87,6 +88,50 @@ class TextFitTest : public ScreenTour, public ::testing::WithParamInterface<std:
         for (const auto& c : o.Children()) Collect(*c, here, bad);
     }
 
+    // A label's glyphs as the window places them: its widest line, made as much smaller as it
+    // would be, by its alignment in its box, a size tall, in canvas units.
+    struct Drawn {
+        std::string path, text;
+        const ViewObject* owner;  // the button it is on, else its parent
+        float left, right, bottom, top;
+    };
+    void Labels(const ViewObject& o, const std::string& path, std::vector<Drawn>& out) const {
+        const std::string here = path.empty() ? o.name : path + "/" + o.name;
+        if (!o.ActiveInScene()) return;
+        const TextData* t = o.text ? &*o.text : nullptr;
+        if (t && t->shown && t->color.a > 0 && !t->text.empty() && o.Size().x > 0 &&
+            HoldsOneLine(o.Size().y, t->size)) {
+            TTF_Font* font = t->bold ? bold_ : regular_;
+            auto measure = [&](const std::string& str, bool) {
+                int w = 0, h = 0;
+                TTF_SizeUTF8(font, str.c_str(), &w, &h);
+                return static_cast<float>(w);
+            };
+            const auto runs = ParseRichText(t->text);
+            const float box = o.Size().x * kMeasureSize / t->size;
+            float widest = 0;
+            for (const auto& line : LayoutLines(runs, 0, measure)) {
+                float w = 0;
+                for (const TextRun& run : line) w += measure(run.text, run.underline);
+                widest = std::max(widest, w);
+            }
+            const float scale = FitScale(runs, box, measure);
+            const float w = std::min(widest * scale, box) * t->size / kMeasureSize;
+            const float left = t->align < 0 ? -o.Size().x / 2 : (t->align > 0 ? o.Size().x / 2 - w : -w / 2);
+            const Vec3 c = o.WorldPosition(), k = o.WorldScale();
+            const float h = t->size * scale * 0.7f;  // about a capital's height
+            const ViewObject* owner = o.Parent();
+            for (const ViewObject* up = owner; up; up = up->Parent())
+                if (up->button) {
+                    owner = up;
+                    break;
+                }
+            out.push_back({here, t->text, owner, c.x + left * k.x, c.x + (left + w) * k.x, c.y - h / 2 * k.y,
+                           c.y + h / 2 * k.y});
+        }
+        for (const auto& ch : o.Children()) Labels(*ch, here, out);
+    }
+
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     bool wrapped_ = true;  // taller boxes held too
@@ -101,6 +146,27 @@ TEST_P(TextFitTest, EveryTextStaysInItsBox) {
         Collect(*Engine::Get().Root(), "", bad);
         for (const std::string& b : bad)
             if (told.insert(b).second) ADD_FAILURE() << where << ": " << b;
+    });
+}
+
+// Two labels of one button (or one panel) never run into each other: a label inside its own box
+// can still run over a price beside it, whose box the layout let overlap the label's.
+TEST_P(TextFitTest, NoLabelRunsIntoAnother) {
+    const ScopedLanguage language(GetParam());
+    std::set<std::string> told;
+    Tour([&](const std::string& where) {
+        std::vector<Drawn> labels;
+        Labels(*Engine::Get().Root(), "", labels);
+        for (std::size_t a = 0; a < labels.size(); ++a)
+            for (std::size_t b = a + 1; b < labels.size(); ++b) {
+                const Drawn &p = labels[a], &q = labels[b];
+                if (p.owner != q.owner) continue;
+                const float across = std::min(p.right, q.right) - std::max(p.left, q.left);
+                const float up = std::min(p.top, q.top) - std::max(p.bottom, q.bottom);
+                if (across <= 1 || up <= 1) continue;
+                const std::string pair = p.path + " \"" + p.text + "\" and " + q.path + " \"" + q.text + "\"";
+                if (told.insert(pair).second) ADD_FAILURE() << where << ": " << pair << " overlap";
+            }
     });
 }
 
