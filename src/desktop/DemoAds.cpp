@@ -21,10 +21,12 @@ ViewObject* Box(ViewObject* parent, const char* name, Vec2 size, Color color, fl
     return o;
 }
 
+// A line of words, in a box a little narrower than the card: a longer language's line shrinks
+// before it reaches the card's edge.
 ViewObject* Words(ViewObject* parent, const char* name, const std::string& text, float size, float y,
-                  Color color, bool bold = false) {
+                  Color color, bool bold = false, float width = 420) {
     ViewObject* o = parent->CreateChild(name);
-    o->Rect().size = {440, size * 1.6f};
+    o->Rect().size = {width, size * 1.6f};
     o->localPosition = {0, y, 0};
     o->Text().text = text;
     o->Text().size = size;
@@ -119,7 +121,7 @@ void DemoAdNetwork::Show(const std::string& placement, IAdNetworkListener* liste
     ViewObject* skip = Box(panel, "AdSkip", {180, 60}, Color::Rgb(92, 120, 200), -215);
     skip->Picture().image = images::kButton;
     skip->Button().onClick.Add(this, "Skip", [this] { Finish(ShowCompletionState::Skipped); });
-    Words(skip, "Text", N_("Skip"), 24, 0, Color::Rgb(255, 255, 255), true)->Text().shadow = true;
+    Words(skip, "Text", N_("Skip"), 24, 0, Color::Rgb(255, 255, 255), true, 156)->Text().shadow = true;
     skip->SetActive(false);
     auto* timer = card_->AddComponent<DemoAdCard>();
     timer->network = this;

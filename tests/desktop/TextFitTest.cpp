@@ -149,9 +149,10 @@ TEST_P(TextFitTest, EveryTextStaysInItsBox) {
     });
 }
 
-// Two labels of one button (or one panel) never run into each other: a label inside its own box
-// can still run over a price beside it, whose box the layout let overlap the label's.
-TEST_P(TextFitTest, NoLabelRunsIntoAnother) {
+// Two labels of one button (or one panel) never run into each other, and a button's labels stay
+// on it: a label inside its own box can still run over a price beside it, whose box the layout
+// let overlap the label's, or off a button narrower than its box.
+TEST_P(TextFitTest, NoLabelRunsIntoAnotherOrOffItsButton) {
     const ScopedLanguage language(GetParam());
     std::set<std::string> told;
     Tour([&](const std::string& where) {
@@ -167,6 +168,15 @@ TEST_P(TextFitTest, NoLabelRunsIntoAnother) {
                 const std::string pair = p.path + " \"" + p.text + "\" and " + q.path + " \"" + q.text + "\"";
                 if (told.insert(pair).second) ADD_FAILURE() << where << ": " << pair << " overlap";
             }
+        // Nor off the button it is on.
+        for (const Drawn& p : labels) {
+            if (!p.owner->button || p.owner->Size().x <= 0) continue;
+            const float half = p.owner->Size().x * std::abs(p.owner->WorldScale().x) / 2;
+            const float mid = p.owner->WorldPosition().x;
+            const std::string label = p.path + " \"" + p.text + "\"";
+            if ((p.left < mid - half - 1 || p.right > mid + half + 1) && told.insert(label).second)
+                ADD_FAILURE() << where << ": " << label << " runs off its button";
+        }
     });
 }
 

@@ -75,7 +75,8 @@ class ScreenTour : public FlowTest {
         DemoAdNetwork ads(queue);
         ads.Show("Rewarded_Android", nullptr);
         ads.ShowBanner("Banner_Android");
-        Frames(1);
+        Wait(DemoAdNetwork::kSkipAfter + 0.5);  // its skip button shows
+        ASSERT_NE(ads.Card(), nullptr);
         check("a demonstration ad");
         ads.Finish(ShowCompletionState::Skipped);
         queue.Pump();
