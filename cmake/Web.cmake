@@ -54,7 +54,10 @@ target_link_options(hexmire_web PRIVATE
   # What SDL's audio in the browser calls in the compiler's library (its own port would pull it in).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
+  # Not the WAV files (the sounds come as Ogg below), the scene data's notes for its editors, or
+  # the tests' pseudo-language.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.wav"
+  "SHELL:--exclude-file */assets/README.md" "SHELL:--exclude-file *en@pseudo*"
   "SHELL:--preload-file ${HEXMIRE_WEB_DEPS}/sounds@/assets/sounds"
   # The privacy policy the game shows, beside the scene data as an installed game has it.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/privacy.md@/assets/privacy.md"
