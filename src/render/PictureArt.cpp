@@ -72,8 +72,9 @@ Image Canvas::ToImage() const {
         return img;
     }
     for (const Color& c : px_) {
-        // back to straight alpha; what nothing covers is transparent black (all four are 0)
-        const float un = 1.f / std::max(c.a, 1e-30f);
+        // Back to straight alpha; what nothing covers is transparent black (all four are 0). Most
+        // pixels are wholly covered or not at all, and need no division.
+        const float un = c.a >= 1.f || c.a <= 0.f ? 1.f : 1.f / c.a;
         out[0] = To8(c.r * un);
         out[1] = To8(c.g * un);
         out[2] = To8(c.b * un);

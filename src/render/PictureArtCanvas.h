@@ -219,6 +219,12 @@ class Canvas {
                 for (int x = x0; x < x1; x += half) Region(dist, colour, soft, x, y, half);
             return;
         }
+        Edge(dist, colour, soft, x0, x1, y0, y1);
+    }
+    // The pixels of a tile the edge crosses, each from its own distance. (Flattened: the painter's
+    // distance and colour are compiled into the loop, not called for each pixel.)
+    template <class D, class C>
+    [[gnu::flatten]] void Edge(const D& dist, const C& colour, float soft, int x0, int x1, int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             Color* row = &At(0, y);
             for (int x = x0; x < x1; ++x) {
@@ -241,7 +247,7 @@ class Canvas {
     // A tile wholly inside the shape: a row's colour is reckoned once where it depends on y alone,
     // and an opaque one is copied.
     template <class C>
-    void Inside(const C& colour, int x0, int x1, int y0, int y1) {
+    [[gnu::flatten]] void Inside(const C& colour, int x0, int x1, int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             Color* row = &At(0, y);
             const float py = static_cast<float>(y) + 0.5f;
