@@ -12,8 +12,6 @@
 namespace hexmire {
 
 GameController* GameController::instance = nullptr;
-Notification<> GameController::onBoardFull;
-Notification<> GameController::onTutorialPassed;
 
 void GameController::Awake() {
     instance = this;

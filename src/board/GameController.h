@@ -34,9 +34,10 @@ class GameController : public Component {
     static GameController* instance;
 
     // What the board tells the flow above it (the game manager listens): the board is full,
-    // and the tutorial's guided merge is done.
-    static Notification<> onBoardFull;
-    static Notification<> onTutorialPassed;
+    // the tutorial's guided merge is done, a cell was tapped while the tutorial runs.
+    Notification<> onBoardFull;
+    Notification<> onTutorialPassed;
+    Notification<> onTappedInTutorial;
 
     // --- settings (scene data may give others); the model's rules are made from them when a
     // board is laid out

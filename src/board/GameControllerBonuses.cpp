@@ -12,7 +12,7 @@ namespace hexmire {
 void GameController::ClearCell(std::int32_t count) {
     ++changes;
     if (lockedImage) lockedImage->SetActive(true);
-    SoundCues::Sfx(clearCells);
+    SoundCues::Sfx(*this, clearCells);
     Invoke("UnlockField", 0.2, [this] { UnlockField(); });
     for (const Coords& p : model.Hammer(count)) {
         cells(p.i, p.j)->OnClearCell();
@@ -28,7 +28,7 @@ void GameController::UnlockField() {
 
 void GameController::SecondChance() {
     ++changes;
-    SoundCues::Sfx(clearCells);
+    SoundCues::Sfx(*this, clearCells);
     const std::vector<Coords> places = model.SecondChancePlaces();
     model.SecondChance(places);
     ExplodePlaces(places);

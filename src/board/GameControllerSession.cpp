@@ -185,7 +185,7 @@ void GameController::ResetCells(const std::string& key) {
 
 void GameController::UndoField(const Grid<std::int32_t>& cellsValues) {
     ++changes;
-    SoundCues::Sfx(undoTurn);
+    SoundCues::Sfx(*this, undoTurn);
     model.RestoreValues(cellsValues);
     for (std::int32_t i = 0; i < width; ++i) {
         for (std::int32_t j = 0; j < height; ++j) {

@@ -13,7 +13,6 @@ namespace hexmire {
 
 std::int32_t HexagonController::currentI = -1;
 std::int32_t HexagonController::currentJ = -1;
-Notification<> HexagonController::onTappedInTutorial;
 
 HexagonController::HexagonController(const HexagonController& other) = default;
 
@@ -57,8 +56,9 @@ void HexagonController::CellTapped() {
 
 void HexagonController::OnClickCell() {
     PlaySfx(onClickSfx);
-    if (GameController::instance && GameController::instance->tutorial && !onTappedInTutorial.Empty())
-        onTappedInTutorial.Raise();
+    if (GameController* board = GameController::instance;
+        board && board->tutorial && !board->onTappedInTutorial.Empty())
+        board->onTappedInTutorial.Raise();
     if (!onClickTweenScale) return;
     onClickTweenScale->PlayForward(false);
     onClickTweenScale->autoClearCallbacks = false;
@@ -130,7 +130,7 @@ void HexagonController::SetSkinEnabled(bool enabled) {
 }
 
 void HexagonController::PlaySfx(const std::string& clip) {
-    SoundCues::Sfx(clip);
+    SoundCues::Sfx(*this, clip);
 }
 
 // The merge sound rises with the value: a clip of its own for each value where the scene has one.

@@ -19,8 +19,6 @@ class HexagonController : public Cloneable<HexagonController> {
     // The place of the selected cell; -1 when nothing is selected.
     static std::int32_t currentI;
     static std::int32_t currentJ;
-    // A cell was tapped while the tutorial runs (the screens take the tutorial's hints away).
-    static Notification<> onTappedInTutorial;
 
     std::int32_t i = 0;
     std::int32_t j = 0;

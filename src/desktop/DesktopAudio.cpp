@@ -143,7 +143,7 @@ class DesktopSource : public SoundSource {
   public:
     explicit DesktopSource(DesktopAudio& audio) : audio_(audio) {}
     // What it still plays falls silent over a moment instead of stopping mid-wave.
-    ~DesktopSource() override { audio_.Forget(this, true); }
+    ~DesktopSource() override { audio_.Forget(this); }
 
     void Play() override {
         if (audio_.Deferring()) {
@@ -161,7 +161,8 @@ class DesktopSource : public SoundSource {
     }
     void Stop() override {
         deferred_ = false;
-        audio_.Forget(this, false);
+        // Faded out over a few milliseconds, as when the source goes: a cut mid-wave clicks.
+        audio_.Forget(this);
         channel_ = -1;
         chunk_ = nullptr;
     }
@@ -335,11 +336,11 @@ void DesktopAudio::RampChannel(int channel, float from, float to, double seconds
     Mix().RegisterEffect(channel, &RampEffect, nullptr, &r);
 }
 
-void DesktopAudio::Forget(const SoundSource* source, bool gone) {
+void DesktopAudio::Forget(const SoundSource* source) {
     std::erase(deferred_, source);
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (it->second.source == source) {
-            if (ready_ && open_ && gone && Mix().Playing(it->first)) {
+            if (ready_ && open_ && Mix().Playing(it->first)) {
                 RampChannel(it->first, RampOf(it->first).Gain(), 0, kFadeOutSeconds);
                 Mix().ExpireChannel(it->first, static_cast<int>(kFadeOutSeconds * 1000) + 40);
                 fadingOut_.push_back(it->first);

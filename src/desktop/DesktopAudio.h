@@ -53,8 +53,8 @@ class DesktopAudio : public IAudio {
     Mix_Chunk* Chunk(const std::string& clip);
     int Start(Mix_Chunk* chunk, bool loop, const SoundSource* source, float scale);
     void Halt(int channel);
-    // A source stops (or goes: then what it plays fades out first).
-    void Forget(const SoundSource* source, bool gone);
+    // A source stops or goes: what it plays fades out first.
+    void Forget(const SoundSource* source);
     // Before the first frame is drawn: the source starts when sound is let through.
     bool Deferring() const { return !ready_; }
     void Defer(SoundSource* source);

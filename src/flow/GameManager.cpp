@@ -20,7 +20,7 @@
 namespace hexmire {
 
 GameManager* GameManager::instance = nullptr;
-Notification<>& GameManager::InTutorial = HexagonController::onTappedInTutorial;
+Notification<> GameManager::InTutorial;
 Notification<> GameManager::InContinueForAds;
 
 GameData& GameManager::Data() const {
@@ -57,6 +57,7 @@ GameManager::GameManager() {
 
 GameController& GameManager::Board() {
     if (!GameController::instance) throw std::runtime_error("the game has no board");
+    Listen();
     HandDown(*GameController::instance);
     return *GameController::instance;
 }
@@ -122,12 +123,36 @@ void GameManager::BuildTransitionTable() {
 
 void GameManager::Awake() {
     instance = this;
-    GameController::onBoardFull.Add(this, &GameManager::OnBoardFull);
-    GameController::onTutorialPassed.Add(this, &GameManager::OnTutorialPassed);
+    Listen();
     if (GameController::instance) HandDown(*GameController::instance);
 }
 
+void GameManager::Listen() {
+    GameController* board = GameController::instance;
+    if (!board || board == listened_) return;
+    Unlisten();
+    board->onBoardFull.Add(this, &GameManager::OnBoardFull);
+    board->onTutorialPassed.Add(this, &GameManager::OnTutorialPassed);
+    board->onTappedInTutorial.Add(this, &GameManager::OnTappedInTutorial);
+    listened_ = board;
+}
+
+void GameManager::Unlisten() {
+    // A board that has ended took its notifications with it.
+    if (listened_ && listened_ == GameController::instance) {
+        listened_->onBoardFull.RemoveAll(this);
+        listened_->onTutorialPassed.RemoveAll(this);
+        listened_->onTappedInTutorial.RemoveAll(this);
+    }
+    listened_ = nullptr;
+}
+
+void GameManager::OnTappedInTutorial() {
+    InTutorial.Raise();
+}
+
 void GameManager::Start() {
+    Listen();
     // The catalogue of this manager's game; every object of the scene is awake by now.
     if (ModeController* modes = GetEngine()->Find<ModeController>())
         modes->onLayoutChosen.Add(this, &GameManager::OnLayoutChosen);
@@ -135,8 +160,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    GameController::onBoardFull.RemoveAll(this);
-    GameController::onTutorialPassed.RemoveAll(this);
+    Unlisten();
     if (ModeController* modes = GetEngine() ? GetEngine()->Find<ModeController>() : nullptr)
         modes->onLayoutChosen.RemoveAll(this);
     if (instance != this) return;
@@ -341,10 +365,10 @@ void GameManager::StartGame() {
 // ------------------------------------------------------------------ game over and leaving
 
 void GameManager::GameOver() {
-    SoundCues::musicStop.Raise();
+    SoundCues::MusicStop(*this);
     _musicStopped = true;
     Board().SaveGameProgress(key);
-    SoundCues::Sfx(gameOver);
+    SoundCues::Sfx(*this, gameOver);
     Invoke("Lose", kLoseDelay, [this] { LoseTimer(); });
 }
 
@@ -402,11 +426,11 @@ void GameManager::SecondChance() {
 }
 
 void GameManager::ButtonsSfx() {
-    SoundCues::Sfx(buttonSfx);
+    SoundCues::Sfx(*this, buttonSfx);
 }
 
 void GameManager::MusicPlay() {
-    SoundCues::musicStart.Raise();
+    SoundCues::MusicStart(*this);
 }
 
 void GameManager::OnEnter() {

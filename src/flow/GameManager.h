@@ -60,7 +60,7 @@ class GameManager : public Component {
     ViewObject* OnFieldHolders = nullptr;
     std::string tutorial;  // the tutorial game, in the saved-game format
 
-    static Notification<>& InTutorial;  // HexagonController::onTappedInTutorial
+    static Notification<> InTutorial;  // a cell was tapped while the tutorial runs
     static Notification<> InContinueForAds;
 
     static constexpr double kLoseDelay = 1.6;
@@ -133,6 +133,12 @@ class GameManager : public Component {
     // What the board and the mode catalogue raise (only the live manager answers them).
     void OnBoardFull();
     void OnTutorialPassed();
+    void OnTappedInTutorial();
+    // Listens to the live board (found as the manager wakes, or as it starts when the board
+    // woke later); stops listening to it.
+    void Listen();
+    void Unlisten();
+    GameController* listened_ = nullptr;
     void OnLayoutChosen(const FieldType& field);
     void Launch();
     bool SaveGameProgress();  // true when the file was written

@@ -32,7 +32,6 @@
 #include "headless/ScriptRunner.h"
 #include "model/BoardModel.h"
 #include "model/HexGrid.h"
-#include "platform/DataFolder.h"
 #include "scene/Game.h"
 #include "scene/SceneData.h"
 #include "screens/UIController.h"
@@ -469,8 +468,12 @@ int RunBot(const GameOptions& options, long games, const std::string& shapeName,
     count.Listen(game->PlayerData());
     // Every game is recorded; the replay of one that went wrong is written out.
     ReplayRecorder recorder;
-    const std::string replays =
-        o.dataDir.empty() || !ownFolder.empty() ? FileDataFolder::DefaultPath() : o.dataDir;
+    // A named data folder keeps them; otherwise the temporary folder does, never the player's.
+    std::error_code tempError;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(tempError);
+    const std::string replays = o.dataDir.empty() || !ownFolder.empty()
+                                    ? (tempError ? std::filesystem::path(".") : temp / "hexmire-bot").string()
+                                    : o.dataDir;
     int replaysWritten = 0;
     Leaver leaver(
         game, o,

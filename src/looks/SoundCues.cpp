@@ -1,9 +1,13 @@
 #include "looks/SoundCues.h"
 
+#include "engine/Component.h"
+#include "engine/Engine.h"
+
 namespace hexmire {
 
-Notification<const std::string&> SoundCues::effect;
-Notification<> SoundCues::musicStop;
-Notification<> SoundCues::musicStart;
+SoundCues* SoundCues::Of(const Component& from) {
+    const Engine* engine = from.GetEngine();
+    return engine ? engine->Find<SoundCues>() : nullptr;
+}
 
 }  // namespace hexmire

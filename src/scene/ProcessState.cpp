@@ -1,11 +1,9 @@
 #include "scene/ProcessState.h"
 
 #include "base/Random.h"
-#include "board/GameController.h"
 #include "board/HexagonController.h"
 #include "data/PlayerActions.h"
 #include "flow/GameManager.h"
-#include "looks/SoundCues.h"
 #include "services/ServiceButtons.h"
 #include "services/SoundManager.h"
 
@@ -14,14 +12,9 @@ namespace hexmire {
 void ResetProcessState() {
     // The process-wide notifications: their listeners let go when they end, but one that was
     // never destroyed (a fixture's) must not be called by the next game.
-    GameController::onBoardFull.Clear();
-    GameController::onTutorialPassed.Clear();
-    HexagonController::onTappedInTutorial.Clear();
+    GameManager::InTutorial.Clear();
     GameManager::InContinueForAds.Clear();
     PlayerActions::accepted.Clear();
-    SoundCues::effect.Clear();
-    SoundCues::musicStop.Clear();
-    SoundCues::musicStart.Clear();
     SoundManager::OnSoundsChange.Clear();
     SoundManager::OnMusicChange.Clear();
     ShareButton::callback = nullptr;

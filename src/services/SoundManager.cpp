@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Random.h"
+#include "engine/Engine.h"
 #include "looks/SoundCues.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -26,9 +27,10 @@ void SoundManager::SetUpMixer(IAudio& audio) {
 
 void SoundManager::Awake() {
     instance = this;
-    SoundCues::effect.Add(this, &SoundManager::OnEffectCue);
-    SoundCues::musicStop.Add(this, &SoundManager::OnMusicStopCue);
-    SoundCues::musicStart.Add(this, &SoundManager::OnMusicStartCue);
+    cues.effect.Add(this, &SoundManager::OnEffectCue);
+    cues.musicStop.Add(this, &SoundManager::OnMusicStopCue);
+    cues.musicStart.Add(this, &SoundManager::OnMusicStartCue);
+    if (Engine* engine = GetEngine()) engine->Provide(&cues);
     if (!musicSource) {
         musicOwned_ = Platform::Audio().CreateSource();
         musicSource = musicOwned_.get();
@@ -47,9 +49,8 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    SoundCues::effect.RemoveAll(this);
-    SoundCues::musicStop.RemoveAll(this);
-    SoundCues::musicStart.RemoveAll(this);
+    if (Engine* engine = GetEngine(); engine && engine->Find<SoundCues>() == &cues)
+        engine->Provide<SoundCues>(nullptr);
     if (instance == this) instance = nullptr;
     sources.clear();
     musicSource = nullptr;
@@ -142,14 +143,15 @@ void SoundManager::Sfx(const std::string& clip) {
 }
 
 // The cues reach every manager that woke; only the live one answers, as a direct call would.
+// Its own game's cues only: a second game's board is never heard through this one.
 void SoundManager::OnEffectCue(const std::string& clip) {
-    if (instance == this) Sfx(clip);
+    Sfx(clip);
 }
 void SoundManager::OnMusicStopCue() {
-    if (instance == this) StopMusic();
+    StopMusic();
 }
 void SoundManager::OnMusicStartCue() {
-    if (instance == this) PlayMusic(music, 1);
+    PlayMusic(music, 1);
 }
 
 // ---------------------------------------------------------------- SoundController

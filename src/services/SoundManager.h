@@ -6,6 +6,7 @@
 
 #include "base/Notification.h"
 #include "engine/Component.h"
+#include "looks/SoundCues.h"
 #include "platform/Audio.h"
 
 namespace hexmire {
@@ -38,6 +39,8 @@ class SoundManager : public Component {
     bool musicLoops = true;                             // the music source's own loop setting
     SoundSource* musicSource = nullptr;                 // made when the manager wakes
     std::vector<std::unique_ptr<SoundSource>> sources;  // the effect pool, in creation order
+    // What its game's board and flow want heard, handed to its engine as it wakes.
+    SoundCues cues;
 
     static constexpr const char* kSfxChannel = "Sfx";
     static constexpr const char* kMusicChannel = "Music";
@@ -66,7 +69,7 @@ class SoundManager : public Component {
     static void Sfx(const std::string& clip);
 
   private:
-    // The board's and the flow's sound cues (view/SoundCues.h).
+    // Its game's sound cues (looks/SoundCues.h): what the board and the flow want heard.
     void OnEffectCue(const std::string& clip);
     void OnMusicStopCue();
     void OnMusicStartCue();

@@ -17,7 +17,6 @@
 #include "headless/Commands.h"
 #include "headless/ScreenCommands.h"
 #include "headless/ScriptRunner.h"
-#include "looks/SoundCues.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
 #include "scene/ProcessState.h"
@@ -47,13 +46,8 @@ Lingering On(const char* name, Notification<Args...>& n, Args... args) {
 
 std::vector<Lingering> ProcessWide() {
     return {
-        On("GameController::onBoardFull", GameController::onBoardFull),
-        On("GameController::onTutorialPassed", GameController::onTutorialPassed),
-        On("HexagonController::onTappedInTutorial", HexagonController::onTappedInTutorial),
+        On("GameManager::InTutorial", GameManager::InTutorial),
         On("GameManager::InContinueForAds", GameManager::InContinueForAds),
-        On<const std::string&>("SoundCues::effect", SoundCues::effect, std::string("merge")),
-        On("SoundCues::musicStop", SoundCues::musicStop),
-        On("SoundCues::musicStart", SoundCues::musicStart),
         On("SoundManager::OnSoundsChange", SoundManager::OnSoundsChange),
         On("SoundManager::OnMusicChange", SoundManager::OnMusicChange),
         {"ShareButton::callback",
@@ -123,4 +117,22 @@ TEST(ProcessState, ASecondGameSeesNoneOfTheFirstOnesState) {
     ASSERT_TRUE(second.GetEngine().Tap(hexagon));
     for (int k = 0; k < 5; ++k) second.Frame(ScriptRunner::kStep);
     EXPECT_EQ(second.Scene()->manager->key, "Hexagon");
+}
+
+// The board's and the flow's cues are their own game's: a second game's button sound is not
+// played by the first one's sound manager (both answered the same process-wide cue before).
+TEST(ProcessState, EachGameHearsOnlyItsOwnCues) {
+    GameOptions options;
+    options.memoryData = true;
+    Game first(options);
+    Game second(options);
+    std::vector<std::string> heardFirst, heardSecond;
+    first.Scene()->sound->cues.effect.Add(&heardFirst, "Heard",
+                                          [&](const std::string& clip) { heardFirst.push_back(clip); });
+    second.Scene()->sound->cues.effect.Add(&heardSecond, "Heard",
+                                           [&](const std::string& clip) { heardSecond.push_back(clip); });
+
+    second.Scene()->manager->ButtonsSfx();
+    EXPECT_TRUE(heardFirst.empty());
+    EXPECT_EQ(heardSecond, std::vector<std::string>{second.Scene()->manager->buttonSfx});
 }

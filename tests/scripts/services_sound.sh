@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game's sound under Xvfb, written by SDL's disk driver to a file as it plays: the music is
 # there from the first second, rises from silence and loops without a click; a merge is heard;
-# muting the effects silences them within the fade time; at the quit the music falls to silence
-# before the sound stops.
+# muting the effects silences them within the fade time; at a game over and at the quit the music
+# falls to silence rather than being cut off.
 set -u
 bin="$1"
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -17,7 +17,7 @@ export SDL_AUDIODRIVER=disk
 export LSAN_OPTIONS="suppressions=$here/lsan-window.supp:print_suppressions=0"
 PYTHONPATH="$here" xvfb-run -a -s "-screen 0 640x640x24 -nolisten tcp" python3 - "$bin" "$work" <<'PY'
 import array, json, math, os, subprocess, sys, time
-from flowlib import Run, check, write_json
+from flowlib import Run, check, crowded_record, near, write_json
 
 bin, work = sys.argv[1], sys.argv[2]
 RATE, FRAME = 44100, 2  # what the game opens: 44.1 kHz, 16-bit, mono
@@ -150,5 +150,30 @@ before = peak_at(music.samples, last - 400 * ms, 200 * ms)
 print(f"quit: last 5 ms peak {closing:.4f} against {before:.3f} before, then {tail / RATE * 1000:.0f} ms of "
       f"silence; the game ended {music.quit_seconds:.2f} s after it was asked to quit")
 check(closing < 0.2 * before, "the music is cut off at the quit instead of falling silent")
+
+# A game over stops the music: it falls silent there too. One free place; the move that leaves
+# its own place free is filled by the spawning, and the board is full.
+over = Recorded("over", {"Policy": 1, "tutorialProgress": 1, "SfxOn": 0})
+write_json(os.path.join(over.data, "jsonData.txt"), {"Hexagon": crowded_record("Hexagon", 1)})
+over.send("choose Hexagon")
+s = over.state()
+free = {tuple(t) for t in s["tiles"]} - {(c[0], c[1]) for c in s["cells"]}
+(fi, fj), = free
+ci, cj = next(n for n in near(fi, fj, s["width"], s["height"]) if n not in free and list(n) in s["tiles"])
+over.play_for(1.5)
+over.send(f"cell {ci} {cj}")
+over.send(f"tile {fi} {fj}")
+for _ in range(200):
+    over.play_for(0.05)
+    if over.state()["state"] == "GAME_OVER":
+        break
+check(over.state()["state"] == "GAME_OVER", "no game over")
+over.play_for(0.5)
+over.finish()
+last = max(k for k, v in enumerate(over.samples) if abs(v) > 0.001)
+closing = peak_at(over.samples, last - 5 * ms, 5 * ms)
+before = peak_at(over.samples, last - 400 * ms, 200 * ms)
+print(f"game over: last 5 ms peak {closing:.4f} against {before:.3f} before")
+check(closing < 0.2 * before, "the music is cut off at the game over instead of falling silent")
 print("ok")
 PY

@@ -10,7 +10,8 @@ bin="$1"
 . "$(dirname "$0")/window_setup.inc"
 window_setup xdotool xwininfo
 export HEXMIRE_WINDOW=540x960
-cat >"$work/drive.sh" <<'EOF2'
+declare -f find_window >"$work/drive.sh"  # the script runs in a shell of its own
+cat >>"$work/drive.sh" <<'EOF2'
 set -u
 bin="$1" work="$2" wm="$3"
 rm -rf "$work/data" "$work/script" "$work"/*.png
@@ -58,13 +59,7 @@ for line in sys.stdin:
 }
 
 say "new Hexagon" "settle"
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^Hexmire$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
+find_window || fail "no window"
 check 1 "before F11"
 before=$(size)
 xdotool key F11

@@ -10,7 +10,8 @@ mkdir -p "$work/data"
 echo '{"tutorialProgress": 1}' >"$work/data/prefs.json"
 printf 'frames 5\n' >"$work/open.txt"
 unset HEXMIRE_WINDOW
-cat >"$work/drive.sh" <<'EOF2'
+declare -f find_window >"$work/drive.sh"  # the script runs in a shell of its own
+cat >>"$work/drive.sh" <<'EOF2'
 set -u
 bin="$1" work="$2"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -29,13 +30,7 @@ framed() {
 start() {
   env "$@" "$bin" --data-dir "$work/data" --script "$work/open.txt" 2>>"$work/err.txt" &
   pid=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^Hexmire$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window"
+  find_window || fail "no window"
   framed || fail "openbox did not frame the window"
   sleep 0.5
 }
