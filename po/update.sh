@@ -6,7 +6,9 @@
 # Locations name files only, so that moving a line changes no catalogue.
 #
 # The texts: the C++ sources' N_(...), Tr(...) and TrFormat(...) calls, the layouts' names of
-# assets/fields.json (shown on the mode cards), the desktop entry and the metainfo.
+# assets/fields.json (shown on the mode cards), the privacy policy of docs/privacy.md a block at a
+# time (its title, headings, paragraphs and list items, as src/screens/PrivacyText.cpp reads
+# them), the desktop entry and the metainfo.
 set -eu
 cd "$(dirname "$0")/.."
 out=${1:-po/hexmire.pot}
@@ -22,14 +24,46 @@ for name in dict.fromkeys(names):
     print('N_(%s);' % json.dumps(name, ensure_ascii=False))
 PY
 
+# The privacy policy's blocks: lines joined by spaces, Markdown marks kept for the translator.
+python3 - docs/privacy.md >"$work/privacy.md.c" <<'PY'
+import json, sys
+blocks, cur = [], None
+def flush():
+    global cur
+    if cur:
+        blocks.append(cur)
+    cur = None
+for raw in open(sys.argv[1], encoding="utf-8").read().split("\n"):
+    line = raw.rstrip("\r").lstrip(" ")
+    if not line:
+        flush()
+    elif line.startswith("#"):
+        flush()
+        blocks.append(line.lstrip("#").lstrip(" "))
+    elif line.startswith("- ") or line.startswith("* "):
+        flush()
+        cur = line[2:]
+    elif cur is None:
+        cur = line
+    else:
+        cur += " " + line
+flush()
+for text in dict.fromkeys(b for b in blocks if b):
+    print("/* TRANSLATORS: a block of the privacy policy (its title, a heading, a paragraph or a list")
+    print("   item), in Markdown: keep the **bold** marks and the `names` between backticks as they are. */")
+    print("N_(%s);" % json.dumps(text, ensure_ascii=False))
+PY
+
 common="--from-code=UTF-8 --add-location=file --add-comments=TRANSLATORS: --package-name=hexmire --msgid-bugs-address=developers@hexmire.io"
-git ls-files 'src/*.cpp' 'src/*.h' 'app/*.cpp' 'app/*.h' | grep -v '^src/desktop/DemoAds' >"$work/sources"
+git ls-files 'src/*.cpp' 'src/*.h' 'app/*.cpp' 'app/*.h' >"$work/sources"
 xgettext $common --language=C++ --keyword=N_ --keyword=Tr --keyword=TrFormat:1 --flag=TrFormat:1:c-format \
   --files-from="$work/sources" -o "$work/code.pot"
 (cd "$work" && xgettext $common --language=C --keyword=N_ fields.json.c -o fields.pot)
-sed -i 's|^#: fields.json.c:.*|#: assets/fields.json|' "$work/fields.pot"
+sed -i 's|^#: fields.json.c$|#: assets/fields.json|' "$work/fields.pot"
+(cd "$work" && xgettext $common --language=C --keyword=N_ privacy.md.c -o privacy.pot)
+sed -i 's|^#: privacy.md.c$|#: docs/privacy.md|' "$work/privacy.pot"
 xgettext $common dist/io.hexmire.Hexmire.desktop.in dist/io.hexmire.Hexmire.metainfo.xml.in -o "$work/dist.pot"
-msgcat --use-first "$work/code.pot" "$work/fields.pot" "$work/dist.pot" -o "$work/all.pot"
+msgcat --use-first "$work/code.pot" "$work/fields.pot" "$work/privacy.pot" "$work/dist.pot" -o "$work/all.pot"
 # No creation date: the file changes only when a text does.
 {
   printf '# The texts Hexmire shows, in English: written by po/update.sh (make po), not by hand.\n#\n'

@@ -1,6 +1,7 @@
 #include "desktop/DemoAds.h"
 
 #include "engine/Engine.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "looks/Images.h"
 #include "platform/MainThreadQueue.h"
@@ -20,10 +21,12 @@ ViewObject* Box(ViewObject* parent, const char* name, Vec2 size, Color color, fl
     return o;
 }
 
+// A line of words, in a box a little narrower than the card: a longer language's line shrinks
+// before it reaches the card's edge.
 ViewObject* Words(ViewObject* parent, const char* name, const std::string& text, float size, float y,
-                  Color color, bool bold = false) {
+                  Color color, bool bold = false, float width = 420) {
     ViewObject* o = parent->CreateChild(name);
-    o->Rect().size = {440, size * 1.6f};
+    o->Rect().size = {width, size * 1.6f};
     o->localPosition = {0, y, 0};
     o->Text().text = text;
     o->Text().size = size;
@@ -104,19 +107,21 @@ void DemoAdNetwork::Show(const std::string& placement, IAdNetworkListener* liste
     shade->Button();
     ViewObject* panel = Box(card_, "Panel", {440, 560}, Color::Rgb(246, 241, 230));
     Box(panel, "Band", {440, 90}, Color::Rgb(92, 120, 200), 235);
-    Words(panel, "Label", "DEMO ADVERTISEMENT", 26, 235, Color::Rgb(255, 255, 255), true);
-    Words(panel, "Line1", "This is a demonstration of an ad.", 20, 110, Color::Rgb(40, 40, 60));
-    Words(panel, "Line2", "No real advertisement is shown", 20, 70, Color::Rgb(40, 40, 60));
-    Words(panel, "Line3", "and nothing is sent anywhere.", 20, 40, Color::Rgb(40, 40, 60));
+    Words(panel, "Label", N_("DEMO ADVERTISEMENT"), 26, 235, Color::Rgb(255, 255, 255), true);
+    Words(panel, "Line1", N_("This is a demonstration of an ad."), 20, 110, Color::Rgb(40, 40, 60));
+    // TRANSLATORS: the first half of a sentence on two lines, the next text its second half.
+    Words(panel, "Line2", N_("No real advertisement is shown"), 20, 70, Color::Rgb(40, 40, 60));
+    // TRANSLATORS: the second half of "No real advertisement is shown ...".
+    Words(panel, "Line3", N_("and nothing is sent anywhere."), 20, 40, Color::Rgb(40, 40, 60));
     Words(panel, "Line4",
-          placement.find("Rewarded") != std::string::npos ? "Watch to the end for your second chance."
-                                                          : "The game goes on when it ends.",
+          placement.find("Rewarded") != std::string::npos ? N_("Watch to the end for your second chance.")
+                                                          : N_("The game goes on when it ends."),
           18, -20, Color::Rgb(90, 90, 110));
     ViewObject* countdown = Words(panel, "Countdown", "5", 44, -110, Color::Rgb(92, 120, 200), true);
     ViewObject* skip = Box(panel, "AdSkip", {180, 60}, Color::Rgb(92, 120, 200), -215);
     skip->Picture().image = images::kButton;
     skip->Button().onClick.Add(this, "Skip", [this] { Finish(ShowCompletionState::Skipped); });
-    Words(skip, "Text", "Skip", 24, 0, Color::Rgb(255, 255, 255), true)->Text().shadow = true;
+    Words(skip, "Text", N_("Skip"), 24, 0, Color::Rgb(255, 255, 255), true, 156)->Text().shadow = true;
     skip->SetActive(false);
     auto* timer = card_->AddComponent<DemoAdCard>();
     timer->network = this;
@@ -152,7 +157,7 @@ void DemoAdNetwork::ShowBanner(const std::string&) {
         banner_ = Engine::Get().CreateObject("DemoBanner");
         banner_->localPosition = {0, -kHeight / 2 + 18, 0};
         Box(banner_, "Strip", {kWidth, 36}, Color::Rgb(92, 120, 200, 230));
-        Words(banner_, "Text", "Demo banner: no real advertisement", 15, 0, Color::Rgb(255, 255, 255));
+        Words(banner_, "Text", N_("Demo banner: no real advertisement"), 15, 0, Color::Rgb(255, 255, 255));
     }
     banner_->SetActive(true);
 }

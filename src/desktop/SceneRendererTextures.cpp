@@ -50,6 +50,25 @@ SDL_Texture* MaskTexture(SDL_Renderer* renderer, const art::Mask& m) {
     return t;
 }
 
+// The pixel size a one-line text is rendered at: `px`, or smaller when its widest line is wider
+// than its box (`wrapPx` pixels), down to kMinFitScale of it. Glyph widths snap to pixels and do
+// not shrink exactly with the size, so each size tried is measured; at the floor a text still too
+// wide wraps as any other. Leaves the font at the size returned.
+int FitPixels(TTF_Font* font, const std::vector<TextRun>& runs, int px, float wrapPx,
+              const MeasureFn& measure) {
+    const float scale = FitScale(runs, wrapPx, measure);
+    if (scale >= 1.f || px <= 1) return px;
+    const int floorPx = std::max(1, static_cast<int>(static_cast<float>(px) * kMinFitScale));
+    auto fits = [&](int size) {
+        TTF_SetFontSize(font, size);
+        return FitScale(runs, wrapPx, measure) >= 1.f;
+    };
+    int size = std::clamp(static_cast<int>(static_cast<float>(px) * scale), floorPx, px - 1);
+    while (size > floorPx && !fits(size)) --size;
+    TTF_SetFontSize(font, size);
+    return size;
+}
+
 }  // namespace
 
 int SceneRenderer::PictureBucket(float pixels) {
@@ -147,19 +166,15 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
     const TextData& td = *o.text;
     const int bucket = exact ? std::max(1, static_cast<int>(std::lround(pixelSize))) : TextBucket(pixelSize);
     const float wrapLocal = o.rect ? o.rect->size.x : 0.f;
-    // The rim and the soft shadow, in pixels of the size rendered at.
-    const float perUnit = td.size > 0 ? static_cast<float>(bucket) / td.size : 0.f;
-    const float outlinePx = std::max(0.f, td.outline) * perUnit;
-    // A shadow left to the renderer (no distance given) is a soft drop just below the glyphs.
+    const bool oneLine = o.rect && wrapLocal > 0 && HoldsOneLine(o.rect->size.y, td.size);
     const bool autoShadow = td.shadow && td.shadowDistance.x == 0.f && td.shadowDistance.y == 0.f;
-    const float blurPx = !td.shadow
-                             ? 0.f
-                             : (autoShadow && td.shadowBlur <= 0 ? 0.03f * static_cast<float>(bucket)
-                                                                 : std::max(0.f, td.shadowBlur) * perUnit);
-    const std::string key = std::to_string(bucket) + (td.bold ? "b" : "r") +
+    // What the texture's pixels depend on: a label's fitted size follows from its box and size.
+    const std::string key = std::to_string(bucket) + (td.bold ? "b" : "r") + (oneLine ? "1" : "") +
+                            std::to_string(std::lround(td.size * 4)) + "/" +
                             std::to_string(std::lround(wrapLocal * 4)) + "/" +
-                            std::to_string(std::lround(outlinePx * 4)) + "/" +
-                            std::to_string(std::lround(blurPx * 2)) + "|" + td.text;
+                            std::to_string(std::lround(std::max(0.f, td.outline) * 4)) + "/" +
+                            (td.shadow ? (autoShadow ? "a" : "s") : "") +
+                            std::to_string(std::lround(std::max(0.f, td.shadowBlur) * 2)) + "|" + td.text;
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
@@ -175,10 +190,21 @@ SceneRenderer::TextTexture* SceneRenderer::TextTextureFor(const ViewObject& o, f
         TTF_SizeUTF8(font, str.c_str(), &w, &h);
         return static_cast<float>(w);
     };
-    // Lines wrap at the rectangle's width, measured at the size the text is rendered at.
+    // Lines wrap at the rectangle's width in pixels of the size asked; a label too wide for it is
+    // rendered at a smaller size, in the same box.
     const float wrapPx =
         wrapLocal > 0 && td.size > 0 ? wrapLocal * static_cast<float>(bucket) / td.size : 0.f;
-    const auto lines = LayoutLines(ParseRichText(td.text), wrapPx, measure);
+    const auto runs = ParseRichText(td.text);
+    const int px = oneLine ? FitPixels(font, runs, bucket, wrapPx, measure) : bucket;
+    const auto lines = LayoutLines(runs, wrapPx, measure);
+    // The rim and the soft shadow, in pixels of the size rendered at.
+    const float perUnit = td.size > 0 ? static_cast<float>(px) / td.size : 0.f;
+    const float outlinePx = std::max(0.f, td.outline) * perUnit;
+    // A shadow left to the renderer (no distance given) is a soft drop just below the glyphs.
+    const float blurPx = !td.shadow
+                             ? 0.f
+                             : (autoShadow && td.shadowBlur <= 0 ? 0.03f * static_cast<float>(px)
+                                                                 : std::max(0.f, td.shadowBlur) * perUnit);
     const int lineSkip = TTF_FontLineSkip(font);
     std::vector<std::vector<SDL_Surface*>> rendered(lines.size());
     std::vector<int> widths(lines.size(), 0);

@@ -1,5 +1,7 @@
 #include "render/RichText.h"
 
+#include <algorithm>
+
 namespace hexmire {
 
 std::vector<TextRun> ParseRichText(const std::string& text) {
@@ -94,6 +96,22 @@ std::vector<std::vector<TextRun>> LayoutLines(const std::vector<TextRun>& runs, 
         }
     }
     return lines;
+}
+
+bool HoldsOneLine(float boxHeight, float textSize) {
+    return textSize > 0 && boxHeight < 3 * textSize;
+}
+
+float FitScale(const std::vector<TextRun>& runs, float maxWidth, const MeasureFn& measure) {
+    if (maxWidth <= 0) return 1.f;
+    float widest = 0;
+    for (const auto& line : LayoutLines(runs, 0, measure)) {
+        float w = 0;
+        for (const TextRun& run : line) w += measure(run.text, run.underline);
+        widest = std::max(widest, w);
+    }
+    if (widest <= maxWidth) return 1.f;
+    return std::max(kMinFitScale, maxWidth / widest);
 }
 
 }  // namespace hexmire

@@ -230,7 +230,7 @@ void BuildMainScreen(GameScene& s, UIController* ui, const SceneData& data) {
             Deco(shop, "Icon", pic::kShop, {64, 64}, pal::kAccent, 0, 20);
             Txt(shop, "Name", N_("Shop"), {cw - 12, 28}, {19, pal::kTextLight, true}, 0, -31);
             // Its second line in the same gold as the modes' best scores: a muted one read as disabled.
-            Txt(shop, "What", N_("Bonuses for coins"), {cw - 16, 22}, {14, pal::kAccent, true}, 0, -51);
+            Txt(shop, "What", N_("Bonuses for coins"), {cw - 8, 22}, {14, pal::kAccent, true}, 0, -51);
             ui->menu.lockedInTutorial.push_back(shop);
             On(shop, &ui->shop, "ShowShop", &ShopScreen::ShowShop);
             continue;
@@ -396,7 +396,10 @@ void BuildGameOver(GameScene& s, UIController* ui) {
     On(ads, &ui->gameOver, "ContinueForAds", &GameOverScreen::ContinueForAds);
     ViewObject* forCoins = WideBtn(go, "ContinueForCoins", pic::kPrimary, pal::kPrimary, {360, 72}, 0, -110,
                                    N_("Continue"), pic::kPlay);
-    forCoins->Find("Label")->localPosition = {-20, 0, 0};
+    // The label keeps clear of the price at its right: a longer language's word shrinks to fit.
+    ViewObject* forCoinsLabel = forCoins->Find("Label");
+    forCoinsLabel->localPosition = {-20, 0, 0};
+    forCoinsLabel->Rect().size.x = 160;
     PriceTag(forCoins, "ContinuePrice", 120, 0, 24, pal::kTextLight)->Find("ContinuePrice")->Text().text =
         std::to_string(GameConfig::continueForCoinsPrice);
     On(forCoins, &ui->gameOver, "ContunueForCoins", &GameOverScreen::ContunueForCoins);
@@ -489,7 +492,8 @@ void BuildSettings(GameScene& s, UIController* ui, ViewObject* c) {
     On(s.closeButtons.back(), &ui->settings, "HideSettings", &SettingsScreen::HideSettings);
     auto row = [&](const char* name, const char* label, const char* icon, float y) {
         Deco(settings, std::string(name) + "Icon", icon, {36, 36}, pal::kSecondary, -160, y);
-        Txt(settings, std::string(name) + "Label", label, {200, 36}, {22, pal::kTextDark, true, -1}, -40, y);
+        // From the icon to just short of the switch, so that a longer language's label has room.
+        Txt(settings, std::string(name) + "Label", label, {232, 36}, {22, pal::kTextDark, true, -1}, -24, y);
         ViewObject* sw = Btn(settings, name, pic::kSwitchOn, pal::kPrimary, {86, 44}, 140, y);
         return sw;
     };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "engine/Translation.h"
 #include "engine/ViewObject.h"
 #include "looks/Palette.h"
 #include "platform/Platform.h"
@@ -52,7 +53,13 @@ void PrivacyScreen::ShowPolicyLink() {
     }
     _fromNotice = ActiveInScene(policy);
     SetActive(policy, false);
-    if (_text.empty()) _text = PrivacyLines(document, columns);
+    if (_text.empty()) {
+        // In the player's language a block at a time, as the catalogues hold the policy; a block
+        // they lack stays English.
+        std::vector<PrivacyBlock> blocks = PrivacyBlocks(document);
+        for (PrivacyBlock& b : blocks) b.text = Tr(b.text);
+        _text = PrivacyLines(blocks, columns);
+    }
     _offset = 0;
     _textOpen = true;
     ShowLines();

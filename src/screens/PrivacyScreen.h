@@ -24,7 +24,8 @@ class PrivacyScreen : public ScreenPart {
     ViewObject* thumb = nullptr;
     float thumbTop = 0;
     float trackLength = 0;
-    // The policy as it ships (Markdown); empty: there is none to show.
+    // The policy as it ships (Markdown, in English: shown translated a block at a time); empty:
+    // there is none to show.
     std::string document;
     int columns = 44;       // characters of body text on a line
     float lineHeight = 27;  // canvas units from one line to the next

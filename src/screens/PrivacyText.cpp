@@ -63,56 +63,77 @@ int HeadingColumns(int columns) {
     return columns * 3 / 4;
 }
 
-std::vector<PrivacyLine> PrivacyLines(const std::string& markdown, int columns) {
-    std::vector<PrivacyLine> out;
+std::vector<PrivacyBlock> PrivacyBlocks(const std::string& markdown) {
+    using Kind = PrivacyBlock::Kind;
+    std::vector<PrivacyBlock> out;
     // A paragraph or list item gathers its lines until a blank line, a heading or the next item.
-    std::string gathered;
-    bool item = false;
+    PrivacyBlock gathered;
+    bool blank = false;  // a blank line since the last block
     const auto flush = [&] {
-        if (gathered.empty()) return;
-        if (item)
-            Wrap(Plain(gathered), columns, PrivacyLine::Kind::Body, "\xE2\x80\xA2 ", "   ", out);
-        else
-            Wrap(Plain(gathered), columns, PrivacyLine::Kind::Body, "", "", out);
-        gathered.clear();
-        item = false;
+        if (!gathered.text.empty()) out.push_back(gathered);
+        gathered = {};
     };
-    const auto gap = [&] {
-        if (!out.empty() && out.back().kind != PrivacyLine::Kind::Blank)
-            out.push_back({PrivacyLine::Kind::Blank, ""});
+    const auto start = [&](Kind kind, std::string text) {
+        flush();
+        gathered = {kind, std::move(text), blank || kind == Kind::Title || kind == Kind::Heading};
+        blank = false;
     };
     std::istringstream in(markdown);
     std::string raw;
     while (std::getline(in, raw)) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::size_t start = raw.find_first_not_of(' ');
-        if (start == std::string::npos) {
+        const std::size_t first = raw.find_first_not_of(' ');
+        if (first == std::string::npos) {
             flush();
-            gap();
+            blank = true;
             continue;
         }
-        const std::string line = raw.substr(start);
+        const std::string line = raw.substr(first);
         if (line[0] == '#') {
-            flush();
             const std::size_t level = line.find_first_not_of('#');
-            const std::string words = level == std::string::npos ? "" : line.substr(level);
-            const bool title = level == 1;
-            gap();
-            Wrap(Plain(words), title ? HeadingColumns(columns) * 4 / 5 : HeadingColumns(columns),
-                 title ? PrivacyLine::Kind::Title : PrivacyLine::Kind::Heading, "", "", out);
-            continue;
-        }
-        if (line.rfind("- ", 0) == 0 || line.rfind("* ", 0) == 0) {
+            std::string words = level == std::string::npos ? "" : line.substr(level);
+            words.erase(0, words.find_first_not_of(' '));
+            start(level == 1 ? Kind::Title : Kind::Heading, words);
             flush();
-            item = true;
-            gathered = line.substr(2);
-            continue;
+        } else if (line.rfind("- ", 0) == 0 || line.rfind("* ", 0) == 0) {
+            start(Kind::Item, line.substr(2));
+        } else if (gathered.text.empty()) {
+            start(Kind::Paragraph, line);
+        } else {
+            gathered.text += " " + line;
         }
-        gathered += (gathered.empty() ? "" : " ") + line;
     }
     flush();
-    while (!out.empty() && out.back().kind == PrivacyLine::Kind::Blank) out.pop_back();
     return out;
+}
+
+std::vector<PrivacyLine> PrivacyLines(const std::vector<PrivacyBlock>& blocks, int columns) {
+    using Kind = PrivacyBlock::Kind;
+    std::vector<PrivacyLine> out;
+    for (const PrivacyBlock& b : blocks) {
+        if (b.apart && !out.empty() && out.back().kind != PrivacyLine::Kind::Blank)
+            out.push_back({PrivacyLine::Kind::Blank, ""});
+        const std::string words = Plain(b.text);
+        switch (b.kind) {
+            case Kind::Title:
+                Wrap(words, HeadingColumns(columns) * 4 / 5, PrivacyLine::Kind::Title, "", "", out);
+                break;
+            case Kind::Heading:
+                Wrap(words, HeadingColumns(columns), PrivacyLine::Kind::Heading, "", "", out);
+                break;
+            case Kind::Item:
+                Wrap(words, columns, PrivacyLine::Kind::Body, "\xE2\x80\xA2 ", "   ", out);
+                break;
+            case Kind::Paragraph:
+                Wrap(words, columns, PrivacyLine::Kind::Body, "", "", out);
+                break;
+        }
+    }
+    return out;
+}
+
+std::vector<PrivacyLine> PrivacyLines(const std::string& markdown, int columns) {
+    return PrivacyLines(PrivacyBlocks(markdown), columns);
 }
 
 }  // namespace hexmire

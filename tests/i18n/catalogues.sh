@@ -2,7 +2,9 @@
 # The catalogues of po/: hexmire.pot holds every text the sources and the desktop files show
 # (po/update.sh writes it anew: any difference is a text added or changed without `make po`),
 # and each language's .po holds every one of them, translated, not fuzzy, msgfmt --check clean,
-# with the same placeholders ("%d", "{0}") and line breaks as the English text.
+# with the same placeholders ("%d", "{0}"), line breaks and markup as the English text: the
+# underline, and the privacy policy's bold marks and `names` (a file name or an option stays as
+# it is in every language).
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
@@ -51,7 +53,7 @@ def entries(path):
     return out
 
 def marks(text):
-    return sorted(re.findall(r"%d|\{\d+\}|\\n|</?u>", text))
+    return sorted(re.findall(r"%d|\{\d+\}|\\n|</?u>|\*\*|`[^`]*`", text))
 
 english = entries(sys.argv[1])
 bad = []

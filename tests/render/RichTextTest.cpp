@@ -35,3 +35,24 @@ TEST(RichText, WrapsAtSpacesKeepingStyles) {
     ASSERT_EQ(longWord.size(), 3u);
     EXPECT_EQ(longWord[1][0].text, "incomprehensibilities");
 }
+
+// A label shrinks to its box by its widest line (a '\n' starts another), never below the floor.
+TEST(RichText, FitScaleOfALabel) {
+    auto measure = [](const std::string& s, bool) { return static_cast<float>(s.size()) * 10.f; };
+    struct Case {
+        const char* text;
+        float width;
+        float scale;
+    };
+    const Case cases[] = {
+        {"ten chars!", 100, 1.f},        {"ten chars!", 0, 1.f},
+        {"ten chars!", 80, 0.8f},        {"ten chars!", 50, kMinFitScale},
+        {"short\nten chars!", 80, 0.8f}, {"<u>ten</u> chars!", 80, 0.8f},
+        {"ten chars!   ", 100, 1.f},     {"", 10, 1.f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(FitScale(ParseRichText(c.text), c.width, measure), c.scale) << c.text;
+    EXPECT_TRUE(HoldsOneLine(40, 20));
+    EXPECT_FALSE(HoldsOneLine(60, 20));
+    EXPECT_FALSE(HoldsOneLine(40, 0));
+}

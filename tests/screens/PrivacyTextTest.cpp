@@ -48,5 +48,21 @@ TEST(PrivacyText, MarksGoWordsStayAndEveryLineFits) {
     }
 }
 
+// The blocks the catalogues translate: marks kept, lines joined, and where a blank line stood.
+TEST(PrivacyText, BlocksAreWhatTheCataloguesTranslate) {
+    using B = PrivacyBlock;
+    const std::string markdown =
+        "#  Title\n\nA **bold**\n`name` here.\n- one\n  more\n* two\n\n- three\n## Part\nlast\n";
+    const std::vector<B> want = {
+        {B::Kind::Title, "Title", true},    {B::Kind::Paragraph, "A **bold** `name` here.", true},
+        {B::Kind::Item, "one more", false}, {B::Kind::Item, "two", false},
+        {B::Kind::Item, "three", true},     {B::Kind::Heading, "Part", true},
+        {B::Kind::Paragraph, "last", false}};
+    EXPECT_EQ(PrivacyBlocks(markdown), want);
+    // A translated block wraps by its own words.
+    EXPECT_EQ(PrivacyLines({{B::Kind::Heading, "Teil", true}, {B::Kind::Item, "**eins**", false}}, 30),
+              (std::vector<PrivacyLine>{{Kind::Heading, "Teil"}, {Kind::Body, "\xE2\x80\xA2 eins"}}));
+}
+
 }  // namespace
 }  // namespace hexmire::test
