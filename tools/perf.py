@@ -11,7 +11,7 @@ least 32 distinct colours, where a window that is mapped but not yet drawn shows
 CPU time is what the program's threads had run when that change was reported (the scheduler's
 own count, in nanoseconds, of every thread then alive). Resident memory is VmRSS at 3 s; idle CPU
 is the process's user+system time over the next SECONDS while nothing happens. Prints one line
-per run and the medians.
+per run and the medians, the CPU figure's lowest and highest beside its median.
 """
 import argparse
 import ctypes
@@ -197,8 +197,9 @@ def main():
     med = {}
     for name, rs in results.items():
         med[name] = tuple(statistics.median(v[i] for v in rs) for i in range(4))
-        print(f"median {name}: first frame {med[name][0]:.0f} ms (CPU {med[name][3]:.0f} ms), "
-              f"resident {med[name][1]:.1f} MB, idle CPU {med[name][2]:.2f} %")
+        lo, hi = min(v[3] for v in rs), max(v[3] for v in rs)  # the spread of the CPU figure
+        print(f"median {name}: first frame {med[name][0]:.0f} ms (CPU {med[name][3]:.0f} ms, "
+              f"{lo:.0f} to {hi:.0f}), resident {med[name][1]:.1f} MB, idle CPU {med[name][2]:.2f} %")
     if len(progs) >= 2:
         (n2, m2) = list(med.items())[-1]  # the last program is the reference
         for n1, m1 in list(med.items())[:-1]:

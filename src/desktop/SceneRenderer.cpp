@@ -82,6 +82,7 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
     if (background_.tex) SDL_RenderCopyF(renderer_, background_.tex, nullptr, &canvas);
 
     for (const DrawItem& item : items_) {
+        if (item.kind != DrawItem::Kind::Particles && !ShowsInOutput(view_, item)) continue;
         switch (item.kind) {
             case DrawItem::Kind::Picture:
                 DrawPicture(item);

@@ -32,6 +32,13 @@ Vec2 Viewport::ToWorld(Vec2 pixel) const {
     return {(pixel.x - offsetX) / scale - canvas.x * 0.5f, canvas.y * 0.5f - (pixel.y - offsetY) / scale};
 }
 
+bool ShowsInOutput(const Viewport& view, const DrawItem& item) {
+    const Vec2 c = view.ToPixel(item.center);
+    const float r = 0.5f * std::hypot(item.size.x, item.size.y) * view.scale;
+    return c.x + r > 0 && c.y + r > 0 && c.x - r < static_cast<float>(view.width) &&
+           c.y - r < static_cast<float>(view.height);
+}
+
 bool Viewport::InsideCanvas(Vec2 pixel) const {
     return pixel.x >= offsetX && pixel.y >= offsetY && pixel.x < offsetX + canvas.x * scale &&
            pixel.y < offsetY + canvas.y * scale;

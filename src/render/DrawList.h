@@ -48,6 +48,10 @@ struct DrawItem {
     int order = 0;
 };
 
+// Whether any of the item can show in the viewport's output: its rectangle, turned any way,
+// reaches into it. What lies wholly outside (a pop-up waiting to slide in) is not painted yet.
+bool ShowsInOutput(const Viewport& view, const DrawItem& item);
+
 // Walks the active tree depth-first (parent before children, siblings in order) and lists what is
 // drawn, sorted stably by drawing order (layer, then order); children inherit the order of the
 // nearest object above that sets one, so a raised cell keeps its digit on top.

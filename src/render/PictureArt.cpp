@@ -18,21 +18,6 @@ Color Image::At(int x, int y) const {
 
 namespace art {
 
-float Hexagon(P p, P c, float hw, float hh, float round) {
-    const float regularHalfHeight = hw * 2.f / std::sqrt(3.f);
-    const float ky = regularHalfHeight / hh;
-    float x = std::abs((p.y - c.y) * ky), y = std::abs(p.x - c.x);
-    const float r = hw - round;
-    const float kx = -0.866025404f, kyy = 0.5f, kz = 0.577350269f;
-    const float m = 2.f * std::min(kx * x + kyy * y, 0.f);
-    x -= m * kx;
-    y -= m * kyy;
-    x -= Clampf(x, -kz * r, kz * r);
-    y -= r;
-    const float d = Len({x, y}) * (y < 0 ? -1.f : 1.f);
-    return d / std::max(1.f, ky) - round;
-}
-
 float Arc(P p, P c, float R, float t, float a0, float a1) {
     const P q = p - c;
     float a = std::atan2(-q.y, q.x);
@@ -60,27 +45,41 @@ std::vector<P> Star(P c, int points, float R, float r) {
 
 namespace {
 std::uint8_t To8(float v) {
-    // Clamped, so adding a half and truncating rounds; lround would cost a call per channel.
-    return static_cast<std::uint8_t>(Clampf(v, 0, 1) * 255.f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+    // Rounded by adding a half and truncating, then clamped: as clamping first would, with no
+    // call (lround) and no branch.
+    const int i = static_cast<int>(v * 255.f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+    return static_cast<std::uint8_t>(std::clamp(i, 0, 255));
 }
 }  // namespace
 
 void Canvas::DrawImage(const Image& img, int x0, int y0) {
     for (int y = std::max(0, y0); y < std::min(h_, y0 + img.height); ++y)
         for (int x = std::max(0, x0); x < std::min(w_, x0 + img.width); ++x)
-            Over(
-                px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)],
-                img.At(x - x0, y - y0));
+            Blend(At(x, y), img.At(x - x0, y - y0));
 }
 
 Image Canvas::ToImage() const {
     Image img(w_, h_);
-    for (std::size_t k = 0; k < px_.size(); ++k) {
-        const Color& c = px_[k];
-        img.rgba[k * 4 + 0] = To8(c.r);
-        img.rgba[k * 4 + 1] = To8(c.g);
-        img.rgba[k * 4 + 2] = To8(c.b);
-        img.rgba[k * 4 + 3] = To8(c.a);
+    std::uint8_t* out = img.rgba.data();
+    if (mode_ == Mode::Reference) {
+        for (const Color& c : px_) {
+            out[0] = To8(c.r);
+            out[1] = To8(c.g);
+            out[2] = To8(c.b);
+            out[3] = To8(c.a);
+            out += 4;
+        }
+        return img;
+    }
+    for (const Color& c : px_) {
+        // Back to straight alpha; what nothing covers is transparent black (all four are 0). Most
+        // pixels are wholly covered or not at all, and need no division.
+        const float un = c.a >= 1.f || c.a <= 0.f ? 1.f : 1.f / c.a;
+        out[0] = To8(c.r * un);
+        out[1] = To8(c.g * un);
+        out[2] = To8(c.b * un);
+        out[3] = To8(c.a);
+        out += 4;
     }
     return img;
 }
@@ -105,15 +104,17 @@ void PaintCell(Canvas& cv, Color base) {
             return Hexagon(p, c + P{0, m * 0.8f}, hw, hh, round);
         },
         WithAlpha(kShadow, 0.45f), m * 1.4f);
-    cv.Paint([&](P p) { return Hexagon(p, c, hw, hh, round); },
-             [&](P p) { return Mix(Shade(base, -0.30f), Shade(base, -0.55f), (p.y - c.y + hh) / (2 * hh)); });
+    cv.Paint(
+        [&](P p) { return Hexagon(p, c, hw, hh, round); },
+        [&](float y) { return Mix(Shade(base, -0.30f), Shade(base, -0.55f), (y - c.y + hh) / (2 * hh)); });
     auto face = [&](P p) { return Hexagon(p, c, hw - rim, hh - rim * 1.15f, round * 0.8f); };
-    cv.Paint(face,
-             [&](P p) { return Mix(Shade(base, 0.22f), Shade(base, -0.12f), (p.y - c.y + hh) / (2 * hh)); });
+    cv.Paint(face, [&](float y) {
+        return Mix(Shade(base, 0.22f), Shade(base, -0.12f), (y - c.y + hh) / (2 * hh));
+    });
     // a bright bevel along the upper edges, a darker one along the lower edges
     cv.Paint([&](P p) { return std::abs(face(p) + rim * 0.35f) - rim * 0.25f; },
-             [&](P p) {
-                 const float t = (p.y - c.y) / hh;
+             [&](float y) {
+                 const float t = (y - c.y) / hh;
                  return t < 0 ? WithAlpha(kWhite, 0.45f * -t) : WithAlpha(kShadow, 0.30f * t);
              });
     // gloss on the upper half
@@ -121,7 +122,7 @@ void PaintCell(Canvas& cv, Color base) {
         [&](P p) {
             return Intersect(face(p), Circle(p, c + P{0, -hh * 1.05f}, hh * 1.0f));
         },
-        [&](P p) { return WithAlpha(kWhite, 0.20f * Clampf(1.f - (p.y - (c.y - hh)) / hh, 0, 1)); });
+        [&](float y) { return WithAlpha(kWhite, 0.20f * Clampf(1.f - (y - (c.y - hh)) / hh, 0, 1)); });
 }
 
 void PaintTile(Canvas& cv) {
@@ -130,11 +131,11 @@ void PaintTile(Canvas& cv) {
     const P c{W / 2, H / 2};
     const float hw = W / 2 - m, hh = H / 2 - m, round = W * 0.08f;
     auto hex = [&](P p) { return Hexagon(p, c, hw, hh, round); };
-    cv.Paint(hex, [&](P p) { return Mix(Hex(0x141B38), Hex(0x222C55), (p.y - c.y + hh) / (2 * hh)); });
+    cv.Paint(hex, [&](float y) { return Mix(Hex(0x141B38), Hex(0x222C55), (y - c.y + hh) / (2 * hh)); });
     // sunken look: shade under the upper edge, light along the lower edge
     cv.Paint([&](P p) { return std::abs(hex(p) + W * 0.05f) - W * 0.035f; },
-             [&](P p) {
-                 const float t = (p.y - c.y) / hh;
+             [&](float y) {
+                 const float t = (y - c.y) / hh;
                  return t < 0 ? WithAlpha(Hex(0x05081A), 0.55f * -t) : WithAlpha(Hex(0x5A6BB0), 0.35f * t);
              },
              1.5f);
@@ -147,7 +148,7 @@ void PaintTintedTile(Canvas& cv, Color base) {
     const P c{W / 2, H / 2};
     const float m = std::max(0.5f, W * 0.04f);
     auto hex = [&](P p) { return Hexagon(p, c, W / 2 - m, H / 2 - m, W * 0.1f); };
-    cv.Paint(hex, [&](P p) { return Mix(Shade(base, 0.18f), Shade(base, -0.16f), p.y / H); });
+    cv.Paint(hex, [&](float y) { return Mix(Shade(base, 0.18f), Shade(base, -0.16f), y / H); });
 }
 
 void PaintSelect(Canvas& cv) {
@@ -186,7 +187,7 @@ void PaintSkin(Canvas& cv) {
     const P c{W / 2, H / 2};
     auto hex = [&](P p) { return Hexagon(p, c, W / 2 - W * 0.1f, H / 2 - W * 0.1f, W * 0.07f); };
     cv.Paint([&](P p) { return Intersect(hex(p), p.y - H * 0.52f); },
-             [&](P p) { return WithAlpha(kWhite, 0.32f * Clampf(1 - p.y / (H * 0.52f), 0, 1)); });
+             [&](float y) { return WithAlpha(kWhite, 0.32f * Clampf(1 - y / (H * 0.52f), 0, 1)); });
 }
 
 void PaintDot(Canvas& cv) {
@@ -267,13 +268,13 @@ namespace {
 
 // A layout's field in small: the tile, made once at the size of a place, laid at every place
 // on whole pixels (as when each tile was a picture of its own).
-Image PaintPreview(const preview::Places& places, int width, int height, Color tint) {
+Image PaintPreview(const preview::Places& places, int width, int height, Color tint, Canvas::Mode mode) {
     Image out(std::max(1, width), std::max(1, height));
     const float kx = static_cast<float>(out.width) / places.box.x,
                 ky = static_cast<float>(out.height) / places.box.y;
     const int tw = std::max(1, static_cast<int>(std::lround(preview::kTileW * kx)));
     const int th = std::max(1, static_cast<int>(std::lround(preview::kTileH * ky)));
-    const Image tile = GeneratePicture(images::kTile, tw, th, tint);
+    const Image tile = PaintPicture(images::kTile, tw, th, tint, mode);
     for (const Vec2& c : places.centres) {
         const int x0 = static_cast<int>(std::round(c.x * kx - static_cast<float>(tw) / 2));
         const int y0 = static_cast<int>(
@@ -288,13 +289,20 @@ Image PaintPreview(const preview::Places& places, int width, int height, Color t
                     &out.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) +
                                static_cast<std::size_t>(x0 + x)) *
                               4];
+                if (src[3] == 0) continue;
+                if (src[3] == 255 || dst[3] == 0) {
+                    std::copy(src, src + 4, dst);
+                    continue;
+                }
                 const float sa = static_cast<float>(src[3]) / 255.f, da = static_cast<float>(dst[3]) / 255.f,
                             a = sa + da * (1 - sa);  // straight-alpha "over"
-                if (a <= 0) continue;
+                const float ks = sa / a, kd = da * (1 - sa) / a;
+                // (rounded by adding a half: every value here is positive)
                 for (int k = 0; k < 3; ++k)
-                    dst[k] = static_cast<std::uint8_t>(std::lround(
-                        (static_cast<float>(src[k]) * sa + static_cast<float>(dst[k]) * da * (1 - sa)) / a));
-                dst[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+                    dst[k] = static_cast<std::uint8_t>(
+                        static_cast<float>(src[k]) * ks +  // NOLINT(bugprone-incorrect-roundings)
+                        static_cast<float>(dst[k]) * kd + 0.5f);
+                dst[3] = static_cast<std::uint8_t>(a * 255 + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
             }
     }
     return out;
@@ -352,14 +360,18 @@ bool TakesTint(const std::string& id) {
     return id == images::kTile || StartsWith(id, images::kPreviewPrefix) || art::TakesTint(id);
 }
 
-Image GeneratePicture(const std::string& id, int width, int height, Color tint) {
+Image art::PaintPicture(const std::string& id, int width, int height, Color tint, Canvas::Mode mode) {
     if (const preview::Places places = preview::PlacesOf(id); !places.centres.empty())
-        return PaintPreview(places, width, height, tint);
-    Canvas cv(std::max(1, width), std::max(1, height));
+        return PaintPreview(places, width, height, tint, mode);
+    Canvas cv(std::max(1, width), std::max(1, height), mode);
     if (!PaintBoardPicture(cv, id, tint) && !PaintPanelPicture(cv, id, tint) && !PaintIconPicture(cv, id) &&
         !PaintWordPicture(cv, id))
         cv.Fill([](P) { return -1.f; }, kWhite);  // "white", "line" and anything unknown
     return cv.ToImage();
+}
+
+Image GeneratePicture(const std::string& id, int width, int height, Color tint) {
+    return art::PaintPicture(id, width, height, tint, Canvas::Mode::Quick);
 }
 
 Image GenerateBackground(int width, int height) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "looks/Palette.h"
@@ -14,19 +15,22 @@ namespace hexmire::art {
 
 inline constexpr float kPi = std::numbers::pi_v<float>;
 
+// The shapes and colours below are reckoned for each pixel of an edge: always inlined, so a
+// painter's distance and colour compile into its loop instead of calls.
+
 struct P {
     float x = 0, y = 0;
     friend P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
     friend P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
     friend P operator*(P a, float s) { return {a.x * s, a.y * s}; }
 };
-inline float Dot(P a, P b) {
+[[gnu::always_inline]] inline float Dot(P a, P b) {
     return a.x * b.x + a.y * b.y;
 }
-inline float Len(P a) {
+[[gnu::always_inline]] inline float Len(P a) {
     return std::sqrt(Dot(a, a));
 }
-inline float Clampf(float v, float lo, float hi) {
+[[gnu::always_inline]] inline float Clampf(float v, float lo, float hi) {
     return std::max(lo, std::min(hi, v));
 }
 inline float Smooth(float e0, float e1, float v) {
@@ -39,15 +43,15 @@ inline P Rot(P p, float radians) {
 }
 
 // Signed distances in pixels, negative inside.
-inline float Circle(P p, P c, float r) {
+[[gnu::always_inline]] inline float Circle(P p, P c, float r) {
     return Len(p - c) - r;
 }
-inline float Box(P p, P c, P half, float radius) {
+[[gnu::always_inline]] inline float Box(P p, P c, P half, float radius) {
     radius = std::min({radius, half.x, half.y});
     const P q{std::abs(p.x - c.x) - half.x + radius, std::abs(p.y - c.y) - half.y + radius};
     return Len({std::max(q.x, 0.f), std::max(q.y, 0.f)}) + std::min(std::max(q.x, q.y), 0.f) - radius;
 }
-inline float Segment(P p, P a, P b, float r) {
+[[gnu::always_inline]] inline float Segment(P p, P a, P b, float r) {
     const P pa = p - a, ba = b - a;
     const float h = Clampf(Dot(pa, ba) / std::max(Dot(ba, ba), 1e-6f), 0, 1);
     return Len(pa - ba * h) - r;
@@ -65,27 +69,42 @@ inline float Polygon(P p, const std::vector<P>& v) {
     return s * std::sqrt(d);
 }
 // Pointy-top hexagon with flat sides at x = ±hw and corners at y = ±hh, corners rounded by `round`.
-float Hexagon(P p, P c, float hw, float hh, float round);
+[[gnu::always_inline]] inline float Hexagon(P p, P c, float hw, float hh, float round) {
+    const float regularHalfHeight = hw * 2.f / std::sqrt(3.f);
+    const float ky = regularHalfHeight / hh;
+    float x = std::abs((p.y - c.y) * ky), y = std::abs(p.x - c.x);
+    const float r = hw - round;
+    const float kx = -0.866025404f, kyy = 0.5f, kz = 0.577350269f;
+    const float m = 2.f * std::min(kx * x + kyy * y, 0.f);
+    x -= m * kx;
+    y -= m * kyy;
+    x -= Clampf(x, -kz * r, kz * r);
+    y -= r;
+    const float d = Len({x, y}) * (y < 0 ? -1.f : 1.f);
+    return d / std::max(1.f, ky) - round;
+}
+
 // A ring arc of radius R and half thickness t from angle a0 to a1 (radians, counter-clockwise, y up).
 float Arc(P p, P c, float R, float t, float a0, float a1);
-inline float Union(float a, float b) {
+[[gnu::always_inline]] inline float Union(float a, float b) {
     return std::min(a, b);
 }
-inline float Subtract(float a, float b) {
+[[gnu::always_inline]] inline float Subtract(float a, float b) {
     return std::max(a, -b);
 }
-inline float Intersect(float a, float b) {
+[[gnu::always_inline]] inline float Intersect(float a, float b) {
     return std::max(a, b);
 }
 
-inline Color Mix(Color a, Color b, float t) {
+[[gnu::always_inline]] inline Color Mix(Color a, Color b, float t) {
     return Color::Lerp(a, b, Clampf(t, 0, 1));
 }
-inline Color Shade(Color c, float f) {  // f < 0 darkens towards black, f > 0 lightens towards white
+[[gnu::always_inline]] inline Color Shade(
+    Color c, float f) {  // f < 0 darkens towards black, f > 0 lightens towards white
     if (f < 0) return {c.r * (1 + f), c.g * (1 + f), c.b * (1 + f), c.a};
     return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
 }
-inline Color WithAlpha(Color c, float a) {
+[[gnu::always_inline]] inline Color WithAlpha(Color c, float a) {
     return {c.r, c.g, c.b, a};
 }
 inline Color Hex(unsigned v, float a = 1) {
@@ -114,64 +133,66 @@ inline const Color& kModeCard = palette::kModeCard;
 inline const Color& kDim = palette::kDim;
 }  // namespace colors
 
-// A float canvas, straight alpha, painted back to front.
+// A float canvas painted back to front. It keeps its colours premultiplied by their alpha, so
+// laying one over another is a multiply and an add; the picture it gives is straight alpha.
+//
+// A colour is a function of the point, or of the row alone (a function of y: a vertical
+// gradient), which is then reckoned once a row instead of once a pixel.
 class Canvas {
   public:
-    Canvas(int w, int h)
-        : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color{0, 0, 0, 0}) {}
+    // The reference canvas paints every pixel on its own, each from its distance, in straight
+    // alpha: the plain definition of a picture, which the tests hold the quick one to.
+    enum class Mode { Quick, Reference };
+    explicit Canvas(int w, int h, Mode mode = Mode::Quick)
+        : w_(w),
+          h_(h),
+          mode_(mode),
+          px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color{0, 0, 0, 0}) {}
     float W() const { return static_cast<float>(w_); }
     float H() const { return static_cast<float>(h_); }
     int Width() const { return w_; }
     int Height() const { return h_; }
+    Mode PaintMode() const { return mode_; }
 
     // Paints where dist(p) < 0 with colour(p); `soft` widens the anti-aliased edge (blur, glow).
     // The canvas is walked in tiles: a tile whose centre lies far enough from the edge is wholly
     // outside (skipped) or wholly inside (no distance per pixel), as the distances here grow no
-    // faster than the distance itself.
+    // faster than the distance itself; a tile the edge may cross is split in four, down to tiles
+    // of kFinest pixels a side, whose pixels each take their own distance. So only a band a few
+    // pixels wide along the edge is reckoned pixel by pixel, not one of two or three tiles.
     template <class D, class C>
     void Paint(D dist, C colour, float soft = 1.f) {
-        constexpr int kTile = 8;
-        const float reach = 1.5f * 0.7072f * kTile + 0.5f * soft + 0.5f;
+        if (mode_ == Mode::Reference) {
+            for (int y = 0; y < h_; ++y)
+                for (int x = 0; x < w_; ++x) {
+                    const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                    const float cov = Clampf(0.5f - dist(p) / soft, 0, 1);
+                    if (cov <= 0) continue;
+                    Color c = ColourAt(colour, p);
+                    c.a *= cov;
+                    OverStraight(At(x, y), c);
+                }
+            return;
+        }
         for (int ty = 0; ty < h_; ty += kTile)
-            for (int tx = 0; tx < w_; tx += kTile) {
-                const int x1 = std::min(w_, tx + kTile), y1 = std::min(h_, ty + kTile);
-                const float dc =
-                    dist(P{(static_cast<float>(tx + x1)) * 0.5f, (static_cast<float>(ty + y1)) * 0.5f});
-                if (dc > reach) continue;
-                const bool inside = dc < -reach;
-                for (int y = ty; y < y1; ++y)
-                    for (int x = tx; x < x1; ++x) {
-                        const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                        const float cov = inside ? 1.f : Clampf(0.5f - dist(p) / soft, 0, 1);
-                        if (cov <= 0) continue;
-                        Color c = colour(p);
-                        c.a *= cov;
-                        Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
-                                 static_cast<std::size_t>(x)],
-                             c);
-                    }
-            }
+            for (int tx = 0; tx < w_; tx += kTile) Region(dist, colour, soft, tx, ty, kTile);
     }
     template <class D>
     void Fill(D dist, Color c, float soft = 1.f) {
         Paint(
-            dist, [c](P) { return c; }, soft);
+            dist, [c](float) { return c; }, soft);
     }
     // Paints a coverage mask (one float per pixel, 0..1) in colour(p), `dx`, `dy` pixels off.
     template <class C>
     void PaintMask(const std::vector<float>& mask, int dx, int dy, C colour) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const int sx = x - dx, sy = y - dy;
-                if (sx < 0 || sy < 0 || sx >= w_ || sy >= h_) continue;
-                const float cov = mask[static_cast<std::size_t>(sy) * static_cast<std::size_t>(w_) +
-                                       static_cast<std::size_t>(sx)];
+        for (int y = std::max(0, dy); y < std::min(h_, h_ + dy); ++y)
+            for (int x = std::max(0, dx); x < std::min(w_, w_ + dx); ++x) {
+                const float cov = mask[static_cast<std::size_t>(y - dy) * static_cast<std::size_t>(w_) +
+                                       static_cast<std::size_t>(x - dx)];
                 if (cov <= 0) continue;
-                Color c = colour(P{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                Color c = ColourAt(colour, P{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
                 c.a *= std::min(cov, 1.f);
-                Over(px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
-                         static_cast<std::size_t>(x)],
-                     c);
+                Blend(At(x, y), c);
             }
     }
 
@@ -181,7 +202,92 @@ class Canvas {
     Image ToImage() const;
 
   private:
-    static void Over(Color& d, Color s) {
+    static constexpr int kTile = 16, kFinest = 2;
+    template <class D, class C>
+    void Region(const D& dist, const C& colour, float soft, int x0, int y0, int size) {
+        const int x1 = std::min(w_, x0 + size), y1 = std::min(h_, y0 + size);
+        const float dc = dist(P{(static_cast<float>(x0 + x1)) * 0.5f, (static_cast<float>(y0 + y1)) * 0.5f});
+        const float reach = 1.5f * 0.7072f * static_cast<float>(size) + 0.5f * soft + 0.5f;
+        if (dc > reach) return;
+        if (dc < -reach) {
+            Inside(colour, x0, x1, y0, y1);
+            return;
+        }
+        if (size > kFinest) {
+            const int half = size / 2;
+            for (int y = y0; y < y1; y += half)
+                for (int x = x0; x < x1; x += half) Region(dist, colour, soft, x, y, half);
+            return;
+        }
+        Edge(dist, colour, soft, x0, x1, y0, y1);
+    }
+    // The pixels of a tile the edge crosses, each from its own distance. (Flattened: the painter's
+    // distance and colour are compiled into the loop, not called for each pixel.)
+    template <class D, class C>
+    [[gnu::flatten]] void Edge(const D& dist, const C& colour, float soft, int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            Color* row = &At(0, y);
+            for (int x = x0; x < x1; ++x) {
+                const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float cov = Clampf(0.5f - dist(p) / soft, 0, 1);
+                if (cov <= 0) continue;
+                Color c = ColourAt(colour, p);
+                c.a *= cov;
+                Over(row[x], c);
+            }
+        }
+    }
+    template <class C>
+    static Color ColourAt(const C& colour, P p) {
+        if constexpr (std::is_invocable_r_v<Color, const C&, float>)
+            return colour(p.y);
+        else
+            return colour(p);
+    }
+    // A tile wholly inside the shape: a row's colour is reckoned once where it depends on y alone,
+    // and an opaque one is copied.
+    template <class C>
+    [[gnu::flatten]] void Inside(const C& colour, int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            Color* row = &At(0, y);
+            const float py = static_cast<float>(y) + 0.5f;
+            if constexpr (std::is_invocable_r_v<Color, const C&, float>) {
+                const Color c = colour(py);
+                if (c.a >= 1.f) {
+                    std::fill(row + x0, row + x1, c);
+                } else {
+                    const Color pre{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+                    const float k = 1 - c.a;
+                    for (int x = x0; x < x1; ++x) {
+                        Color& d = row[x];
+                        d = {pre.r + d.r * k, pre.g + d.g * k, pre.b + d.b * k, pre.a + d.a * k};
+                    }
+                }
+            } else {
+                for (int x = x0; x < x1; ++x) Over(row[x], colour(P{static_cast<float>(x) + 0.5f, py}));
+            }
+        }
+    }
+    Color& At(int x, int y) {
+        return px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)];
+    }
+    void Blend(Color& d, Color s) const {
+        if (mode_ == Mode::Reference)
+            OverStraight(d, s);
+        else
+            Over(d, s);
+    }
+    // `s` (straight) over `d` (premultiplied).
+    [[gnu::always_inline]] inline static void Over(Color& d, Color s) {
+        if (s.a >= 1.f) {
+            d = s;
+            return;
+        }
+        const float k = 1 - s.a;
+        d = {s.r * s.a + d.r * k, s.g * s.a + d.g * k, s.b * s.a + d.b * k, s.a + d.a * k};
+    }
+    // `s` over `d`, both straight: the reference's.
+    static void OverStraight(Color& d, Color s) {
         if (s.a >= 1.f || d.a <= 0.f) {
             d = s;
             return;
@@ -194,6 +300,7 @@ class Canvas {
         d.a = a;
     }
     int w_, h_;
+    Mode mode_;
     std::vector<Color> px_;
 };
 
@@ -212,6 +319,10 @@ inline Square SquareOf(const Canvas& cv, float fill = 1.f) {
 
 // A regular star of `points` points around c, outer radius R, inner radius r, first point up.
 std::vector<P> Star(P c, int points, float R, float r);
+
+// GeneratePicture on a canvas of the given mode (the quick one, or the reference the tests
+// compare it with); the pictures made of other pictures paint those in the same mode.
+Image PaintPicture(const std::string& id, int width, int height, Color tint, Canvas::Mode mode);
 
 // The painters, one family a file. Each returns false when `id` is not one of its own.
 bool PaintPanelPicture(Canvas& cv, std::string_view id, Color tint);

@@ -226,7 +226,7 @@ void PaintCoin(Canvas& cv) {
     cv.Fill([&](P p) { return Circle(p, c + P{0, q.L(0.03f)}, R); }, WithAlpha(kShadow, 0.4f), q.L(0.04f));
     cv.Fill([&](P p) { return Circle(p, c, R); }, Hex(0xB9780F));
     cv.Paint([&](P p) { return Circle(p, c, R * 0.86f); },
-             [&](P p) { return Mix(Hex(0xFFE27A), Hex(0xF0A81C), (p.y - c.y + R) / (2 * R)); });
+             [&](float y) { return Mix(Hex(0xFFE27A), Hex(0xF0A81C), (y - c.y + R) / (2 * R)); });
     cv.Fill([&](P p) { return std::abs(Circle(p, c, R * 0.68f)) - q.L(0.018f); },
             WithAlpha(Hex(0xC58314), 0.8f));
     const std::vector<P> star = Star(c, 5, R * 0.46f, R * 0.2f);
@@ -250,7 +250,7 @@ void PaintCrown(Canvas& cv) {
     };
     cv.Fill([&](P p) { return shape(p - P{0, q.L(0.03f)}); }, WithAlpha(kShadow, 0.4f), q.L(0.04f));
     cv.Fill([&](P p) { return shape(p) - q.L(0.02f); }, Hex(0xB9780F));
-    cv.Paint(shape, [&](P p) { return Mix(Hex(0xFFE27A), Hex(0xF0A81C), p.y / q.s); });
+    cv.Paint(shape, [&](float y) { return Mix(Hex(0xFFE27A), Hex(0xF0A81C), y / q.s); });
     cv.Fill(
         [&](P p) {
             return Box(p, q.At(0.5f, 0.74f), {q.L(0.37f), q.L(0.045f)}, q.L(0.02f));
@@ -272,7 +272,7 @@ void PaintLock(Canvas& cv) {
         [&](P p) {
             return Box(p, q.At(0.5f, 0.655f), {q.L(0.27f), q.L(0.21f)}, q.L(0.05f));
         },
-        [&](P p) { return Mix(Hex(0xFFD45A), Hex(0xE89A18), (p.y - q.At(0, 0.45f).y) / q.L(0.42f)); });
+        [&](float y) { return Mix(Hex(0xFFD45A), Hex(0xE89A18), (y - q.At(0, 0.45f).y) / q.L(0.42f)); });
     cv.Fill(
         [&](P p) {
             return Union(Circle(p, q.At(0.5f, 0.62f), q.L(0.06f)),
@@ -298,7 +298,7 @@ void PaintPointer(Canvas& cv) {
         },
         WithAlpha(kShadow, 0.35f), q.L(0.04f));
     cv.Fill([&](P p) { return hand(p) - q.L(0.03f); }, Hex(0x1C2350));
-    cv.Paint(hand, [&](P p) { return Mix(kWhite, Hex(0xDCE2F5), p.y / q.s); });
+    cv.Paint(hand, [&](float y) { return Mix(kWhite, Hex(0xDCE2F5), y / q.s); });
 }
 
 }  // namespace

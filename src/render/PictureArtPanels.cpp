@@ -28,22 +28,22 @@ void PaintRaised(Canvas& cv, Shape shape, const Face& f, float lip, float room, 
         },
         WithAlpha(kShadow, 0.38f), room * 1.6f);
     cv.Fill([&](P p) { return Intersect(shape(p - P{0, lip}), -(shape(p) + 2)); }, f.lip);
-    cv.Paint(shape, [&](P p) { return Mix(f.top, f.bottom, (p.y - top) / std::max(1.f, bottom - top)); });
+    cv.Paint(shape, [&](float y) { return Mix(f.top, f.bottom, (y - top) / std::max(1.f, bottom - top)); });
     // a thin light line just inside the upper edge, fading towards the middle
     const float rim = Clampf((bottom - top) * 0.035f, 1.f, 3.f);
     cv.Paint(
         [&](P p) {
             return Intersect(shape(p), -(shape(p + P{0, -rim * 1.4f})));
         },
-        [&](P p) {
-            return WithAlpha(kWhite, 0.55f * Clampf(1 - (p.y - top) / ((bottom - top) * 0.5f), 0, 1));
+        [&](float y) {
+            return WithAlpha(kWhite, 0.55f * Clampf(1 - (y - top) / ((bottom - top) * 0.5f), 0, 1));
         });
     if (gloss > 0) {
         const float mid = top + (bottom - top) * 0.48f;
         cv.Paint([&](P p) { return Intersect(shape(p) + rim * 1.6f, p.y - mid); },
-                 [&](P p) {
+                 [&](float y) {
                      return WithAlpha(kWhite,
-                                      gloss * (0.35f + 0.65f * Clampf(1 - (p.y - top) / (mid - top), 0, 1)));
+                                      gloss * (0.35f + 0.65f * Clampf(1 - (y - top) / (mid - top), 0, 1)));
                  });
     }
 }
@@ -90,8 +90,8 @@ void PaintCard(Canvas& cv, Color base) {
         },
         WithAlpha(kShadow, 0.5f), room * 1.8f);
     cv.Fill([&](P p) { return Intersect(body(p - P{0, lip}), -(body(p) + 2)); }, Shade(base, -0.24f));
-    cv.Paint(body, [&](P p) {
-        return Mix(Shade(base, 0.6f), Shade(base, -0.025f), (p.y - (c.y - half.y)) / (2 * half.y));
+    cv.Paint(body, [&](float y) {
+        return Mix(Shade(base, 0.6f), Shade(base, -0.025f), (y - (c.y - half.y)) / (2 * half.y));
     });
     // a faint inner edge, so the card reads as a surface and not a hole
     cv.Fill([&](P p) { return std::abs(body(p) + 1.5f) - 0.6f; }, WithAlpha(Hex(0xFFFFFF), 0.9f));
@@ -124,8 +124,9 @@ void PaintHudPlate(Canvas& cv, Color base) {
     const float r = H < W * 0.36f ? half.y : CornerRadius(W, H, 0.07f);
     auto body = [&](P p) { return Box(p, c, half, r); };
     // slightly sunken: its own shade along the top, a light hairline catching the lower edge
-    cv.Paint(body,
-             [&](P p) { return Mix(Shade(base, -0.1f), Shade(base, 0.04f), Clampf(p.y / H * 1.4f, 0, 1)); });
+    cv.Paint(body, [&](float y) {
+        return Mix(Shade(base, -0.1f), Shade(base, 0.04f), Clampf(y / H * 1.4f, 0, 1));
+    });
     const float inset = std::max(1.5f, std::min(r * 0.45f, H * 0.08f));
     cv.Fill(
         [&](P p) {
@@ -133,7 +134,7 @@ void PaintHudPlate(Canvas& cv, Color base) {
         },
         WithAlpha(Shade(base, -0.5f), 0.22f), inset);
     cv.Paint([&](P p) { return std::abs(body(p) + 0.8f) - 0.55f; },
-             [&](P p) { return WithAlpha(Shade(base, 0.45f), 0.06f + 0.3f * Clampf(p.y / H, 0, 1)); });
+             [&](float y) { return WithAlpha(Shade(base, 0.45f), 0.06f + 0.3f * Clampf(y / H, 0, 1)); });
 }
 
 void PaintHeader(Canvas& cv, Color base) {
@@ -157,9 +158,9 @@ void PaintHeader(Canvas& cv, Color base) {
             },
             WithAlpha(kShadow, 0.3f), H * 0.05f);
         cv.Paint([&](P p) { return Polygon(flip(p), t); },
-                 [&](P p) {
+                 [&](float y) {
                      return Mix(Shade(base, -0.12f), Shade(base, -0.3f),
-                                (p.y - tailTop) / (tailBottom - tailTop));
+                                (y - tailTop) / (tailBottom - tailTop));
                  });
         const std::vector<P> fold{
             {tail, bandBottom - 1}, {tail * 1.35f, bandBottom - 1}, {tail * 1.35f, tailBottom}};
@@ -169,14 +170,14 @@ void PaintHeader(Canvas& cv, Color base) {
     const P half{W / 2 - tail, (bandBottom - bandTop) / 2};
     auto band = [&](P p) { return Box(p, c, half, r); };
     cv.Fill([&](P p) { return band(p - P{0, H * 0.05f}); }, WithAlpha(kShadow, 0.35f), H * 0.08f);
-    cv.Paint(band, [&](P p) {
-        return Mix(Shade(base, 0.28f), Shade(base, -0.04f), (p.y - bandTop) / (bandBottom - bandTop));
+    cv.Paint(band, [&](float y) {
+        return Mix(Shade(base, 0.28f), Shade(base, -0.04f), (y - bandTop) / (bandBottom - bandTop));
     });
     cv.Fill([&](P p) { return Intersect(band(p), -(band(p - P{0, -H * 0.06f}))); }, Shade(base, -0.3f));
     cv.Paint([&](P p) { return Intersect(band(p) + 1.5f, p.y - (bandTop + (bandBottom - bandTop) * 0.45f)); },
-             [&](P p) {
+             [&](float y) {
                  return WithAlpha(
-                     kWhite, 0.22f * Clampf(1 - (p.y - bandTop) / ((bandBottom - bandTop) * 0.45f), 0.3f, 1));
+                     kWhite, 0.22f * Clampf(1 - (y - bandTop) / ((bandBottom - bandTop) * 0.45f), 0.3f, 1));
              });
 }
 
@@ -192,7 +193,7 @@ void PaintSwitch(Canvas& cv, bool on, Color base) {
     const Color hi = on ? Shade(base, 0.12f) : Hex(0xB9C0D8);
     cv.Fill([&](P p) { return track(p - P{0, room * 0.5f}); }, WithAlpha(kShadow, 0.3f), room * 1.5f);
     // a sunken track: darker at the top where its shade falls
-    cv.Paint(track, [&](P p) { return Mix(lo, hi, (p.y - (c.y - h)) / (2 * h)); });
+    cv.Paint(track, [&](float y) { return Mix(lo, hi, (y - (c.y - h)) / (2 * h)); });
     cv.Paint(
         [&](P p) {
             return Intersect(track(p), -(track(p - P{0, h * 0.16f})));
@@ -202,7 +203,7 @@ void PaintSwitch(Canvas& cv, bool on, Color base) {
     const P k = on ? P{c.x + half.x - h, c.y} : P{c.x - half.x + h, c.y};
     cv.Fill([&](P p) { return Circle(p, k + P{0, R * 0.12f}, R); }, WithAlpha(kShadow, 0.35f), R * 0.35f);
     cv.Paint([&](P p) { return Circle(p, k, R); },
-             [&](P p) { return Mix(kWhite, Hex(0xDDE2F0), (p.y - (k.y - R)) / (2 * R)); });
+             [&](float y) { return Mix(kWhite, Hex(0xDDE2F0), (y - (k.y - R)) / (2 * R)); });
     // a small mark in the empty half: a bar when on, a ring when off
     const P m = on ? P{c.x - half.x + h * 1.15f, c.y} : P{c.x + half.x - h * 1.15f, c.y};
     if (on)

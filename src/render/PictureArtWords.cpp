@@ -156,7 +156,8 @@ void PaintCluster(Canvas& cv, float cx, float cy, float w) {
     const Spot spots[] = {{-0.5f, -0.75f, 0}, {0.5f, -0.75f, 1}, {-1.f, 0.f, 5},  {0.f, 0.f, 6},
                           {1.f, 0.f, 2},      {-0.5f, 0.75f, 4}, {0.5f, 0.75f, 3}};
     for (const Spot& s : spots) {
-        const Image cell = GeneratePicture(images::kCellPrefix + std::to_string(s.value), cw, ch);
+        const Image cell =
+            PaintPicture(images::kCellPrefix + std::to_string(s.value), cw, ch, kWhite, cv.PaintMode());
         cv.DrawImage(cell, static_cast<int>(std::lround(cx + s.dx * w * step - w / 2)),
                      static_cast<int>(std::lround(cy + s.dy * h * step - h / 2)));
     }

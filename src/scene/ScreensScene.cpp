@@ -134,9 +134,11 @@ ViewObject* WideBtn(ViewObject* parent, const std::string& name, const std::stri
     const float iconSize = size.y * 0.5f;
     if (!icon.empty())
         Deco(b, "Icon", icon, {iconSize, iconSize}, pal::kTextLight, -size.x * 0.5f + size.y * 0.55f, 0);
-    // With an icon the label keeps clear of it; without, it stands in the middle.
+    // With an icon the label keeps clear of it (a long one shrinks before it reaches the icon's
+    // right edge, 0.8 of the height in from the button's); without, it stands in the middle.
     const float shift = icon.empty() ? 0.f : size.y * 0.22f;
-    Txt(b, "Label", label, {size.x - size.y, size.y}, {size.y * 0.36f, pal::kTextLight, true}, shift, 0);
+    const float width = icon.empty() ? size.x - size.y : size.x - size.y * 1.26f;
+    Txt(b, "Label", label, {width, size.y}, {size.y * 0.36f, pal::kTextLight, true}, shift, 0);
     return b;
 }
 
@@ -169,7 +171,7 @@ ViewObject* Card(ViewObject* container, const std::string& name, const std::stri
 
 // A card `cut` units shorter, what it holds kept at the same distance from its top.
 void ShortenCard(ViewObject* panel, float cut) {
-    if (cut <= 0) return;
+    if (cut == 0) return;  // a negative cut lengthens it
     panel->Rect().size.y -= cut;
     for (const auto& child : panel->Children()) {
         if (child->name == "Body")
@@ -516,19 +518,30 @@ void BuildSettings(GameScene& s, UIController* ui, ViewObject* c) {
     On(WideBtn(settings, "Help", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, -118, N_("How to play"),
                pic::kHelp),
        &ui->settings, "ShowHelp", &SettingsScreen::ShowHelp);
-    // With no address to write to there is no feedback button, and with no games page no games
-    // button; the ones shown close up under the help and the card ends below the last.
+    // The policy agreed to at the first start can be read again here. With no policy shipped
+    // there is no policy button, with no address to write to no feedback button, and with no
+    // games page no games button; the ones shown close up under the help and the card ends
+    // below the last.
+    const bool policy = !ui->privacy.document.empty();
     const bool mail = !Config::emailAdress.empty(), more = !Config::websiteLink.empty();
-    ViewObject* feedback = WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0,
-                                   -190, N_("Feedback"), pic::kMail);
+    float y = -190;
+    ViewObject* privacy = WideBtn(settings, "Privacy", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, y,
+                                  N_("Privacy policy"), pic::kCheck);
+    On(privacy, &ui->settings, "ShowPrivacy", &SettingsScreen::ShowPrivacy);
+    privacy->SetActive(policy);
+    y -= policy ? 72.f : 0.f;
+    ViewObject* feedback = WideBtn(settings, "Feedback", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, y,
+                                   N_("Feedback"), pic::kMail);
     feedback->AddComponent<MailButton>();
     feedback->SetActive(mail);
-    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0,
-                                mail ? -262.f : -190.f, N_("More games"), pic::kGames);
+    y -= mail ? 72.f : 0.f;
+    ViewObject* games = WideBtn(settings, "Games", pic::kSecondary, pal::kSecondary, {kWideW, 60}, 0, y,
+                                N_("More games"), pic::kGames);
     auto* gb = games->AddComponent<GamesButton>();
     gb->notification = Deco(games, "New", pic::kRound, {22, 22}, pal::kDanger, kWideW / 2 - 14, 22);
     games->SetActive(more);
-    ShortenCard(settings, 72.f * static_cast<float>((mail ? 0 : 1) + (more ? 0 : 1)));
+    // The card's size holds four of those five buttons.
+    ShortenCard(settings, 72.f * static_cast<float>((policy ? 0 : 1) + (mail ? 0 : 1) + (more ? 0 : 1) - 1));
 }
 
 // Shop: what coins buy and how merges earn them; no money purchases.

@@ -82,7 +82,11 @@ void PrivacyScreen::StopPolicyTextAnim() {
     Slider().Finished(this, &PrivacyScreen::StopPolicyTextAnim);
     if (_textOpen) return;
     SetActive(policyText, false);
-    Slider().SetLock(false);
+    // Opened from the settings: they come back, as after the help.
+    if (ui.open)
+        ui.settings.ShowSettings();
+    else
+        Slider().SetLock(false);
 }
 
 bool PrivacyScreen::Scroll(float count) {

@@ -16,6 +16,7 @@ void SettingsScreen::ShowSettings() {
     Slider().Slide(this, &SettingsScreen::StopSettingsPosAnim, true);
     SetActive(ui.popups.tutorial_menu, false);
     SetActive(ui.popups.help, false);
+    SetActive(ui.privacy.policyText, false);
     SetActive(settingsMenu, true);
     Log::Info("ShowSettings");
 }
@@ -46,6 +47,11 @@ void SettingsScreen::ShowTutorialMenu() {
 void SettingsScreen::ShowHelp() {
     ui.popups.Show(ui.popups.help);
     SetActive(settingsMenu, false);
+}
+
+void SettingsScreen::ShowPrivacy() {
+    SetActive(settingsMenu, false);
+    ui.privacy.ShowPolicyLink();
 }
 
 }  // namespace hexmire

@@ -3,8 +3,8 @@
 
 namespace hexmire {
 
-// The settings card, and the help and tutorial windows it opens in its place (closing them
-// slides the settings back in).
+// The settings card, and the help, tutorial and privacy policy windows it opens in its place
+// (closing them slides the settings back in).
 class SettingsScreen : public ScreenPart {
   public:
     using ScreenPart::ScreenPart;
@@ -15,6 +15,8 @@ class SettingsScreen : public ScreenPart {
     void HideSettings();
     void ShowTutorialMenu();
     void ShowHelp();
+    // The privacy policy's window in the settings' place.
+    void ShowPrivacy();
 
   private:
     void StopSettingsPosAnim();

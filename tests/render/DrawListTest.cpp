@@ -48,6 +48,33 @@ TEST(Viewport, FitsThePortraitCanvasAndLetterboxes) {
     EXPECT_TRUE(Viewport::Fit(1000, 960).InsideCanvas({500, 500}));
 }
 
+TEST(Viewport, WhatLiesWhollyOutsideTheOutputDoesNotShow) {
+    // A window wider than the canvas: its letterbox shows what reaches past the canvas's sides.
+    const Viewport v = Viewport::Fit(1000, 960);  // canvas 540 x 960 at scale 1, 230 px each side
+    struct Case {
+        Vec2 center, size;
+        bool shows;
+    };
+    for (const Case& c : {
+             Case{{0, 0}, {100, 100}, true},
+             Case{{0, -1200}, {540, 480}, false},  // a pop-up below the window, waiting to slide in
+             Case{{0, -700}, {540, 480}, true},    // half of it in
+             Case{{520, 0}, {40, 40}, true},       // past the canvas, in the letterbox
+             Case{{-540, 0}, {40, 40}, false},     // past the letterbox too
+             Case{{0, 495}, {40, 40}, true},       // its lower edge just inside the top
+             Case{{0, -495}, {-40, -40}, true},    // mirrored, its upper edge just inside the bottom
+             // Wholly above the top, but by less than its corners reach when turned: it counts
+             // as showing, whatever its angle.
+             Case{{0, 505}, {40, 40}, true},
+             Case{{0, 515}, {40, 40}, false},
+         }) {
+        DrawItem item;
+        item.center = c.center;
+        item.size = c.size;
+        EXPECT_EQ(ShowsInOutput(v, item), c.shows) << c.center.x << ", " << c.center.y;
+    }
+}
+
 TEST(DrawList, TreeOrderWithDrawingOrderInheritedByChildren) {
     Engine engine;
     ViewObject* root = engine.Root();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "looks/FieldPreview.h"
 #include "looks/Images.h"
 #include "render/PictureArt.h"
+#include "render/PictureArtCanvas.h"
 #include "render/WordGlyphs.h"
 #if defined(HEXMIRE_HAS_DESKTOP) && !defined(__EMSCRIPTEN__)
 #include "desktop/FontGlyphs.h"
@@ -90,6 +92,42 @@ TEST_F(PictureArt, EveryKnownPictureIsDrawnTheSameEachTimeAtAnySize) {
         EXPECT_TRUE(KnownPicture(id)) << id;
     EXPECT_FALSE(KnownPicture("icon.nothing"));
     EXPECT_FALSE(KnownPicture("cell.10"));
+}
+
+// The quick painting (tiles skipped or filled whole, colours of a row reckoned once, alpha kept
+// premultiplied) gives the pictures of the plain one, which paints every pixel on its own from
+// its distance: at most a step of rounding apart in any channel, at the sizes the game shows
+// them, larger and smaller, plain and tinted.
+TEST_F(PictureArt, TheQuickPaintingLooksAsEveryPixelPaintedOnItsOwn) {
+    std::vector<std::string> ids = AllPictureIds();
+    ids.push_back(preview::PictureId("0110\n1111\n1111\n0110"));
+    for (const std::string& id : ids) {
+        const Size typical = TypicalSize(id);
+        for (const float scale : {1.f, 1.7f, 0.35f}) {
+            const int w = std::max(1, static_cast<int>(static_cast<float>(typical.w) * scale)),
+                      h = std::max(1, static_cast<int>(static_cast<float>(typical.h) * scale));
+            for (const Color tint : {Color{1, 1, 1, 1}, Color{0.18f, 0.77f, 0.48f, 1}}) {
+                if (!TakesTint(id) && tint.r < 1) continue;
+                const Image quick = art::PaintPicture(id, w, h, tint, art::Canvas::Mode::Quick);
+                const Image plain = art::PaintPicture(id, w, h, tint, art::Canvas::Mode::Reference);
+                ASSERT_EQ(quick.rgba.size(), plain.rgba.size()) << id;
+                int most = 0, at = 0;
+                for (std::size_t k = 0; k < quick.rgba.size(); k += 4) {
+                    // the colour of what shows; a pixel nothing covers has none to compare
+                    const bool shows = quick.rgba[k + 3] > 0 || plain.rgba[k + 3] > 0;
+                    for (std::size_t c = shows ? 0 : 3; c < 4; ++c) {
+                        const int d = std::abs(quick.rgba[k + c] - plain.rgba[k + c]);
+                        if (d > most) {
+                            most = d;
+                            at = static_cast<int>(k / 4);
+                        }
+                    }
+                }
+                EXPECT_LE(most, 1) << id << " at " << w << "x" << h << ", pixel (" << at % w << ", " << at / w
+                                   << ")";
+            }
+        }
+    }
 }
 
 TEST_F(PictureArt, WhatShowsMatchesWhereTapsCount) {

@@ -587,6 +587,30 @@ TEST_F(LaterRun, TheUndoWindowOpensOnlyWithAMoveToTakeBack) {
     ASSERT_FALSE(Ui().undo_open);
 }
 
+// The policy agreed to at the first start can be read again from the settings; closing it, by
+// its button or the back key, brings the settings back.
+TEST_F(LaterRun, ThePolicyFromTheSettingsReturnsToThem) {
+    ASSERT_TRUE(Press("Settings"));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the close button");
+        ASSERT_TRUE(Press("Privacy"));
+        EXPECT_TRUE(Shown("privacy"));
+        EXPECT_FALSE(Shown("settingsMenu"));
+        EXPECT_FALSE(Shown("policy")) << "no question to answer again";
+        EXPECT_TRUE(Ui().Scroll(1));
+        if (byKey)
+            Back();
+        else
+            ASSERT_TRUE(Press("PrivacyClose"));
+        Wait(1);
+        EXPECT_FALSE(Shown("privacy"));
+        EXPECT_TRUE(Shown("settingsMenu"));
+    }
+    ASSERT_TRUE(Press("SettingsClose"));
+    Wait(1);
+    EXPECT_TRUE(Screens() == std::set<std::string>{"mainScreen"});
+}
+
 TEST_F(LaterRun, HelpFromTheSettingsReturnsToThemAndClosingThemResumes) {
     StartGame();
     ASSERT_TRUE(Press("Pause"));
