@@ -45,7 +45,8 @@ class SceneRenderer {
     void Draw(int outputWidth, int outputHeight);
     // Makes the pictures and texts of what Prepare listed, drawing nothing, for about
     // `budgetSeconds` of wall time (at least one a call); true once every one is made, so a Draw
-    // of the same list makes none. A start that gives the browser its thread back between pictures
+    // of the same list makes none. Those outside the output too: a pop-up about to slide in needs
+    // them in the next frames. A start that gives the browser its thread back between pictures
     // paints the first screen this way behind the page's cover.
     bool PaintAhead(int outputWidth, int outputHeight, double budgetSeconds);
 
