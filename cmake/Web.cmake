@@ -63,8 +63,11 @@ target_link_options(hexmire_web PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/privacy.md@/assets/privacy.md"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-  # The compiled catalogues (cmake/Translations.cmake); the page picks one from navigator.languages.
-  "SHELL:--preload-file ${HEXMIRE_LOCALE_DIR}@/locale")
+)
+# The compiled catalogues (cmake/Translations.cmake) are files of the page of their own: it
+# fetches the one of the player's language (navigator.languages), from those named here.
+list(JOIN HEXMIRE_LANGUAGES " " HEXMIRE_WEB_LANGUAGES)
+target_compile_definitions(hexmire_web PRIVATE "HEXMIRE_WEB_LANGUAGES=\"${HEXMIRE_WEB_LANGUAGES}\"")
 add_dependencies(hexmire_web hexmire_translations)
 set_property(TARGET hexmire_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/docs/privacy.md
              ${HEXMIRE_WEB_FONTS}/DejaVuSans.ttf ${HEXMIRE_WEB_FONTS}/DejaVuSans-Bold.ttf)
@@ -91,15 +94,25 @@ add_custom_command(OUTPUT ${HEXMIRE_WEB_ICON_FILES}
 # The page's own files (written by hand: the compiler's page minifier is broken in this version),
 # then the service worker with the digests of every file of this build.
 set(HEXMIRE_WEB_PAGE_FILES index.html page.js manifest.webmanifest)
-set(HEXMIRE_WEB_CACHED ${HEXMIRE_WEB_PAGE_FILES} index.js index.wasm index.data ${HEXMIRE_WEB_ICONS})
+set(HEXMIRE_WEB_CATALOGUES ${HEXMIRE_LANGUAGES})
+list(TRANSFORM HEXMIRE_WEB_CATALOGUES REPLACE "(.+)" "locale/\\1/LC_MESSAGES/hexmire.mo")
+set(HEXMIRE_WEB_CACHED ${HEXMIRE_WEB_PAGE_FILES} index.js index.wasm index.data ${HEXMIRE_WEB_ICONS}
+    ${HEXMIRE_WEB_CATALOGUES})
 list(TRANSFORM HEXMIRE_WEB_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/ OUTPUT_VARIABLE HEXMIRE_WEB_PAGE_SOURCES)
 list(JOIN HEXMIRE_WEB_CACHED "," HEXMIRE_WEB_CACHED_ARG)
+# The catalogues are compiled into the build tree's locale/, the page's own folder by default.
+set(HEXMIRE_WEB_COPY_CATALOGUES)
+if(NOT HEXMIRE_WEB_OUT STREQUAL CMAKE_BINARY_DIR)
+  set(HEXMIRE_WEB_COPY_CATALOGUES COMMAND ${CMAKE_COMMAND} -E copy_directory ${HEXMIRE_LOCALE_DIR}
+                                  ${HEXMIRE_WEB_OUT}/locale)
+endif()
 add_custom_command(OUTPUT ${HEXMIRE_WEB_OUT}/sw.js
                    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${HEXMIRE_WEB_PAGE_SOURCES} ${HEXMIRE_WEB_OUT}
+                   ${HEXMIRE_WEB_COPY_CATALOGUES}
                    COMMAND ${CMAKE_COMMAND} -DOUT=${HEXMIRE_WEB_OUT} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
                            -DFILES=${HEXMIRE_WEB_CACHED_ARG} -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
                    DEPENDS hexmire_web ${HEXMIRE_WEB_PAGE_SOURCES} ${HEXMIRE_WEB_ICON_FILES} ${CMAKE_SOURCE_DIR}/web/sw.js
-                           ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+                           ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake ${HEXMIRE_MO_FILES}
                    COMMENT "Writing the page's service worker" VERBATIM)
 add_custom_target(hexmire_web_page ALL DEPENDS ${HEXMIRE_WEB_OUT}/sw.js)
 

@@ -3,7 +3,11 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,25 @@ EM_JS(char*, hexmire_languages, (), {
     HEAPU8[p + v.length] = 0;
     return p;
 });
+// The one catalogue the player's language needs, fetched beside the page's data (which carries
+// none, so that no player downloads the languages they are not shown in): written where the
+// game reads catalogues, and the page told when it is there or cannot be had.
+EM_JS(void, hexmire_fetch_catalogue, (const char* language), {
+    var dir = "locale/" + UTF8ToString(language) + "/LC_MESSAGES";
+    Module["hexmireCatalogue"] = 0;
+    fetch(dir + "/hexmire.mo").then(function(r) {
+        if (!r.ok) throw new Error(dir + "/hexmire.mo: " + r.status);
+        return r.arrayBuffer();
+    }).then(function(bytes) {
+        FS.mkdirTree("/" + dir);
+        FS.writeFile("/" + dir + "/hexmire.mo", new Uint8Array(bytes));
+        Module["hexmireCatalogue"] = 1;
+    }, function(e) {
+        console.warn("The texts stay in English: " + e.message);
+        Module["hexmireCatalogue"] = 2;
+    });
+});
+EM_JS(int, hexmire_catalogue_pending, (), { return Module["hexmireCatalogue"] === 0 ? 1 : 0; });
 EM_JS(void, hexmire_vibrate, (int first, int pause, int second), {
     if (Module["hexmireVibrate"]) Module["hexmireVibrate"](second > 0 ? [first, pause, second] : first);
 });
@@ -34,8 +57,8 @@ EM_JS(void, hexmire_vibrate, (int first, int pause, int second), {
 
 namespace {
 
-// Every text in the first of the browser's languages the game has a catalogue for.
-void UseBrowserLanguage() {
+// The languages the browser asks for, as the game names them, most wanted first.
+std::vector<std::string> BrowserLanguages() {
     char* line = hexmire_languages();
     std::vector<std::string> tags;
     std::string tag;
@@ -49,7 +72,25 @@ void UseBrowserLanguage() {
     }
     if (!tag.empty()) tags.push_back(tag);
     std::free(line);  // the page's _malloc
-    hexmire::UseLanguage(hexmire::ChooseLanguage("/locale", hexmire::WantedLanguages(tags)));
+    return hexmire::WantedLanguages(tags);
+}
+
+// Fetches the catalogue of the first of the browser's languages the game has one for; true once
+// every text can be shown in it (or in English, when there is none or it cannot be had).
+std::function<bool()> FetchBrowserLanguage() {
+    std::istringstream shipped(HEXMIRE_WEB_LANGUAGES);
+    const std::set<std::string> languages{std::istream_iterator<std::string>(shipped), {}};
+    const std::vector<std::string> wanted = BrowserLanguages();
+    for (const std::string& name : hexmire::CatalogCandidates(wanted)) {
+        if (!languages.contains(name)) continue;
+        hexmire_fetch_catalogue(name.c_str());
+        return [wanted] {
+            if (hexmire_catalogue_pending()) return false;
+            hexmire::UseLanguage(hexmire::ChooseLanguage("/locale", wanted));
+            return true;
+        };
+    }
+    return {};  // English
 }
 
 // A phone's short buzz for a merge and a longer one for a full board, where the browser can
@@ -71,12 +112,12 @@ void FeelTheSounds(hexmire::Game& game) {
 int main() {
     // The console shows warnings and errors; the game's plain log lines only with ?verbose.
     hexmire::Log::SetQuietInfo(hexmire_verbose() == 0);
-    UseBrowserLanguage();
+    const std::function<bool()> languageReady = FetchBrowserLanguage();
     hexmire::GameOptions options;
     options.headless = false;
     options.seed = std::random_device{}();
     options.assetDir = "/assets";
     options.makeDataFolder = [] { return hexmire::MakeBrowserDataFolder(); };
     options.makeShare = [] { return std::make_unique<hexmire::WebShare>(); };
-    return hexmire::RunDesktop(options, "", FeelTheSounds);
+    return hexmire::RunDesktop(options, "", FeelTheSounds, languageReady);
 }

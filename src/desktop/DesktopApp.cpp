@@ -913,8 +913,9 @@ void RunInBrowser(std::unique_ptr<DesktopRun> held, bool fromMain) {
 // frame while the page's cover hides the canvas. The cover goes once the screen is drawn whole.
 class BrowserStart {
   public:
-    static void Begin(const GameOptions& options, const std::function<void(Game&)>& started) {
-        auto* start = new BrowserStart(options, started);  // deletes itself at its last step
+    static void Begin(const GameOptions& options, const std::function<void(Game&)>& started,
+                      const std::function<bool()>& ready) {
+        auto* start = new BrowserStart(options, started, ready);  // deletes itself at its last step
         emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserStart*>(self)->Next(); }, start, 0,
                                      1);
     }
@@ -924,8 +925,11 @@ class BrowserStart {
     // which is a little over 12 ms here.
     static constexpr double kPaintBudget = 0.006;
 
-    BrowserStart(const GameOptions& options, std::function<void(Game&)> started)
-        : options_(options), started_(std::move(started)), run_(std::make_unique<DesktopRun>()) {}
+    BrowserStart(const GameOptions& options, std::function<void(Game&)> started, std::function<bool()> ready)
+        : options_(options),
+          started_(std::move(started)),
+          ready_(std::move(ready)),
+          run_(std::make_unique<DesktopRun>()) {}
 
     void Next() {
         switch (step_) {
@@ -936,6 +940,7 @@ class BrowserStart {
                 if (!OpenWindow(*run_)) return Stop(true);
                 break;
             case 2:
+                if (ready_ && !ready_()) return;  // asked again next frame
                 if (!BuildGame(*run_, options_, "")) return Stop(true);
                 Attach(*run_, started_);
                 break;
@@ -969,6 +974,7 @@ class BrowserStart {
 
     GameOptions options_;
     std::function<void(Game&)> started_;
+    std::function<bool()> ready_;
     std::unique_ptr<DesktopRun> run_;
     int step_ = 0;
 };
@@ -977,10 +983,11 @@ class BrowserStart {
 }  // namespace
 
 int RunDesktop(const GameOptions& options, const std::string& script,
-               const std::function<void(Game&)>& started) {
+               const std::function<void(Game&)>& started,
+               [[maybe_unused]] const std::function<bool()>& ready) {
 #ifdef __EMSCRIPTEN__
     if (script.empty()) {
-        BrowserStart::Begin(options, started);
+        BrowserStart::Begin(options, started, ready);
         return 0;
     }
 #endif

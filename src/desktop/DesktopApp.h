@@ -9,9 +9,10 @@ namespace hexmire {
 // Runs the game in a window until the player closes it; returns the exit code. With a script, the
 // script runs first at the fixed step (each frame drawn), then the window stays open for play
 // unless the script quits. `started` sees the game once it is built, before its first frame (the
-// page's own services hook in there).
+// page's own services hook in there). In the browser the game is built once `ready` says so (it
+// is asked once a browser frame; none: at once), while the page fetches what the game needs.
 int RunDesktop(const GameOptions& options, const std::string& script,
-               const std::function<void(Game&)>& started = {});
+               const std::function<void(Game&)>& started = {}, const std::function<bool()>& ready = {});
 
 // A reason the game cannot start, in a message box for a player who started it from a menu.
 void ShowStartError(const std::string& text);

@@ -192,18 +192,26 @@ std::vector<std::string> CatalogNames(std::string_view language) {
     return names;
 }
 
+std::vector<std::string> CatalogCandidates(const std::vector<std::string>& wanted) {
+    std::vector<std::string> names;
+    for (const std::string& language : wanted) {
+        if (AsWritten(language)) return names;
+        for (std::string& name : CatalogNames(language)) {
+            // The texts are written in English: English needs no catalogue.
+            if (Split(name).language == "en" && Split(name).modifier.empty()) return names;
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
 ChosenLanguage ChooseLanguage(const std::filesystem::path& localeDir, const std::vector<std::string>& wanted,
                               std::string_view domain) {
-    for (const std::string& language : wanted) {
-        if (AsWritten(language)) return {};
-        for (const std::string& name : CatalogNames(language)) {
-            // The texts are written in English: English needs no catalogue.
-            if (Split(name).language == "en" && Split(name).modifier.empty()) return {};
-            const auto file = localeDir / name / "LC_MESSAGES" / (std::string(domain) + ".mo");
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec)) continue;
-            if (auto c = Catalog::Load(file)) return {name, std::move(c)};
-        }
+    for (const std::string& name : CatalogCandidates(wanted)) {
+        const auto file = localeDir / name / "LC_MESSAGES" / (std::string(domain) + ".mo");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (auto c = Catalog::Load(file)) return {name, std::move(c)};
     }
     return {};
 }

@@ -46,6 +46,10 @@ std::vector<std::string> WantedLanguages(const std::vector<std::string>& tags);
 // pt_BR@x, pt_BR, pt@x, pt.
 std::vector<std::string> CatalogNames(std::string_view language);
 
+// Every catalogue name to try for the wanted languages, in order, up to the first that asks for
+// English or the texts as written (which need none).
+std::vector<std::string> CatalogCandidates(const std::vector<std::string>& wanted);
+
 // The language chosen: its name ("" for English, the texts as written) and its catalogue.
 struct ChosenLanguage {
     std::string name;
