@@ -1,7 +1,8 @@
 // The page as an installed app, in Debian's headless Chromium with a phone's viewport: the
 // manifest is linked, valid and installable, its icons load at their sizes; the service worker
 // keeps the build, so that with the network gone a reload starts the game and a move plays; and a
-// new build replaces the cache whole, while files that are not of one build are never taken.
+// new build replaces the cache whole, while files that are not of one build are never taken; the
+// start fetches the catalogue of the player's language only.
 //
 // usage: node app.test.mjs PAGE_DIR
 import crypto from "node:crypto";
@@ -163,6 +164,22 @@ try {
   check(page.errors.length === 0, `no page errors (${page.errors.join(" | ")})`);
   site.override.clear();
   await page.close();
+
+  // Only the player's language's catalogue is fetched for the start (English needs none); the
+  // worker caches the others later.
+  for (const [languages, wanted] of [[["de-AT", "fr"], ["locale/de/LC_MESSAGES/hexmire.mo"]], [["en-GB", "de"], []]]) {
+    const own = await browser.createBrowserContext();
+    const tab = await openPage(own);
+    await tab.evaluateOnNewDocument((l) => Object.defineProperty(navigator, "languages", { get: () => l }), languages);
+    site.requests.length = 0;
+    await tab.goto(site.url, { waitUntil: "load" });
+    await started(tab);
+    const worker = site.requests.indexOf("sw.js");
+    const asked = site.requests.slice(0, worker < 0 ? undefined : worker).filter((n) => n.startsWith("locale/"));
+    check(JSON.stringify(asked) === JSON.stringify(wanted), `${languages.join(", ")}: the start fetches ${JSON.stringify(asked)}`);
+    check(tab.errors.length === 0, `no page errors (${tab.errors.join(" | ")})`);
+    await own.close();
+  }
 } catch (e) {
   fail(e);
 } finally {
