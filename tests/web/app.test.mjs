@@ -123,6 +123,17 @@ try {
   // Only the browser's check for a newer worker tried the network.
   const tried = site.requests.slice(asked).filter((r) => r !== "sw.js");
   check(tried.length === 0, `no file of the game was asked of the server (${tried.join(", ")})`);
+  // Offline in another language: its catalogue comes from the cache as well.
+  const german = await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, "languages", { get: () => ["de"] }));
+  const before = site.requests.length;
+  page.lines.length = 0;
+  await page.reload({ waitUntil: "load" });
+  await started(page);
+  const triedGerman = site.requests.slice(before).filter((r) => r !== "sw.js");
+  const english = page.lines.filter((l) => l.text.includes("texts stay in English"));
+  check(triedGerman.length === 0 && english.length === 0,
+        `offline in German, the catalogue comes from the cache (${triedGerman.join(", ")}${english.map((l) => l.text)})`);
+  await page.removeScriptToEvaluateOnNewDocument(german.identifier);
   await page.setOfflineMode(false);
   site.offline = false;
 
