@@ -78,13 +78,14 @@ void CheckDoc(const json& doc, const std::string& file) {
     if (!ok) Fail(file, "_doc", "expected a text or a list of lines");
 }
 
-Vec3 Vector(const json& v, const std::string& file, const std::string& entry) {
+// `entry` and `part` name the vector in a message; joined only when there is one to write.
+Vec3 Vector(const json& v, const std::string& file, const std::string& entry, const char* part) {
     if (!v.is_array() || v.size() != 3 ||
         !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
-        Fail(file, entry, "expected [x, y, z]");
+        Fail(file, entry + " " + part, "expected [x, y, z]");
     Vec3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
-        Fail(file, entry, "expected finite numbers");
+        Fail(file, entry + " " + part, "expected finite numbers");
     return out;
 }
 
@@ -269,7 +270,8 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
         const json& e = list[k];
         std::string entry = "fields[" + std::to_string(k) + "]";
         if (!e.is_object()) Fail(file, entry, "expected an object");
-        if (e.contains("name") && e["name"].is_string()) entry += " \"" + e["name"].get<std::string>() + "\"";
+        if (e.contains("name") && e["name"].is_string())
+            entry += " \"" + e["name"].get_ref<const std::string&>() + "\"";
         FieldType f;
         static const std::set<std::string> known{"_doc",
                                                  "name",
@@ -286,19 +288,20 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
         for (const char* required :
              {"name", "shape", "field", "startPosition", "nextCellStartPosition", "scale", "cellsToSpawn"})
             if (!e.contains(required)) Fail(file, entry, std::string("\"") + required + "\" is missing");
-        if (!e["name"].is_string() || e["name"].get<std::string>().empty())
+        if (!e["name"].is_string() || e["name"].get_ref<const std::string&>().empty())
             Fail(file, entry, "\"name\" must be a text");
-        f.name = e["name"].get<std::string>();
+        f.name = e["name"].get_ref<const std::string&>();
         const auto shape =
-            e["shape"].is_string() ? ShapeFromName(e["shape"].get<std::string>()) : std::nullopt;
+            e["shape"].is_string() ? ShapeFromName(e["shape"].get_ref<const std::string&>()) : std::nullopt;
         if (!shape)
             Fail(file, entry,
                  "\"shape\" must be one of Hexagon, Rectangle, Square, Triangle, Cross, CustomField_1 .. "
                  "CustomField_6");
         f.shape = *shape;
         if (e.contains("openState")) {
-            const auto st = e["openState"].is_string() ? OpenStateFromName(e["openState"].get<std::string>())
-                                                       : std::nullopt;
+            const auto st = e["openState"].is_string()
+                                ? OpenStateFromName(e["openState"].get_ref<const std::string&>())
+                                : std::nullopt;
             if (!st) Fail(file, entry, "\"openState\" must be Open, Locked or Tutorial");
             f.openState = *st;
         }
@@ -306,13 +309,16 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
         if (!lines.is_array() || lines.empty() ||
             !std::all_of(lines.begin(), lines.end(), [](const json& l) { return l.is_string(); }))
             Fail(file, entry, "\"field\" must be a list of lines, one per column");
-        for (const auto& l : lines) f.field += l.get<std::string>() + "\n";
-        f.startPosition = Vector(e["startPosition"], file, entry + " startPosition");
-        f.nextCellStartPosition = Vector(e["nextCellStartPosition"], file, entry + " nextCellStartPosition");
-        f.scale = Vector(e["scale"], file, entry + " scale");
+        for (const auto& l : lines) {
+            f.field += l.get_ref<const std::string&>();
+            f.field += '\n';
+        }
+        f.startPosition = Vector(e["startPosition"], file, entry, "startPosition");
+        f.nextCellStartPosition = Vector(e["nextCellStartPosition"], file, entry, "nextCellStartPosition");
+        f.scale = Vector(e["scale"], file, entry, "scale");
         if (e.contains("fieldView")) {
             if (!e["fieldView"].is_string()) Fail(file, entry, "\"fieldView\" must be a picture id");
-            f.fieldView = e["fieldView"].get<std::string>();
+            f.fieldView = e["fieldView"].get_ref<const std::string&>();
         }
         if (!e["cellsToSpawn"].is_number_integer())
             Fail(file, entry, "\"cellsToSpawn\" must be a whole number");
