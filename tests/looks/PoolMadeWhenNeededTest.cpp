@@ -125,7 +125,7 @@ std::vector<Step> Play(const std::function<void()>& atStart) {
     moves(5);
     run("call GameManager.Pause");
     run("call GameManager.GoHome");
-    run("settle");
+    run("frames 30");
     run("choose Triangle");
     run("settle");
     moves(25);
