@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Makes the screenshots of docs/screens/: every screen a player meets in a first game.
 
-usage: tools/screens.py HEXMIRE [OUT_DIR]   (OUT_DIR defaults to docs/screens)
+usage: tools/screens.py HEXMIRE [OUT_DIR] [--window WxH]   (OUT_DIR defaults to docs/screens)
 
 Plays headless through a pipe on a fresh data folder (the same commands the story test uses) and
 writes main, tutorial, game, pause, newgame, settings, hammer, shop (opened by an undo the coins
 do not cover), help, gameover, highscores, privacy and quit .png at the
-reference size of 540 x 960.
+reference size of 540 x 960, and tall-game.png: the same game on a tall phone (540 x 1170, 19.5 : 9).
+With --window the whole story is laid out for a window of that size instead (to look at every
+screen in another shape; the canvas's size is the pictures' size).
 """
 import os
 import random
@@ -19,8 +21,14 @@ from storylib import Driver, any_move, play_until_game_over  # noqa: E402
 
 
 def main():
-    binary = sys.argv[1]
-    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "docs", "screens"))
+    args = sys.argv[1:]
+    window = None
+    if "--window" in args:
+        k = args.index("--window")
+        window = args[k + 1].split("x")
+        del args[k : k + 2]
+    binary = args[0]
+    out = os.path.abspath(args[1] if len(args) > 1 else os.path.join(here, "..", "docs", "screens"))
     os.makedirs(out, exist_ok=True)
     rng = random.Random(11)
     with tempfile.TemporaryDirectory() as data:
@@ -43,6 +51,8 @@ def main():
                 d.tap("tile", m[2], m[3])
                 d.send("settle")
 
+        if window:
+            d.send(f"window-size {window[0]} {window[1]}")
         d.wait(0.5)
         # The policy itself, inside the game, before the notice is agreed to.
         press("PolicyLink")
@@ -57,6 +67,10 @@ def main():
         moves(12)
         d.tap("cell", *next((c[0], c[1]) for c in d.state()["cells"]))
         shot("game", 0.2)
+        if not window:
+            d.send("window-size 540 1170")
+            shot("tall-game", 0.1)
+            d.send("window-size 540 960")
         d.press("Pause")
         shot("pause")
         # New game over a scored game asks first; keep playing, and pause again.
