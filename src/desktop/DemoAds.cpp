@@ -65,10 +65,10 @@ class DemoAdCard : public Component {
 // Keeps the banner on the canvas's bottom edge, which a tall window moves down.
 class DemoBannerPlace : public Component {
   public:
-    void Update() override {
-        const Vec2 canvas = CanvasSizeOf(*GetEngine()->Root());
-        Object()->localPosition.y = (kBannerHeight - canvas.y) / 2;
+    static void Place(ViewObject& banner, const Engine& engine) {
+        banner.localPosition.y = (kBannerHeight - CanvasSizeOf(*engine.Root()).y) / 2;
     }
+    void Update() override { Place(*Object(), *GetEngine()); }
 };
 
 }  // namespace
@@ -164,8 +164,9 @@ void DemoAdNetwork::LoadBanner(const std::string&, std::function<void()> onLoade
 
 void DemoAdNetwork::ShowBanner(const std::string&) {
     if (!banner_) {
-        banner_ = Engine::Get().CreateObject("DemoBanner");
-        banner_->localPosition = {0, (kBannerHeight - kHeight) / 2, 0};
+        Engine& engine = Engine::Get();
+        banner_ = engine.CreateObject("DemoBanner");
+        DemoBannerPlace::Place(*banner_, engine);
         banner_->AddComponent<DemoBannerPlace>();
         Box(banner_, "Strip", {kWidth, kBannerHeight}, Color::Rgb(92, 120, 200, 230));
         Words(banner_, "Text", N_("Demo banner: no real advertisement"), 15, 0, Color::Rgb(255, 255, 255));
