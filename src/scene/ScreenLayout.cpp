@@ -148,9 +148,18 @@ void ScreenLayout::SetWindowSize(int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Orientation next = LayoutRule::Choose(aspect, orientation_);
     const Vec2 canvas = LayoutRule::Canvas(next, aspect);
-    if (next == orientation_ && canvas == canvas_ && aspect == aspect_) return;
     aspect_ = aspect;
+    // The same canvas in a window of another shape: only where the pop-ups wait may change.
+    if (next == orientation_ && canvas == canvas_) {
+        PlaceSlideStart(ShownHeight(canvas));
+        return;
+    }
     Apply(next, canvas);
+}
+
+float ScreenLayout::ShownHeight(Vec2 canvas) const {
+    // A window taller than the canvas shows the bars above and below it too.
+    return aspect_ > 0 && !inPicture_ ? std::max(canvas.y, canvas.x / aspect_) : canvas.y;
 }
 
 void ScreenLayout::Force(Orientation orientation, float aspect) {
@@ -210,9 +219,7 @@ void ScreenLayout::Apply(Orientation orientation, Vec2 canvas) {
     canvas_ = canvas;
     Restore();
     for (ViewObject* o : fullCanvas_) o->Rect().size = canvas;
-    // A window taller than the canvas shows the bars above and below it too.
-    const float shown = aspect_ > 0 && !inPicture_ ? std::max(canvas.y, canvas.x / aspect_) : canvas.y;
-    PlaceSlideStart(shown);
+    PlaceSlideStart(ShownHeight(canvas));
     if (orientation == Orientation::Portrait) {
         // The rows move out with the edges of a tall canvas.
         const float grow = (canvas.y - LayoutRule::kHeight) / 2;

@@ -84,7 +84,8 @@ class ScreenLayout {
     void Restore();
     void Place(const std::string& path, Vec2 world) const;
     void LayOutMainScreen(Vec2 canvas);
-    // Where the pop-ups wait, for a window `shownHeight` canvas units tall.
+    // How tall the window is in units of `canvas`, and where the pop-ups wait for such a window.
+    float ShownHeight(Vec2 canvas) const;
     void PlaceSlideStart(float shownHeight);
 
     GameScene& scene_;
