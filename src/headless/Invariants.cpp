@@ -74,7 +74,9 @@ std::vector<std::string> CheckBoardInvariants() {
     if (onGrid != gc->cellsOnField)
         faults.push_back("cellsOnField is " + std::to_string(gc->cellsOnField) + " but " +
                          std::to_string(onGrid) + " cells stand on the grid");
-    if (tiles != gc->fieldCells)
+    // A board taken apart (going home, a restart) keeps its old fieldCells until the next field
+    // is laid out and counts them anew: only a laid-out board must agree with its tiles.
+    if (tiles > 0 && tiles != gc->fieldCells)
         faults.push_back("fieldCells is " + std::to_string(gc->fieldCells) + " but the grid has " +
                          std::to_string(tiles) + " tiles");
     int waiting = 0;

@@ -134,6 +134,21 @@ TEST_F(BoardFlowTest, SecondChanceOnAFullBoardClearsSeven) {
     }
 }
 
+// Going home takes the board apart: what is left of it must still hold together, and the next
+// field counts its tiles afresh.
+TEST_F(BoardFlowTest, ABoardTakenApartByGoingHomeStaysSound) {
+    Resume(Shape::Square, CrowdedRecord(Shape::Square, 3));
+    Settle();
+    Manager().Pause();
+    Manager().GoHome();
+    Settle();
+    ExpectSound();
+    Resume(Shape::Hexagon, CrowdedRecord(Shape::Hexagon, 3));
+    Settle();
+    EXPECT_EQ(Board().fieldCells, Board().cellsOnField + 3);
+    ExpectSound();
+}
+
 // A field without a place away from the edges that has tiles on all six sides: the second
 // chance clears around the cell with the most tiles beside it instead of drawing for ever.
 TEST_F(BoardFlowTest, SecondChanceWithoutAQualifyingPlaceStillEnds) {
