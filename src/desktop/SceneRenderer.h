@@ -172,6 +172,7 @@ class SceneRenderer {
     Still still_;
     std::vector<std::uint64_t> keys_, lastKeys_;  // each item's fingerprint, this frame and the last
     Viewport lastView_;
+    std::size_t lastCommon_ = 0;  // how many items the last frame shared with the one before
     std::size_t stillDrawn_ = 0;
     int textRenders_ = 0;
     int pictureRenders_ = 0;

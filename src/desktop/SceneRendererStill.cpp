@@ -68,6 +68,10 @@ std::size_t SceneRenderer::UpdateStillLayers() {
             ++common;
     lastKeys_ = keys_;
     lastView_ = view_;
+    // Kept once they have stood still over two frames in a row: a single redraw (or the first
+    // frame after the start) does not pay for the texture.
+    const std::size_t stable = std::min(common, lastCommon_);
+    lastCommon_ = common;
     if (!still_.keep) return 0;
 
     const bool holds = still_.tex && still_.w == outputW_ && still_.h == outputH_ &&
@@ -75,7 +79,7 @@ std::size_t SceneRenderer::UpdateStillLayers() {
                        std::equal(still_.keys.begin(), still_.keys.end(), keys_.begin());
     if (!holds) still_.keys.clear();
     std::size_t drawnFrom = still_.keys.size();
-    if (common > still_.keys.size()) {
+    if (stable > still_.keys.size()) {
         if (!holds) {
             if (!still_.tex || still_.w != outputW_ || still_.h != outputH_) {
                 DropStillLayers();
@@ -101,9 +105,9 @@ std::size_t SceneRenderer::UpdateStillLayers() {
             return 0;
         }
         if (drawnFrom == 0) DrawGround();
-        DrawItems(drawnFrom, common);
+        DrawItems(drawnFrom, stable);
         SDL_SetRenderTarget(renderer_, nullptr);
-        still_.keys.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(common));
+        still_.keys.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(stable));
     }
     // Those drawn from the texture without being drawn now still count as seen and used.
     for (std::size_t i = 0; i < std::min(drawnFrom, still_.keys.size()); ++i)

@@ -143,14 +143,14 @@ TEST(StillLayers, TheScreenBehindComesFromTheTextureWhileTheCardMoves) {
         off.Render(*s.engine.Root(), s.engine.GetClock().time);
         still.push_back(scene.StillItemsDrawn());
     }
-    // The first frame has nothing to compare with; from the second on, everything up to the card
-    // (the screen and the dim) is one copy, and it is not made again while it stays.
+    // Once everything up to the card (the screen and the dim) has stood still over two frames in
+    // a row, it is one copy, and it is not made again while it stays.
     const int made = scene.PictureRenders() + scene.TextRenders();
     EXPECT_EQ(still[0], 0u);
-    EXPECT_GT(still[1], 20u);
-    EXPECT_EQ(still[2], still[1]);
-    EXPECT_EQ(still[3], still[1]);
-    EXPECT_LT(still[1], scene.Items().size());
+    EXPECT_EQ(still[1], 0u);
+    EXPECT_GT(still[2], 20u);
+    EXPECT_EQ(still[3], still[2]);
+    EXPECT_LT(still[2], scene.Items().size());
     // Drawn from the texture, its items still count as shown: nothing behind is let go and made
     // again later.
     for (int f = 0; f < 200; ++f) {
