@@ -43,6 +43,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Platform.h"
 #include "scene/Game.h"
+#include "scene/SceneData.h"
 
 extern char** environ;
 
@@ -500,6 +501,40 @@ BENCHMARK(BM_FrameWithAPreferenceChangeOnDisk)
     ->Repetitions(Count(7, 1))
     ->ReportAggregatesOnly(true);
 
+// ------------------------------------------------------------------ the start, in the process
+
+// The scene data read from its files and checked, as every start does.
+void BM_ReadAndCheckTheSceneData(benchmark::State& state) {
+    const std::string dir = FindAssetDir();
+    Guarded(state, [&] {
+        for (auto _ : state) benchmark::DoNotOptimize(LoadSceneData(dir));
+    });
+}
+BENCHMARK(BM_ReadAndCheckTheSceneData)->Unit(benchmark::kMicrosecond);
+
+// A first start's game built to its main screen, in memory (no files): the scene, the screens,
+// the components' starts. Its end is timed apart (`end_us`), as a start's first line comes first.
+void BM_BuildTheGameOfAFirstStart(benchmark::State& state) {
+    Log::SetQuietInfo(true);
+    Guarded(state, [&] {
+        double ends = 0;
+        for (auto _ : state) {
+            GameOptions o;
+            o.seed = 1;
+            o.memoryData = true;
+            const auto t0 = std::chrono::steady_clock::now();
+            auto game = std::make_unique<Game>(o);
+            const auto t1 = std::chrono::steady_clock::now();
+            game.reset();
+            const auto t2 = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            ends += std::chrono::duration<double>(t2 - t1).count();
+        }
+        state.counters["end_us"] = ends / static_cast<double>(state.iterations()) * 1e6;
+    });
+}
+BENCHMARK(BM_BuildTheGameOfAFirstStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // ------------------------------------------------------------------ whole runs of the program
 
 // The executables to measure: HEXMIRE_EXE (the program with its window) and
@@ -592,7 +627,7 @@ double Median(std::vector<double> v) {
 // From the start to the first line, as a pipe sees it; and the CPU time of the whole run (the
 // loader's work included), which follows the program rather than what else the machine does.
 void StartToFirstLine(benchmark::State& state, const std::string& exe, const std::vector<std::string>& args,
-                      const std::string& input) {
+                      const std::string& input, const std::string& lineStart = "{") {
     if (exe.empty()) {
         state.SkipWithError("no executable to start (HEXMIRE_EXE)");
         return;
@@ -604,7 +639,8 @@ void StartToFirstLine(benchmark::State& state, const std::string& exe, const std
         std::vector<double> times, cpu;
         for (auto _ : state) {
             const RunResult r = RunProgram(argv, input);
-            if (r.firstLine < 0 || r.line.rfind('{', 0) != 0) throw std::runtime_error("no state line");
+            if (r.firstLine < 0 || r.line.rfind(lineStart, 0) != 0)
+                throw std::runtime_error("no line starting with " + lineStart);
             state.SetIterationTime(r.firstLine);
             times.push_back(r.firstLine);
             cpu.push_back(r.cpu);
@@ -637,6 +673,13 @@ BENCHMARK(BM_HeadlessStartOfTheWindowedProgram)
     ->Iterations(Count(40, 3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The same program with none of the game: its version line. What a start of a program of this
+// size and linkage costs before the game builds anything.
+void BM_HeadlessVersionLine(benchmark::State& state) {
+    StartToFirstLine(state, HeadlessExecutable(), {"--version"}, "", "hexmire ");
+}
+BENCHMARK(BM_HeadlessVersionLine)->Iterations(Count(40, 3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A C++ program that prints one line: what any start costs here, the loader and the C++
 // library included.

@@ -5,12 +5,13 @@
 #include "engine/ViewObject.h"
 #include "looks/Images.h"
 #include "platform/MainThreadQueue.h"
+#include "render/DrawList.h"
 
 namespace hexmire {
 
 namespace {
 
-constexpr float kWidth = 540, kHeight = 960;
+constexpr float kWidth = 540, kHeight = 960, kBannerHeight = 36;
 
 ViewObject* Box(ViewObject* parent, const char* name, Vec2 size, Color color, float y = 0) {
     ViewObject* o = parent->CreateChild(name);
@@ -61,6 +62,15 @@ class DemoAdCard : public Component {
     }
 };
 
+// Keeps the banner on the canvas's bottom edge, which a tall window moves down.
+class DemoBannerPlace : public Component {
+  public:
+    static void Place(ViewObject& banner, const Engine& engine) {
+        banner.localPosition.y = (kBannerHeight - CanvasSizeOf(*engine.Root()).y) / 2;
+    }
+    void Update() override { Place(*Object(), *GetEngine()); }
+};
+
 }  // namespace
 
 DemoAdNetwork::DemoAdNetwork(MainThreadQueue& queue) : queue_(queue) {}
@@ -102,7 +112,7 @@ void DemoAdNetwork::Show(const std::string& placement, IAdNetworkListener* liste
     listener_ = listener;
     // Over everything else, and catching every tap meant for what lies under it.
     card_ = engine.CreateObject("DemoAd");
-    // Wide enough for the widest landscape canvas too.
+    // Wide enough for the widest landscape canvas, tall enough for the tallest portrait one.
     ViewObject* shade = Box(card_, "Shade", {kHeight * 3, kHeight * 2}, Color::Rgb(10, 12, 24, 235));
     shade->Button();
     ViewObject* panel = Box(card_, "Panel", {440, 560}, Color::Rgb(246, 241, 230));
@@ -154,9 +164,11 @@ void DemoAdNetwork::LoadBanner(const std::string&, std::function<void()> onLoade
 
 void DemoAdNetwork::ShowBanner(const std::string&) {
     if (!banner_) {
-        banner_ = Engine::Get().CreateObject("DemoBanner");
-        banner_->localPosition = {0, -kHeight / 2 + 18, 0};
-        Box(banner_, "Strip", {kWidth, 36}, Color::Rgb(92, 120, 200, 230));
+        Engine& engine = Engine::Get();
+        banner_ = engine.CreateObject("DemoBanner");
+        DemoBannerPlace::Place(*banner_, engine);
+        banner_->AddComponent<DemoBannerPlace>();
+        Box(banner_, "Strip", {kWidth, kBannerHeight}, Color::Rgb(92, 120, 200, 230));
         Words(banner_, "Text", N_("Demo banner: no real advertisement"), 15, 0, Color::Rgb(255, 255, 255));
     }
     banner_->SetActive(true);

@@ -247,8 +247,12 @@ DataFolderLock::Taking DataFolderLock::Take(int& fd, std::string& why) const {
               "with --data-dir";
         return Taking::Refused;
     }
+    // Written over the last holder's, cut only where that was longer: a cut to nothing and a
+    // new write costs the file system a journal round at every start (half a millisecond).
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    const auto length = static_cast<off_t>(pid.size());
+    if (::pwrite(fd, pid.data(), pid.size(), 0) == length && st.st_size > length)
+        (void)!::ftruncate(fd, length);
     return Taking::Taken;
 }
 

@@ -37,8 +37,13 @@ std::string FindLocaleDir() {
 }
 
 std::string UseLanguageOfEnvironment(const std::string& localeDir) {
-    const std::string dir = localeDir.empty() ? FindLocaleDir() : localeDir;
     const auto wanted = WantedLanguages([](const char* name) { return std::getenv(name); });
+    // English, or texts as written, need no catalogue: the folder is not looked for then.
+    if (CatalogCandidates(wanted).empty()) {
+        UseLanguage({});
+        return {};
+    }
+    const std::string dir = localeDir.empty() ? FindLocaleDir() : localeDir;
     ChosenLanguage chosen = ChooseLanguage(dir, wanted);
     std::string name = chosen.name;
     if (!name.empty()) Log::Info("texts in " + name + " from " + dir);

@@ -1,11 +1,15 @@
 #include "scene/SceneData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -30,12 +34,30 @@ constexpr float kScoreTime = 0.2f;
     throw SceneDataError(file + ": " + entry + ": " + what);
 }
 
+// The whole file, in one read where its size is known: no stream, no buffer copied through.
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneDataError(path + ": cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw SceneDataError(path + ": cannot be read");
+    std::string text;
+    struct stat st {};
+    std::size_t want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 4096;
+    bool failed = false;
+    for (;;) {
+        const std::size_t have = text.size();
+        text.resize(have + want);
+        const ssize_t got = ::read(fd, text.data() + have, want);
+        if (got < 0 && errno == EINTR) {
+            text.resize(have);
+            continue;
+        }
+        failed = got < 0;
+        text.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
+        if (got <= 0) break;
+        want = 4096;  // past the size it had, or it grew: read on to its end
+    }
+    ::close(fd);
+    if (failed) throw SceneDataError(path + ": cannot be read");
+    return text;
 }
 
 json ParseFile(const std::string& dir, const std::string& name) {
@@ -56,25 +78,26 @@ void CheckDoc(const json& doc, const std::string& file) {
     if (!ok) Fail(file, "_doc", "expected a text or a list of lines");
 }
 
-Vec3 Vector(const json& v, const std::string& file, const std::string& entry) {
+// `entry` and `part` name the vector in a message; joined only when there is one to write.
+Vec3 Vector(const json& v, const std::string& file, const std::string& entry, const char* part) {
     if (!v.is_array() || v.size() != 3 ||
         !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
-        Fail(file, entry, "expected [x, y, z]");
+        Fail(file, entry + " " + part, "expected [x, y, z]");
     Vec3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
-        Fail(file, entry, "expected finite numbers");
+        Fail(file, entry + " " + part, "expected finite numbers");
     return out;
 }
 
 // The neighbour order of the board, on a bare layout grid.
-std::vector<std::pair<int, int>> Around(int i, int j) {
+std::array<std::pair<int, int>, 6> Around(int i, int j) {
     const bool even = j % 2 == 0;
-    return {{i + 1, j},
-            {i - 1, j},
-            {i, j + 1},
-            {i, j - 1},
-            even ? std::pair{i + 1, j + 1} : std::pair{i - 1, j - 1},
-            even ? std::pair{i + 1, j - 1} : std::pair{i - 1, j + 1}};
+    return {{{i + 1, j},
+             {i - 1, j},
+             {i, j + 1},
+             {i, j - 1},
+             even ? std::pair{i + 1, j + 1} : std::pair{i - 1, j - 1},
+             even ? std::pair{i + 1, j - 1} : std::pair{i - 1, j + 1}}};
 }
 
 }  // namespace
@@ -181,11 +204,13 @@ std::string CheckLayout(const FieldType& f) {
     if (!tile(1, 1) || !tile(1, 4)) return "the places (1, 1) and (1, 4) must both have tiles";
     {
         Grid<char> seen(w, h, 0);
-        std::deque<std::pair<int, int>> queue{{1, 1}};
+        // Breadth first; every place joins the queue at most once.
+        std::vector<std::pair<int, int>> queue;
+        queue.reserve(static_cast<std::size_t>(tiles));
+        queue.push_back({1, 1});
         seen(1, 1) = 1;
-        while (!queue.empty()) {
-            auto [i, j] = queue.front();
-            queue.pop_front();
+        for (std::size_t next = 0; next < queue.size(); ++next) {
+            const auto [i, j] = queue[next];
             for (auto [a, b] : Around(i, j))
                 if (tile(a, b) && !seen(a, b)) {
                     seen(a, b) = 1;
@@ -213,19 +238,22 @@ std::string CheckLayout(const FieldType& f) {
             top = std::max(top, y + 19 * f.scale.y);
         }
     const float slack = 0.5f;
-    std::ostringstream where;
-    where << "the board spans x " << left << " .. " << right << ", y " << bottom << " .. " << top;
+    // Written only for a layout that fails: formatting it is most of the check's work.
+    const auto where = [&] {
+        std::ostringstream out;
+        out << "the board spans x " << left << " .. " << right << ", y " << bottom << " .. " << top;
+        return out.str();
+    };
     if (left < PlayArea::kLeft - slack || right > PlayArea::kRight + slack ||
         bottom < PlayArea::kBottom - slack || top > PlayArea::kTop + slack)
-        return where.str() + ", outside the play area x " +
-               std::to_string(static_cast<int>(PlayArea::kLeft)) + " .. " +
-               std::to_string(static_cast<int>(PlayArea::kRight)) + ", y " +
+        return where() + ", outside the play area x " + std::to_string(static_cast<int>(PlayArea::kLeft)) +
+               " .. " + std::to_string(static_cast<int>(PlayArea::kRight)) + ", y " +
                std::to_string(static_cast<int>(PlayArea::kBottom)) + " .. " +
                std::to_string(static_cast<int>(PlayArea::kTop));
     const float fillW = (right - left) / (PlayArea::kRight - PlayArea::kLeft);
     const float fillH = (top - bottom) / (PlayArea::kTop - PlayArea::kBottom);
     if (std::max(fillW, fillH) < PlayArea::kMinFill)
-        return where.str() + ": too small for the play area (raise its scale)";
+        return where() + ": too small for the play area (raise its scale)";
     return {};
 }
 
@@ -242,7 +270,8 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
         const json& e = list[k];
         std::string entry = "fields[" + std::to_string(k) + "]";
         if (!e.is_object()) Fail(file, entry, "expected an object");
-        if (e.contains("name") && e["name"].is_string()) entry += " \"" + e["name"].get<std::string>() + "\"";
+        if (e.contains("name") && e["name"].is_string())
+            entry += " \"" + e["name"].get_ref<const std::string&>() + "\"";
         FieldType f;
         static const std::set<std::string> known{"_doc",
                                                  "name",
@@ -259,19 +288,20 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
         for (const char* required :
              {"name", "shape", "field", "startPosition", "nextCellStartPosition", "scale", "cellsToSpawn"})
             if (!e.contains(required)) Fail(file, entry, std::string("\"") + required + "\" is missing");
-        if (!e["name"].is_string() || e["name"].get<std::string>().empty())
+        if (!e["name"].is_string() || e["name"].get_ref<const std::string&>().empty())
             Fail(file, entry, "\"name\" must be a text");
-        f.name = e["name"].get<std::string>();
+        f.name = e["name"].get_ref<const std::string&>();
         const auto shape =
-            e["shape"].is_string() ? ShapeFromName(e["shape"].get<std::string>()) : std::nullopt;
+            e["shape"].is_string() ? ShapeFromName(e["shape"].get_ref<const std::string&>()) : std::nullopt;
         if (!shape)
             Fail(file, entry,
                  "\"shape\" must be one of Hexagon, Rectangle, Square, Triangle, Cross, CustomField_1 .. "
                  "CustomField_6");
         f.shape = *shape;
         if (e.contains("openState")) {
-            const auto st = e["openState"].is_string() ? OpenStateFromName(e["openState"].get<std::string>())
-                                                       : std::nullopt;
+            const auto st = e["openState"].is_string()
+                                ? OpenStateFromName(e["openState"].get_ref<const std::string&>())
+                                : std::nullopt;
             if (!st) Fail(file, entry, "\"openState\" must be Open, Locked or Tutorial");
             f.openState = *st;
         }
@@ -279,13 +309,16 @@ Field ParseCatalogue(const json& doc, const std::string& file) {
         if (!lines.is_array() || lines.empty() ||
             !std::all_of(lines.begin(), lines.end(), [](const json& l) { return l.is_string(); }))
             Fail(file, entry, "\"field\" must be a list of lines, one per column");
-        for (const auto& l : lines) f.field += l.get<std::string>() + "\n";
-        f.startPosition = Vector(e["startPosition"], file, entry + " startPosition");
-        f.nextCellStartPosition = Vector(e["nextCellStartPosition"], file, entry + " nextCellStartPosition");
-        f.scale = Vector(e["scale"], file, entry + " scale");
+        for (const auto& l : lines) {
+            f.field += l.get_ref<const std::string&>();
+            f.field += '\n';
+        }
+        f.startPosition = Vector(e["startPosition"], file, entry, "startPosition");
+        f.nextCellStartPosition = Vector(e["nextCellStartPosition"], file, entry, "nextCellStartPosition");
+        f.scale = Vector(e["scale"], file, entry, "scale");
         if (e.contains("fieldView")) {
             if (!e["fieldView"].is_string()) Fail(file, entry, "\"fieldView\" must be a picture id");
-            f.fieldView = e["fieldView"].get<std::string>();
+            f.fieldView = e["fieldView"].get_ref<const std::string&>();
         }
         if (!e["cellsToSpawn"].is_number_integer())
             Fail(file, entry, "\"cellsToSpawn\" must be a whole number");

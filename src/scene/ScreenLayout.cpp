@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ViewObject.h"
+#include "looks/tween/UITweenRectPosition.h"
 #include "scene/GameScene.h"
 
 namespace hexmire {
@@ -39,6 +40,25 @@ constexpr const char* kMoved[] = {
 constexpr const char* kFullCanvas[] = {
     "",          "GameCanvas", "GameCanvas/Locked", "GameCanvas/InGameUI/InGameButtons",
     "LockImage", "Popups",     "GameOverScreen",    "GameOverScreen/Backdrop",
+};
+
+// On a portrait canvas taller than 9 : 16 the rows at the top and the foot keep their room from
+// the edges; the board, the next row, the tutorial's hints and the cards stay in the middle.
+constexpr const char* kTopRow[] = {
+    "GameCanvas/InGameUI/ScorePlate",
+    "GameCanvas/InGameUI/BestPlate",
+    "GameCanvas/InGameUI/CoinsPlate",
+    "GameCanvas/InGameUI/InGameButtons/Pause",
+    "MainScreen/Settings",
+    "MainScreen/MainHelp",
+    "MainScreen/CoinsPlate",
+};
+constexpr const char* kFootRow[] = {
+    "GameCanvas/InGameUI/InGameButtons/Hammer",
+    "GameCanvas/InGameUI/InGameButtons/Undo",
+    "GameCanvas/InGameUI/BonusHighlight",
+    "GameCanvas/InGameUI/BonusTip",
+    "MainScreen/Rate",
 };
 
 // The board's area as the scene lays it out in portrait (see PlayArea): its centre and size.
@@ -79,7 +99,10 @@ Orientation LayoutRule::Choose(float aspect, Orientation now) {
 }
 
 Vec2 LayoutRule::Canvas(Orientation orientation, float aspect) {
-    if (orientation == Orientation::Portrait) return {kPortraitWidth, kHeight};
+    if (orientation == Orientation::Portrait) {
+        if (!(aspect > 0)) return {kPortraitWidth, kHeight};
+        return {kPortraitWidth, std::clamp(std::round(kPortraitWidth / aspect), kHeight, kMaxPortraitHeight)};
+    }
     const float a = std::clamp(aspect > 0 ? aspect : kEnterLandscape, kLeaveLandscape, kMaxAspect);
     return {std::round(kHeight * a), kHeight};
 }
@@ -90,6 +113,8 @@ ScreenLayout::ScreenLayout(GameScene& scene) : scene_(scene) {
         for (const auto& card : scene_.buttonsGrid->Children()) Remember(card.get());
     for (const char* path : kFullCanvas)
         if (ViewObject* o = Find(path)) fullCanvas_.push_back(o);
+    if (ViewObject* popups = Find("Popups")) slide_ = popups->GetComponent<UITweenRectPosition>();
+    if (slide_) slideFrom_ = slide_->from;
 }
 
 ViewObject* ScreenLayout::Find(const std::string& path) const {
@@ -123,11 +148,22 @@ void ScreenLayout::SetWindowSize(int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Orientation next = LayoutRule::Choose(aspect, orientation_);
     const Vec2 canvas = LayoutRule::Canvas(next, aspect);
-    if (next == orientation_ && canvas == canvas_) return;
+    aspect_ = aspect;
+    // The same canvas in a window of another shape: only where the pop-ups wait may change.
+    if (next == orientation_ && canvas == canvas_) {
+        PlaceSlideStart(ShownHeight(canvas));
+        return;
+    }
     Apply(next, canvas);
 }
 
+float ScreenLayout::ShownHeight(Vec2 canvas) const {
+    // A window taller than the canvas shows the bars above and below it too.
+    return aspect_ > 0 && !inPicture_ ? std::max(canvas.y, canvas.x / aspect_) : canvas.y;
+}
+
 void ScreenLayout::Force(Orientation orientation, float aspect) {
+    aspect_ = aspect;
     Apply(orientation, LayoutRule::Canvas(orientation, aspect));
 }
 
@@ -140,13 +176,18 @@ float ScreenLayout::BoardScale() const {
 }
 
 void ScreenLayout::BeginPortraitPicture(int& width, int& height) {
-    if (inPicture_ || orientation_ == Orientation::Portrait) return;
+    const Vec2 reference = LayoutRule::Canvas(Orientation::Portrait, 0);
+    if (inPicture_ || (orientation_ == Orientation::Portrait && canvas_ == reference)) return;
     inPicture_ = true;
     shown_ = orientation_;
     shownCanvas_ = canvas_;
-    Apply(Orientation::Portrait, LayoutRule::Canvas(Orientation::Portrait, 0));
-    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * LayoutRule::kPortraitWidth /
-                                                     LayoutRule::kHeight)));
+    Apply(Orientation::Portrait, reference);
+    // A tall screen keeps its width, a wide one its height: the picture is never larger than asked.
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (w * reference.y < h * reference.x)
+        height = std::max(1, static_cast<int>(std::lround(w * reference.y / reference.x)));
+    else
+        width = std::max(1, static_cast<int>(std::lround(h * reference.x / reference.y)));
 }
 
 void ScreenLayout::EndPortraitPicture() {
@@ -178,7 +219,17 @@ void ScreenLayout::Apply(Orientation orientation, Vec2 canvas) {
     canvas_ = canvas;
     Restore();
     for (ViewObject* o : fullCanvas_) o->Rect().size = canvas;
-    if (orientation == Orientation::Portrait) return;
+    PlaceSlideStart(ShownHeight(canvas));
+    if (orientation == Orientation::Portrait) {
+        // The rows move out with the edges of a tall canvas.
+        const float grow = (canvas.y - LayoutRule::kHeight) / 2;
+        if (grow <= 0) return;
+        for (const char* path : kTopRow)
+            if (ViewObject* o = Find(path)) o->localPosition.y += grow;
+        for (const char* path : kFootRow)
+            if (ViewObject* o = Find(path)) o->localPosition.y -= grow;
+        return;
+    }
 
     // The board, larger, centred in its half; everything inside moves with it.
     const float s = BoardScale();
@@ -211,6 +262,18 @@ void ScreenLayout::Apply(Orientation orientation, Vec2 canvas) {
     LayOutMainScreen(canvas);
     // The combo banner rises over the board's middle, as it does in portrait.
     Place("GameCanvas/InGameUI/ComboPlace", {board.x, board.y - kAreaCentreY});
+}
+
+void ScreenLayout::PlaceSlideStart(float shownHeight) {
+    if (!slide_) return;
+    // The pop-ups wait as far below a taller window as below the reference canvas, so that no
+    // part of the tallest card peeps in over the bottom edge.
+    const Vec3 from = slideFrom_ - Vec3{0, std::max(0.f, shownHeight - LayoutRule::kHeight), 0};
+    ViewObject* popups = slide_->Object();
+    const Vec2 at = popups->AnchoredPosition();
+    const bool waiting = !slide_->Playing() && at.x == slide_->from.x && at.y == slide_->from.y;
+    slide_->from = from;
+    if (waiting) popups->SetAnchoredPosition({from.x, from.y});
 }
 
 ScreenLayout::MenuLayout ScreenLayout::MainScreenLayout(Vec2 canvas) {

@@ -7,6 +7,7 @@
 namespace hexmire {
 
 struct GameScene;
+class UITweenRectPosition;
 class ViewObject;
 
 // How the canvas stands: the portrait column of the phone, or a wide canvas with the heads-up
@@ -17,13 +18,16 @@ const char* OrientationName(Orientation o);
 
 // The rule. A window at least 4 : 3 wide turns the canvas to landscape; it turns back to
 // portrait only below 5 : 4, so that a window dragged about the threshold does not flicker
-// between the two. The landscape canvas is 960 units tall, like the portrait one, and as wide as
-// the window's aspect asks (never narrower than 5 : 4, never wider than 21 : 9: beyond, bars).
+// between the two. The landscape canvas is 960 units tall and as wide as the window's aspect
+// asks (never narrower than 5 : 4, never wider than 21 : 9: beyond, bars). The portrait canvas
+// is 540 units wide and as tall as the window asks, from 9 : 16 to 9 : 21 (a tall phone has no
+// bars; beyond, bars); a portrait window wider than 9 : 16 keeps 540 x 960 with bars beside.
 struct LayoutRule {
     static constexpr float kEnterLandscape = 4.f / 3.f;
     static constexpr float kLeaveLandscape = 5.f / 4.f;
     static constexpr float kMaxAspect = 21.f / 9.f;
     static constexpr float kPortraitWidth = 540, kHeight = 960;
+    static constexpr float kMaxPortraitHeight = kPortraitWidth * kMaxAspect;  // 1260
 
     static Orientation Choose(float aspect, Orientation now);
     // The canvas size, in units, for a window of `aspect` in `orientation`.
@@ -42,8 +46,9 @@ class ScreenLayout {
     // Lays out as asked, whatever the window (tests).
     void Force(Orientation orientation, float aspect);
 
-    // The share picture shows the portrait screen: laid out so for the capture (the picture's
-    // width follows: as tall as asked, 9 : 16), then back as it was.
+    // The share picture shows the portrait screen at 9 : 16: laid out so for the capture (the
+    // picture as large as fits the asked size at 9 : 16: a wide screen's width and a tall one's
+    // height follow), then back as it was.
     void BeginPortraitPicture(int& width, int& height);
     void EndPortraitPicture();
 
@@ -79,13 +84,19 @@ class ScreenLayout {
     void Restore();
     void Place(const std::string& path, Vec2 world) const;
     void LayOutMainScreen(Vec2 canvas);
+    // How tall the window is in units of `canvas`, and where the pop-ups wait for such a window.
+    float ShownHeight(Vec2 canvas) const;
+    void PlaceSlideStart(float shownHeight);
 
     GameScene& scene_;
     std::vector<Placement> portrait_;
     std::vector<ViewObject*> fullCanvas_;
+    UITweenRectPosition* slide_ = nullptr;  // the pop-ups' container, and where it waits as built
+    Vec3 slideFrom_;
     Orientation orientation_ = Orientation::Portrait;
     Orientation shown_ = Orientation::Portrait;  // the layout on screen during a portrait picture
     Vec2 shownCanvas_;
+    float aspect_ = 0;  // the window's, as last handed in (0: none yet)
     bool inPicture_ = false;
     Vec2 canvas_{LayoutRule::kPortraitWidth, LayoutRule::kHeight};
 };

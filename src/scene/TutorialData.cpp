@@ -1,9 +1,9 @@
 // The tutorial game of the scene data: a saved-game document with one record per shape,
 // each of which must let the guided move (1, 1) -> (1, 4) reach its tile and merge there.
-#include <map>
-#include <sstream>
-#include <utility>
+#include <string>
+#include <vector>
 
+#include "board/Grid.h"
 #include "board/HexGrid.h"
 #include "data/SaveProgressManager.h"
 #include "scene/SceneData.h"
@@ -30,17 +30,12 @@ struct Board {
 
 Board ParseBoard(const std::string& text) {
     Board b;
-    std::string line;
-    std::istringstream in(text);
-    for (char c; in.get(c);) {
-        if (c == '\n' || c == '\r') {
-            if (!line.empty()) b.lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+        if (k < text.size() && text[k] != '\n' && text[k] != '\r') continue;
+        if (k > start) b.lines.emplace_back(text, start, k - start);
+        start = k + 1;
     }
-    if (!line.empty()) b.lines.push_back(line);
     b.width = static_cast<int>(b.lines.size());
     b.height = b.lines.empty() ? 0 : static_cast<int>(b.lines.front().size());
     return b;
@@ -55,43 +50,39 @@ void CheckRecord(const SaveProgress& record, const FieldType& layout, const std:
     const Board b = ParseBoard(layout.field);
     if (record.cells.empty() || record.nextCells.empty())
         Fail(file, entry, "the tutorial needs cells and next cells (an empty record starts a fresh board)");
-    std::map<std::pair<int, int>, int> cells;
+    // The cells' values by place, 0 where there is none (every value stored is positive).
+    Grid<int> cells(b.width, b.height, 0);
     for (const CellProperties& c : record.cells) {
         if (!b.Tile(c.i, c.j))
             Fail(file, entry,
                  "the cell at (" + std::to_string(c.i) + ", " + std::to_string(c.j) +
                      ") has no tile under it");
-        if (!cells.emplace(std::pair{c.i, c.j}, c.value).second)
+        if (cells(c.i, c.j) != 0)
             Fail(file, entry, "two cells at (" + std::to_string(c.i) + ", " + std::to_string(c.j) + ")");
         if (c.value < 1) Fail(file, entry, "cell values must be positive");
+        cells(c.i, c.j) = c.value;
     }
     if (static_cast<int>(record.nextCells.size()) != layout.cellsToSpawn)
         Fail(file, entry,
              "\"next\" must hold the layout's cellsToSpawn (" + std::to_string(layout.cellsToSpawn) +
                  ") values");
-    const auto from = std::pair{1, 1};
-    const auto to = std::pair{1, 4};
-    const auto moved = cells.find(from);
-    if (moved == cells.end()) Fail(file, entry, "no cell at (1, 1) for the guided move");
-    if (!b.Tile(to.first, to.second) || cells.count(to)) Fail(file, entry, "the tile at (1, 4) must be free");
-    const int value = moved->second;
+    const Coords from(1, 1), to(1, 4);
+    const auto valueAt = [&cells](int i, int j) { return cells.InRange(i, j) ? cells(i, j) : 0; };
+    if (valueAt(from.i, from.j) == 0) Fail(file, entry, "no cell at (1, 1) for the guided move");
+    if (!b.Tile(to.i, to.j) || valueAt(to.i, to.j) != 0) Fail(file, entry, "the tile at (1, 4) must be free");
+    const int value = cells(from.i, from.j);
     // The way and the group, as the board finds them.
-    const auto valueAt = [&cells](int i, int j) {
-        auto it = cells.find(std::pair{i, j});
-        return it == cells.end() ? 0 : it->second;
-    };
     const auto passable = [&](int i, int j) { return b.Tile(i, j) && valueAt(i, j) == 0; };
     HexGrid::PlaceList way;
-    if (!HexGrid::FindWay(b.width, b.height, Coords(from.first, from.second), Coords(to.first, to.second),
-                          passable, way))
+    if (!HexGrid::FindWay(b.width, b.height, from, to, passable, way))
         Fail(file, entry, "the cell at (1, 1) has no way to (1, 4)");
-    cells.erase(moved);
-    cells[to] = value;
+    cells(from.i, from.j) = 0;
+    cells(to.i, to.j) = value;
     HexGrid::PlaceMarks used(b.width, b.height);
     HexGrid::PlaceList group;
-    HexGrid::Group(b.width, b.height, Coords(to.first, to.second), value, valueAt, used, group);
+    HexGrid::Group(b.width, b.height, to, value, valueAt, used, group);
     if (group.size() < 4) Fail(file, entry, "the guided move does not complete a group of 4");
-    const int left = static_cast<int>(cells.size()) - static_cast<int>(group.size()) + 1;
+    const int left = static_cast<int>(record.cells.size()) - static_cast<int>(group.size()) + 1;
     if (2 * left > b.Tiles()) Fail(file, entry, "the board after the guided move is more than half full");
 }
 

@@ -20,11 +20,12 @@ struct WindowSize {
     int w, h;
     Orientation want;
 };
-constexpr WindowSize kWindows[] = {{540, 960, Orientation::Portrait},
-                                   {900, 1000, Orientation::Portrait},
-                                   {1600, 900, Orientation::Landscape},
-                                   {1280, 960, Orientation::Landscape},
-                                   {2560, 1080, Orientation::Landscape}};
+// The last three: a tall phone (a taller canvas), 21 : 9 (the tallest) and taller still (bars
+// above and below).
+constexpr WindowSize kWindows[] = {{540, 960, Orientation::Portrait},    {900, 1000, Orientation::Portrait},
+                                   {1600, 900, Orientation::Landscape},  {1280, 960, Orientation::Landscape},
+                                   {2560, 1080, Orientation::Landscape}, {390, 844, Orientation::Portrait},
+                                   {480, 1120, Orientation::Portrait},   {540, 1600, Orientation::Portrait}};
 
 class LandscapeTapTest : public FlowTest {
   protected:
@@ -207,6 +208,7 @@ TEST_F(LandscapeTapTest, TheDemoBannerLeavesTheBonusButtonsAndTheBoardFree) {
         game->SetWindowSize(win.w, win.h);
         Frames(1);
         const auto banner = box(strip);
+        EXPECT_FLOAT_EQ(banner[2], -game->CanvasSize().y / 2) << "on the canvas's bottom edge";
         for (ViewObject* b : {game->Scene()->hammerButton, game->Scene()->undoButton}) {
             EXPECT_FALSE(overlap(banner, box(b))) << b->name;
             EXPECT_EQ(ClickOn(b, win), b) << b->name;

@@ -258,3 +258,18 @@ TEST(DataFolderLock, AFolderAnotherGameTookInTheGapIsLeftToIt) {
     EXPECT_FALSE(folder.WriteText("prefs.json", "{\"coins\": 2}"));
     EXPECT_EQ(test::ReadWhole(data / "prefs.json"), "{\"coins\": 7}");
 }
+
+// The lock file names its holder for the refusal of a second game, whatever the last holder
+// left there: nothing, a longer number, one as long, a shorter one.
+TEST(DataFolderLock, TheLockFileHoldsTheHoldersProcessAloneWhateverWasThereBefore) {
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    for (const std::string& before : {std::string(), std::string("123456789012345678\n"),
+                                      std::string(pid.size() - 1, '7') + "\n", std::string("1\n")}) {
+        PlayedFolder played;
+        if (!before.empty()) std::ofstream(played.lockPath) << before;
+        std::string error;
+        auto lock = DataFolderLock::Acquire(played.data.string(), &error);
+        ASSERT_NE(lock, nullptr) << error;
+        EXPECT_EQ(test::ReadWhole(played.lockPath), pid) << "before: " << before;
+    }
+}

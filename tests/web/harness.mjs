@@ -6,6 +6,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 // A phone: 390 x 844 CSS pixels at 3 device pixels each, touch.
@@ -223,6 +224,45 @@ export function pngSize(bytes) {
   const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   if (b.length < 24 || !b.subarray(0, 8).equals(signature) || b.toString("latin1", 12, 16) !== "IHDR") return null;
   return { width: b.readUInt32BE(16), height: b.readUInt32BE(20) };
+}
+
+// The pixels of an 8-bit RGB or RGBA PNG (what a screenshot is): { width, height, at(x, y) -> [r, g, b] }.
+export function pngPixels(bytes) {
+  const b = Buffer.from(bytes);
+  const size = pngSize(b);
+  if (!size) throw new Error("not a PNG");
+  const type = b[25];
+  if (b[24] !== 8 || (type !== 2 && type !== 6)) throw new Error(`a PNG of depth ${b[24]}, colour type ${type}`);
+  const idat = [];
+  for (let at = 8; at < b.length;) {
+    const length = b.readUInt32BE(at);
+    if (b.toString("latin1", at + 4, at + 8) === "IDAT") idat.push(b.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const bpp = type === 6 ? 4 : 3;
+  const stride = size.width * bpp;
+  const out = Buffer.alloc(stride * size.height);
+  for (let y = 0; y < size.height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; i++) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= bpp ? out[y * stride + i - bpp] : 0;
+      const up = y > 0 ? out[(y - 1) * stride + i] : 0;
+      const c = i >= bpp && y > 0 ? out[(y - 1) * stride + i - bpp] : 0;
+      let v = x;
+      if (filter === 1) v = x + a;
+      else if (filter === 2) v = x + up;
+      else if (filter === 3) v = x + ((a + up) >> 1);
+      else if (filter === 4) {
+        const p = a + up - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - up), pc = Math.abs(p - c);
+        v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? up : c);
+      }
+      out[y * stride + i] = v & 255;
+    }
+  }
+  return { ...size, at: (x, y) => [...out.subarray(y * stride + x * bpp, y * stride + x * bpp + 3)] };
 }
 
 // The arguments after the script's name: PAGE_DIR, then --shots DIR and --perf FILE.

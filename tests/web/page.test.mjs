@@ -1,4 +1,5 @@
-// The page on a phone in Debian's headless Chromium: it fills the screen, a tap on a mode button
+// The page on a phone in Debian's headless Chromium: it fills the screen (the game's canvas as
+// tall as the phone: no bars above or below), a tap on a mode button
 // starts the tutorial, the guided move played by touch merges (and buzzes), a wide window turns
 // the game to landscape, the idle page sleeps, a reload finds the game where it was left, and the
 // console stays quiet unless the address asks for ?verbose.
@@ -8,8 +9,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import {
-  agreeToPolicy, check, fail, finish, launch, openPage, options, phone, query, ready, serve, settled, shooter,
-  sleep, started, stored, tapAt, tapButton, wide,
+  agreeToPolicy, check, fail, finish, launch, openPage, options, phone, pngPixels, query, ready, serve, settled,
+  shooter, sleep, started, stored, tapAt, tapButton, wide,
 } from "./harness.mjs";
 
 const { pageDir, shots, perf: perfFile } = options(process.argv);
@@ -49,6 +50,32 @@ async function idleFigures(page) {
   const frames = (await query(page, "state")).frame - framesBefore;
   return { cpuPercent: Math.round(((b.cpu - a.cpu) / idleSeconds) * 1000) / 10, rendererMB: Math.round(b.rss * 10) / 10,
            frames };
+}
+
+// The screen's top and bottom rows as drawn: whether any pixel of their middle third is the
+// letterbox colour (a bar), and how far the edge row is from the row a few pixels inside it (the
+// background's gradient goes on to the edge).
+const letterbox = [0x07, 0x0a, 0x18];
+async function edgeRows(page) {
+  const view = page.viewport();
+  const rows = 4;
+  const out = {};
+  for (const [name, y] of [["top", 0], ["bottom", view.height - rows]]) {
+    const png = pngPixels(await page.screenshot({ clip: { x: 0, y, width: view.width, height: rows } }));
+    const edge = name === "top" ? 0 : png.height - 1;
+    const inner = name === "top" ? png.height - 1 : 0;
+    let bars = 0;
+    let step = 0;
+    const from = Math.floor(png.width / 3), to = Math.floor((2 * png.width) / 3);
+    for (let x = from; x < to; x++) {
+      const p = png.at(x, edge);
+      if (p.every((v, k) => Math.abs(v - letterbox[k]) <= 2)) bars++;
+      const q = png.at(x, inner);
+      step = Math.max(step, ...p.map((v, k) => Math.abs(v - q[k])));
+    }
+    out[name] = { bars, step, colour: png.at(png.width >> 1, edge) };
+  }
+  return out;
 }
 
 // What the console must not show a player: the advertising log and the game's plain lines.
@@ -104,6 +131,11 @@ try {
   check(screen.touchAction.every((t) => t === "none") && screen.userSelect === "none",
         `no zoom or pan by touch, no selection (${screen.touchAction}, ${screen.userSelect})`);
   check(!screen.longPressMenu && !screen.selects, "a long press opens no menu and selects nothing");
+  // A tall phone gets a tall canvas (540 units wide, as tall as the screen's shape asks), and the
+  // background reaches its very top and bottom (below): no bars.
+  const tall = Math.round((540 * phone.height) / phone.width);
+  check(s.layout === "portrait" && s.canvas[0] === 540 && s.canvas[1] === tall,
+        `the canvas is as tall as the phone (${s.canvas}, ${tall} asked)`);
   await shot(page, "web-main.png");
   // The start opens no sound: the device and the clips wait for the player's first touch.
   const hasSound = () => page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
@@ -112,6 +144,11 @@ try {
   // The first visit asks to agree to the privacy note.
   check(await agreeToPolicy(page), "the first visit shows the privacy note");
   check(await hasSound(), "the first touch opens the sound device");
+  // (Under the notice's dim the background's foot is as dark as a bar: looked at without it.)
+  const edges = await edgeRows(page);
+  for (const side of ["top", "bottom"])
+    check(edges[side].bars === 0 && edges[side].step <= 6,
+          `the background reaches the screen's ${side} row (${JSON.stringify(edges[side])})`);
   await shot(page, "web-menu.png");
 
   await tapButton(page, "Mode_Hexagon");
@@ -159,7 +196,7 @@ try {
   await shot(page, "web-wide.png");
   await page.setViewport(phone);
   s = await settled(page, "back on the phone", (x) => x.layout === "portrait");
-  check(s.layout === "portrait", `back on the phone, portrait again (${s.layout})`);
+  check(s.layout === "portrait" && s.canvas[1] === tall, `back on the phone, portrait again (${s.layout}, ${s.canvas})`);
 
   // 4. Idle: no frames while nothing moves.
   if (perfFile) {

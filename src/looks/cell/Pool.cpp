@@ -9,8 +9,8 @@
 namespace hexmire {
 
 Pool* Pool::instance = nullptr;
-std::deque<ButtonController*> Pool::field;
-std::deque<HexagonController*> Pool::cells;
+PoolQueue<ButtonController> Pool::field;
+PoolQueue<HexagonController> Pool::cells;
 std::deque<ViewObject*> Pool::dusts;
 
 int Pool::poolCount() {
@@ -29,22 +29,35 @@ Pool::Pool(const Templates& t)
 
 void Pool::Awake() {
     instance = this;
-    field.clear();
-    cells.clear();
+    field.items_.clear();
+    cells.items_.clear();
     dusts.clear();
     _shownDusts.clear();
     _allTiles.clear();
     _allCells.clear();
+    _made = false;
+}
+
+void Pool::MakeObjects() {
+    if (instance && !instance->_made) instance->Make();
+}
+
+// Made late, the copies are what they were when made with the scene: the same under their
+// holders (nothing else goes there), hidden and awake. Nothing else depends on when: their
+// components have no updates and no application events, listen only to their own objects,
+// draw no chance and start no sequence (the scene data's cell tweens start when called).
+void Pool::Make() {
+    _made = true;
     for (ViewObject* o : Generate(ground, fielHolder, poolCount())) {
         ButtonController* tile = _tileOf ? _tileOf(o) : nullptr;
         if (!tile) throw std::logic_error("the tile template has no tile component");
-        field.push_back(tile);
+        field.items_.push_back(tile);
         _allTiles.push_back(tile);
     }
     for (ViewObject* o : Generate(cell, cellsHolder, poolCount())) {
         HexagonController* c = _cellOf ? _cellOf(o) : nullptr;
         if (!c) throw std::logic_error("the cell template has no cell component");
-        cells.push_back(c);
+        cells.items_.push_back(c);
         _allCells.push_back(c);
     }
 }
@@ -53,8 +66,8 @@ void Pool::OnDestroy() {
     if (instance != this) return;
     // The objects go with the scene.
     instance = nullptr;
-    field.clear();
-    cells.clear();
+    field.items_.clear();
+    cells.items_.clear();
     dusts.clear();
 }
 
