@@ -50,6 +50,9 @@ set_target_properties(hexmire_web PROPERTIES OUTPUT_NAME index SUFFIX ".js"
 set(HEXMIRE_WEB_FONTS "${HEXMIRE_WEB_DEPS}/fonts")
 target_link_options(hexmire_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
+  # The renderer draws with WebGL 1's core alone: enabling every extension the browser offers, as
+  # the context's start otherwise does, costs the page's thread about 35 ms without a GPU.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # What SDL's audio in the browser calls in the compiler's library (its own port would pull it in).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"

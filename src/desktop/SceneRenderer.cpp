@@ -24,6 +24,7 @@ using renderer::To8;
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts,
                              std::shared_ptr<const PictureRegistry> registry)
     : renderer_(renderer), registry_(std::move(registry)) {
+    ChooseStillLayers();
     UseFontGlyphs();
     regular_ = TTF_OpenFont(fonts.regular.c_str(), 24);
     if (!regular_) {
@@ -65,9 +66,19 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
     outputW_ = outputWidth;
     outputH_ = outputHeight;
     provisional_ = false;
-    const Color lb = LetterboxColor();
-    SDL_SetRenderDrawColor(renderer_, To8(lb.r), To8(lb.g), To8(lb.b), 255);
-    SDL_RenderClear(renderer_);
+    stillDrawn_ = UpdateStillLayers();
+    if (stillDrawn_ > 0) {
+        SDL_RenderCopy(renderer_, still_.tex, nullptr, nullptr);
+    } else {
+        DrawGround();
+    }
+    DrawItems(stillDrawn_, items_.size());
+    for (auto* seen : {&seenPictures_, &seenTexts_})
+        std::erase_if(*seen, [this](const auto& kv) { return kv.second.frame != frame_; });
+    Evict();
+}
+
+void SceneRenderer::DrawGround() {
     if (background_.tex && backgroundFor_ != canvas_) {
         SDL_DestroyTexture(background_.tex);
         background_ = {};
@@ -75,13 +86,28 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
     if (!background_.tex) {
         // Small and smooth: scaled up, the gradient stays a gradient; as wide as the canvas.
         const int h = 160, w = std::max(1, static_cast<int>(std::lround(160.f * canvas_.x / canvas_.y)));
-        background_.tex = Upload(GenerateBackground(w, h));
+        background_.tex = Upload(GenerateBackground(w, h), &background_.opaque);
+        if (background_.tex && background_.opaque)
+            SDL_SetTextureBlendMode(background_.tex, SDL_BLENDMODE_NONE);
         backgroundFor_ = canvas_;
     }
     const SDL_FRect canvas{view_.offsetX, view_.offsetY, canvas_.x * view_.scale, canvas_.y * view_.scale};
+    // An opaque background whose rectangle takes in every pixel's centre leaves no letterbox to
+    // clear: without a GPU each full-output pass costs the page's frame.
+    const bool covers = background_.tex && background_.opaque && canvas.x <= 0.5f && canvas.y <= 0.5f &&
+                        canvas.x + canvas.w >= static_cast<float>(outputW_) - 0.5f &&
+                        canvas.y + canvas.h >= static_cast<float>(outputH_) - 0.5f;
+    if (!covers) {
+        const Color lb = LetterboxColor();
+        SDL_SetRenderDrawColor(renderer_, To8(lb.r), To8(lb.g), To8(lb.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     if (background_.tex) SDL_RenderCopyF(renderer_, background_.tex, nullptr, &canvas);
+}
 
-    for (const DrawItem& item : items_) {
+void SceneRenderer::DrawItems(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawItem& item = items_[i];
         if (item.kind != DrawItem::Kind::Particles && !ShowsInOutput(view_, item)) continue;
         switch (item.kind) {
             case DrawItem::Kind::Picture:
@@ -97,9 +123,6 @@ void SceneRenderer::Draw(int outputWidth, int outputHeight) {
                 break;
         }
     }
-    for (auto* seen : {&seenPictures_, &seenTexts_})
-        std::erase_if(*seen, [this](const auto& kv) { return kv.second.frame != frame_; });
-    Evict();
 }
 
 bool SceneRenderer::PaintAhead(int outputWidth, int outputHeight, double budgetSeconds) {
@@ -111,16 +134,20 @@ bool SceneRenderer::PaintAhead(int outputWidth, int outputHeight, double budgetS
         if (pictureRenders_ + textRenders_ > before &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds)
             return false;
-        PictureAsk ask;
-        if (item.kind == DrawItem::Kind::Picture && Ask(item, ask)) {
-            const bool rest = AtRest(seenPictures_, item.object, ask.pw, ask.ph, ask.tint);
-            PictureTexture(ask.image, ask.pw, ask.ph, rest, ask.tint);
-        } else if (item.kind == DrawItem::Kind::Text) {
-            if (const float px = TextPixels(item); px > 0)
-                TextTextureFor(*item.object, px, AtRest(seenTexts_, item.object, px, px, Color{}));
-        }
+        Make(item);
     }
     return true;
+}
+
+void SceneRenderer::Make(const DrawItem& item) {
+    PictureAsk ask;
+    if (item.kind == DrawItem::Kind::Picture && Ask(item, ask)) {
+        const bool rest = AtRest(seenPictures_, item.object, ask.pw, ask.ph, ask.tint);
+        PictureTexture(ask.image, ask.pw, ask.ph, rest, ask.tint);
+    } else if (item.kind == DrawItem::Kind::Text) {
+        if (const float px = TextPixels(item); px > 0)
+            TextTextureFor(*item.object, px, AtRest(seenTexts_, item.object, px, px, Color{}));
+    }
 }
 
 bool SceneRenderer::Ask(const DrawItem& item, PictureAsk& ask) const {
@@ -160,6 +187,10 @@ void SceneRenderer::DrawPicture(const DrawItem& item) {
     const Color mod = baked ? Color{1, 1, 1, 1} : pd.color;
     SDL_SetTextureColorMod(t->tex, To8(mod.r), To8(mod.g), To8(mod.b));
     SDL_SetTextureAlphaMod(t->tex, To8(alpha));
+    // Blending an opaque picture gives its own pixels: without it the rasteriser need not read
+    // what lies below.
+    SDL_SetTextureBlendMode(t->tex,
+                            t->opaque && To8(alpha) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const Vec2 c = view_.ToPixel(item.center);
     SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
     if (blocker) dst = {0, 0, static_cast<float>(outputW_), static_cast<float>(outputH_)};

@@ -59,6 +59,15 @@ class SceneRenderer {
     // Drops every texture (after the renderer lost them, or to free memory).
     void DropTextures();
 
+    // Whether the part of the picture that stayed as it was since the last frame is kept in a
+    // texture of the output's size and drawn from it in one copy, under what changes: a pop-up
+    // sliding over a still screen then costs its own pixels, not the screen's. The picture is
+    // the same either way. On by default with a GPU renderer; the software renderer's output is
+    // to have its first pixel format (as the off-screen renderer's has).
+    void KeepStillLayers(bool keep);
+    // How many of the last frame's items came from that texture.
+    std::size_t StillItemsDrawn() const { return stillDrawn_; }
+
     std::size_t PictureTextureCount() const { return pictures_.size(); }
     std::size_t TextTextureCount() const { return texts_.size(); }
     int TextRenders() const { return textRenders_; }
@@ -76,6 +85,7 @@ class SceneRenderer {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         std::int64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully covers what lies below
     };
     struct TextTexture : Texture {
         float bucketPx = 0;             // font size it was rendered at
@@ -96,6 +106,7 @@ class SceneRenderer {
         double stopTime = 0;
         std::deque<std::pair<double, Vec2>> history;  // emitter positions, for a trail in world space
         std::int64_t lastSeen = 0;
+        bool alive = false;  // it has particles to draw now
     };
 
     Texture* PictureTexture(const std::string& id, float pixelW, float pixelH, bool exact, Color tint);
@@ -114,7 +125,16 @@ class SceneRenderer {
     bool AtRest(std::unordered_map<const ViewObject*, Seen>& seen, const ViewObject* o, float w, float h,
                 Color tint);
     static void DropText(const TextTexture& t);
-    SDL_Texture* Upload(const Image& img);
+    SDL_Texture* Upload(const Image& img, bool* opaque = nullptr);
+    // Makes what the item needs without drawing it (and marks it seen and used this frame).
+    void Make(const DrawItem& item);
+    // The letterbox and the canvas's background.
+    void DrawGround();
+    void DrawItems(std::size_t from, std::size_t to);
+    // Brings the still layers' texture up to date with this frame; how many items it holds.
+    std::size_t UpdateStillLayers();
+    void DropStillLayers();
+    void ChooseStillLayers();
     void DrawPicture(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void DrawParticles(const DrawItem& item);
@@ -140,6 +160,20 @@ class SceneRenderer {
     std::unordered_map<const ViewObject*, Seen> seenPictures_, seenTexts_;
     bool provisional_ = false;
     int outputW_ = 0, outputH_ = 0;
+    // The still layers: the first `keys.size()` items of a frame, as drawn with the view `view`.
+    struct Still {
+        bool keep = false;
+        std::uint32_t format = 0;
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        Viewport view;
+        std::vector<std::uint64_t> keys;
+    };
+    Still still_;
+    std::vector<std::uint64_t> keys_, lastKeys_;  // each item's fingerprint, this frame and the last
+    Viewport lastView_;
+    std::size_t lastCommon_ = 0;  // how many items the last frame shared with the one before
+    std::size_t stillDrawn_ = 0;
     int textRenders_ = 0;
     int pictureRenders_ = 0;
 };

@@ -54,6 +54,7 @@ void SceneRenderer::UpdateEmitter(const DrawItem& item) {
     const double lastBirth = pd.rate > 0 ? emitEnd : e.playStart;  // a burst alone is born at the start
     const bool alive =
         everPlayed && now_ < lastBirth + life && now_ >= e.playStart && (pd.rate > 0 || pd.burst > 0);
+    e.alive = alive;
     if (alive) animating_ = true;
     if (e.history.empty() || e.history.back().second.x != item.pivot.x ||
         e.history.back().second.y != item.pivot.y || e.history.back().first != now_)

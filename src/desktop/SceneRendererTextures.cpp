@@ -83,6 +83,7 @@ void SceneRenderer::DropTextures() {
     for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts_) DropText(t);
     if (background_.tex) SDL_DestroyTexture(background_.tex);
+    DropStillLayers();
     pictures_.clear();
     texts_.clear();
     background_ = {};
@@ -103,7 +104,11 @@ bool SceneRenderer::AtRest(std::unordered_map<const ViewObject*, Seen>& seen, co
     return rest;
 }
 
-SDL_Texture* SceneRenderer::Upload(const Image& img) {
+SDL_Texture* SceneRenderer::Upload(const Image& img, bool* opaque) {
+    if (opaque) {
+        *opaque = img.width > 0 && img.height > 0;
+        for (std::size_t i = 3; i < img.rgba.size() && *opaque; i += 4) *opaque = img.rgba[i] == 255;
+    }
     if (img.width <= 0 || img.height <= 0) return nullptr;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
@@ -129,7 +134,7 @@ SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, flo
                 return true;
             });
             Texture t;
-            t.tex = Upload(*made);
+            t.tex = Upload(*made, &t.opaque);
             t.w = made->width;
             t.h = made->height;
             it = pictures_.emplace(key, t).first;
@@ -151,7 +156,7 @@ SceneRenderer::Texture* SceneRenderer::PictureTexture(const std::string& id, flo
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         Texture t;
-        t.tex = Upload(GeneratePicture(id, bw, bh, tint));
+        t.tex = Upload(GeneratePicture(id, bw, bh, tint), &t.opaque);
         ++pictureRenders_;
         t.w = bw;
         t.h = bh;

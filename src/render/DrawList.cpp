@@ -253,44 +253,48 @@ struct Hasher {
 
 std::uint64_t DrawSignature(const std::vector<DrawItem>& items) {
     Hasher h;
-    for (const DrawItem& it : items) {
-        h.Add(reinterpret_cast<std::uintptr_t>(it.object));  // the object itself, by its address
-        h.Add(static_cast<int>(it.kind));
-        h.Add(it.center.x);
-        h.Add(it.center.y);
-        h.Add(it.size.x);
-        h.Add(it.size.y);
-        h.Add(it.angle);
-        h.Add(it.alpha);
-        const ViewObject& o = *it.object;
-        switch (it.kind) {
-            case DrawItem::Kind::Picture:
-                h.Add(std::string_view(o.picture->image));
-                h.Add(o.picture->color);
-                break;
-            case DrawItem::Kind::Text:
-                h.Add(std::string_view(o.text->text));
-                h.Add(o.text->color);
-                h.Add(o.text->size);
-                h.Add(o.text->bold);
-                h.Add(o.text->align);
-                h.Add(o.text->shadow);
-                h.Add(o.text->shadowColor);
-                h.Add(o.text->shadowDistance.x);
-                h.Add(o.text->shadowDistance.y);
-                h.Add(o.text->shadowBlur);
-                h.Add(o.text->outline);
-                h.Add(o.text->outlineColor);
-                break;
-            case DrawItem::Kind::Particles:
-                h.Add(o.particles->playing);
-                h.Add(o.particles->seed);
-                h.Add(o.particles->startColor);
-                h.Add(std::string_view(o.particles->image));
-                break;
-            case DrawItem::Kind::HitArea:
-                break;
-        }
+    for (const DrawItem& it : items) h.Add(ItemSignature(it));
+    return h.h;
+}
+
+std::uint64_t ItemSignature(const DrawItem& it) {
+    Hasher h;
+    h.Add(reinterpret_cast<std::uintptr_t>(it.object));  // the object itself, by its address
+    h.Add(static_cast<int>(it.kind));
+    h.Add(it.center.x);
+    h.Add(it.center.y);
+    h.Add(it.size.x);
+    h.Add(it.size.y);
+    h.Add(it.angle);
+    h.Add(it.alpha);
+    const ViewObject& o = *it.object;
+    switch (it.kind) {
+        case DrawItem::Kind::Picture:
+            h.Add(std::string_view(o.picture->image));
+            h.Add(o.picture->color);
+            break;
+        case DrawItem::Kind::Text:
+            h.Add(std::string_view(o.text->text));
+            h.Add(o.text->color);
+            h.Add(o.text->size);
+            h.Add(o.text->bold);
+            h.Add(o.text->align);
+            h.Add(o.text->shadow);
+            h.Add(o.text->shadowColor);
+            h.Add(o.text->shadowDistance.x);
+            h.Add(o.text->shadowDistance.y);
+            h.Add(o.text->shadowBlur);
+            h.Add(o.text->outline);
+            h.Add(o.text->outlineColor);
+            break;
+        case DrawItem::Kind::Particles:
+            h.Add(o.particles->playing);
+            h.Add(o.particles->seed);
+            h.Add(o.particles->startColor);
+            h.Add(std::string_view(o.particles->image));
+            break;
+        case DrawItem::Kind::HitArea:
+            break;
     }
     return h.h;
 }

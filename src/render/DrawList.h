@@ -80,5 +80,7 @@ std::vector<ViewObject*> ReachableByTap(const ViewObject& root, const std::vecto
 
 // A cheap fingerprint of everything the items show, to tell whether a frame looks like the last one.
 std::uint64_t DrawSignature(const std::vector<DrawItem>& items);
+// The same of one item: what it shows and where.
+std::uint64_t ItemSignature(const DrawItem& item);
 
 }  // namespace hexmire

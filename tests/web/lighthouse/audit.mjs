@@ -3,7 +3,12 @@
 // web server would. Writes the reports and prints the four scores; fails below 90 for the
 // performance and 95 for the accessibility and the best practices.
 //
-// usage: node audit.mjs PAGE_DIR REPORT_DIR
+// --agreed: a second visit instead, the privacy note agreed to on a first one (the stored data
+// kept, the service worker, its cache and the browser's dropped, so the files are fetched as on a
+// first visit):
+// the first screen then opens with nothing sliding in over it.
+//
+// usage: node audit.mjs PAGE_DIR REPORT_DIR [--agreed]
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -12,8 +17,11 @@ import path from "node:path";
 import zlib from "node:zlib";
 import * as chromeLauncher from "chrome-launcher";
 import lighthouse from "lighthouse";
+// Lighthouse's own driver of the browser, for the first visit of --agreed.
+import puppeteer from "puppeteer-core";
 
-const [pageArg, reportArg] = process.argv.slice(2);
+const [pageArg, reportArg] = process.argv.slice(2).filter((a) => !a.startsWith("--"));
+const agreed = process.argv.includes("--agreed");
 if (!pageArg || !reportArg) {
   console.error("usage: node audit.mjs PAGE_DIR REPORT_DIR");
   process.exit(2);
@@ -56,9 +64,46 @@ const chromeFlags = ["--headless", "--disable-gpu", "--enable-unsafe-swiftshader
 // Chromium's sandbox refuses to start as root; anyone else keeps it.
 if (process.getuid && process.getuid() === 0) chromeFlags.push("--no-sandbox");
 const chrome = await chromeLauncher.launch({ chromePath, chromeFlags, userDataDir: profile });
+// The first visit: the note agreed to with a click where the game shows its button.
+async function agreeOnAFirstVisit() {
+  const browser = await puppeteer.connect({ browserURL: `http://127.0.0.1:${chrome.port}` });
+  const page = await browser.newPage();
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.hexmireStarted !== undefined, { timeout: 40000, polling: 100 });
+  const query = (line) => page.evaluate((l) => JSON.parse(Module.ccall("hexmire_query", "string", ["string"], [l])), line);
+  const waitFor = async (what, until) => {
+    for (let end = Date.now() + 20000; Date.now() < end; await new Promise((r) => setTimeout(r, 200))) {
+      const s = await query("state");
+      if (until(s)) return s;
+    }
+    throw new Error(`the first visit: ${what}`);
+  };
+  await waitFor("the note's button never becomes tappable", (s) => (s.tappable || []).includes("PolicyAgree"));
+  await new Promise((r) => setTimeout(r, 800));  // the card has slid in
+  const at = await query("locate PolicyAgree");
+  const box = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, sx: r.width / c.width, sy: r.height / c.height };
+  });
+  await page.mouse.click(box.left + at.x * box.sx, box.top + at.y * box.sy);
+  await waitFor("the note stays after the click", (s) => (s.tappable || []).includes("Mode_Hexagon"));
+  await new Promise((r) => setTimeout(r, 500));  // the agreement saved
+  await page.evaluate(async () => {
+    for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+    for (const k of await caches.keys()) await caches.delete(k);
+  });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.clearBrowserCache");
+  await page.close();
+  browser.disconnect();
+}
+
 let code = 0;
 try {
-  const result = await lighthouse(url, { port: chrome.port, output: ["html", "json"], logLevel: "error" });
+  if (agreed) await agreeOnAFirstVisit();
+  const result = await lighthouse(url, { port: chrome.port, output: ["html", "json"], logLevel: "error",
+                                         disableStorageReset: agreed });
   const [html, json] = result.report;
   fs.writeFileSync(path.join(reportDir, "lighthouse.html"), html);
   fs.writeFileSync(path.join(reportDir, "lighthouse.json"), json);
