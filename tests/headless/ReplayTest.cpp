@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BotMoveLine.h"
 #include "../support/TempDir.h"
 #include "base/Random.h"
 #include "board/ButtonController.h"
@@ -53,26 +54,9 @@ class Session {
     // A move as the bot chooses one (the biggest merge there is), its draws from the game's
     // own source of chance between the game's: a replay must step over them. False with none.
     bool Move() {
-        const GameController& gc = *GameController::instance;
-        BotBoard b;
-        b.width = gc.width;
-        b.height = gc.height;
-        b.groupSize = gc.model.rules.groupSize;
-        for (int i = 0; i < gc.width; ++i)
-            for (int j = 0; j < gc.height; ++j) {
-                const HexagonController* cell = gc.CellAt(i, j);
-                const ButtonController* tile = gc.TileAt(i, j);
-                b.value[b.At(i, j)] = cell ? cell->CellValue() : 0;
-                b.free[b.At(i, j)] = tile && !cell;
-                b.tappableTile[b.At(i, j)] = tile != nullptr;
-                b.tappableCell[b.At(i, j)] = cell != nullptr;
-            }
-        BotMove m;
-        if (!chooser_.Choose(
-                b, [](std::int32_t n) { return Random::Range(0, n); }, m))
-            return false;
-        Line("move " + std::to_string(m.i) + " " + std::to_string(m.j) + " " + std::to_string(m.k) + " " +
-             std::to_string(m.l));
+        const auto line = BotMoveLine(chooser_);
+        if (!line) return false;
+        Line(*line);
         return true;
     }
     void PlayWhile(const std::function<bool()>& more, int limit) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BotMoveLine.h"
 #include "base/Random.h"
 #include "board/ButtonController.h"
 #include "board/GameController.h"
@@ -91,26 +92,9 @@ std::vector<Step> Play(const std::function<void()>& atStart) {
     };
     const auto moves = [&](int count) {
         for (int n = 0; n < count && GameManager::instance->CurrentState() == State::IN_GAME; ++n) {
-            const GameController& gc = *GameController::instance;
-            BotBoard b;
-            b.width = gc.width;
-            b.height = gc.height;
-            b.groupSize = gc.model.rules.groupSize;
-            for (int i = 0; i < gc.width; ++i)
-                for (int j = 0; j < gc.height; ++j) {
-                    const HexagonController* cell = gc.CellAt(i, j);
-                    const ButtonController* tile = gc.TileAt(i, j);
-                    b.value[b.At(i, j)] = cell ? cell->CellValue() : 0;
-                    b.free[b.At(i, j)] = tile && !cell;
-                    b.tappableTile[b.At(i, j)] = tile != nullptr;
-                    b.tappableCell[b.At(i, j)] = cell != nullptr;
-                }
-            BotMove m;
-            if (!chooser.Choose(
-                    b, [](std::int32_t k) { return Random::Range(0, k); }, m))
-                return;
-            run("move " + std::to_string(m.i) + " " + std::to_string(m.j) + " " + std::to_string(m.k) + " " +
-                std::to_string(m.l));
+            const auto line = BotMoveLine(chooser);
+            if (!line) return;
+            run(*line);
         }
     };
     run("frames 3");
