@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 export HEXMIRE_WINDOW=270x480
 export SDL_AUDIODRIVER=disk
 export LSAN_OPTIONS="suppressions=$here/lsan-window.supp:print_suppressions=0"
-PYTHONPATH="$here" xvfb-run -a -s "-screen 0 640x640x24 -nolisten tcp" python3 - "$bin" "$work" <<'PY'
+PYTHONPATH="$here" xvfb-run -a -n 110 -s "-screen 0 640x640x24 -nolisten tcp" python3 - "$bin" "$work" <<'PY'
 import array, json, math, os, subprocess, sys, time
 from flowlib import Run, check, crowded_record, near, write_json
 

@@ -18,5 +18,5 @@ export SDL_AUDIODRIVER=dummy
 export HEXMIRE_WINDOW=720x960
 # The display libraries keep a few allocations for the life of the process.
 export LSAN_OPTIONS="suppressions=$here/lsan-window.supp:print_suppressions=0"
-xvfb-run -a -s "-screen 0 1024x1024x24 -nolisten tcp" \
+xvfb-run -a -n 120 -s "-screen 0 1024x1024x24 -nolisten tcp" \
   python3 "$here/window_check.py" "$bin" "$work/data" "$work/out"

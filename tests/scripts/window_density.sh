@@ -18,7 +18,7 @@ n=0
 for c in "${cases[@]}"; do
   read -r screen dpi want <<<"$c"
   n=$((n + 1))
-  got=$(xvfb-run -a -s "-screen 0 ${screen}x24 -dpi $dpi -nolisten tcp" bash -c '
+  got=$(xvfb-run -a -n 130 -s "-screen 0 ${screen}x24 -dpi $dpi -nolisten tcp" bash -c '
     exec 3> >("$1" --data-dir "$2" --script - >/dev/null)
     echo "frames 3" >&3
     for _ in $(seq 600); do

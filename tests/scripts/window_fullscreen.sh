@@ -77,7 +77,7 @@ exec 3>&-
 wait "$pid" || fail "the game exited $? ($(cat "$work/err.txt"))"
 echo "ok ($wm)"
 EOF2
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work" none || exit 1
+xvfb-run -a -n 140 -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work" none || exit 1
 if command -v openbox >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work" openbox || exit 1
+  xvfb-run -a -n 140 -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work" openbox || exit 1
 fi

@@ -6,4 +6,4 @@ bin="$1"
 . "$(dirname "$0")/window_setup.inc"
 window_setup xdotool xwd
 export HEXMIRE_WINDOW=540x960
-xvfb-run -a -s "-screen 0 800x1000x24 -nolisten tcp" python3 "$here/window_keys.py" "$bin" "$work" "${HEXMIRE_SCREENS_OUT:-}"
+xvfb-run -a -n 150 -s "-screen 0 800x1000x24 -nolisten tcp" python3 "$here/window_keys.py" "$bin" "$work" "${HEXMIRE_SCREENS_OUT:-}"

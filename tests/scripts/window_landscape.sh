@@ -8,5 +8,5 @@ bin="$1"
 . "$(dirname "$0")/window_setup.inc"
 window_setup xdotool
 export HEXMIRE_WINDOW=540x960
-xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" \
+xvfb-run -a -n 160 -s "-screen 0 1920x1200x24 -nolisten tcp" \
   env PYTHONPATH="$here" python3 "$here/window_landscape.py" "$bin" "$work" "${HEXMIRE_SCREENS_OUT:-}"

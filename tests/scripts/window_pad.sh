@@ -6,4 +6,4 @@ bin="$1"
 . "$(dirname "$0")/window_setup.inc"
 window_setup xdotool
 export HEXMIRE_WINDOW=540x960
-xvfb-run -a -s "-screen 0 800x1000x24 -nolisten tcp" python3 "$here/window_pad.py" "$bin" "$work"
+xvfb-run -a -n 170 -s "-screen 0 800x1000x24 -nolisten tcp" python3 "$here/window_pad.py" "$bin" "$work"

@@ -60,4 +60,4 @@ for kv in windowX=30 windowY=40 windowWidth=450 windowHeight=800 windowFullScree
 done
 echo ok
 EOF2
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work"
+xvfb-run -a -n 180 -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work"

@@ -57,4 +57,4 @@ done
 kill "$wm" 2>/dev/null
 echo ok
 EOF2
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work"
+xvfb-run -a -n 190 -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/drive.sh" "$bin" "$work"

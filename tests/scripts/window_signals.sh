@@ -29,7 +29,7 @@ cmp -s "$data/jsonData.txt" "$work/saved.json" || fail "the start with no displa
 # (SIGINT too when it reaches the window; a background job of a script has it ignored.)
 for sig in HUP TERM; do
   rm -f "$work/err"
-  xvfb-run -a -s "-screen 0 800x1000x24 -nolisten tcp" bash -c '
+  xvfb-run -a -n 200 -s "-screen 0 800x1000x24 -nolisten tcp" bash -c '
     "$1" --data-dir "$2" --verbose 2>"$3" &
     pid=$!
     for _ in $(seq 100); do grep -q "^Mode_\|MAIN_MENU\|0$" "$3" 2>/dev/null && break; sleep 0.1; done

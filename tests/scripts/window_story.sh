@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 export HEXMIRE_WINDOW=540x960
 export LSAN_OPTIONS="suppressions=$here/lsan-window.supp:print_suppressions=0"
-xvfb-run -a -s "-screen 0 1080x1920x24 -nolisten tcp" env PYTHONPATH="$here" python3 - "$bin" "$work" <<'PY'
+xvfb-run -a -n 210 -s "-screen 0 1080x1920x24 -nolisten tcp" env PYTHONPATH="$here" python3 - "$bin" "$work" <<'PY'
 import subprocess, sys, time
 from flowlib import fail
 from storylib import Clicks, story
