@@ -4,6 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -21,18 +27,64 @@ namespace hexmire {
 
 using renderer::To8;
 
+bool FontFile::Map(const std::string& path) {
+    Unmap();
+#ifndef __EMSCRIPTEN__
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (off_t{1} << 30)) {
+        void* at = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            at_ = at;
+            size_ = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    close(fd);
+#else
+    (void)path;
+#endif
+    return at_ != nullptr;
+}
+
+void FontFile::Unmap() {
+#ifndef __EMSCRIPTEN__
+    if (at_) munmap(at_, size_);
+#endif
+    at_ = nullptr;
+    size_ = 0;
+}
+
+namespace {
+
+// A font opened from its file mapped into memory: FreeType then takes each glyph from there
+// instead of seeking and reading the file through the C library, a good part of the first
+// frame's text work. (Debian replaces a package's font by renaming a new file over it, which
+// leaves a mapping whole.)
+TTF_Font* OpenFont(const std::string& path, FontFile& file) {
+    if (file.Map(path)) {
+        SDL_RWops* rw = SDL_RWFromConstMem(file.Bytes(), static_cast<int>(file.Size()));
+        if (TTF_Font* font = TTF_OpenFontRW(rw, 1, 24)) return font;
+        file.Unmap();
+    }
+    // What the file could not give (not there, not a font) the library's own error then says.
+    return TTF_OpenFont(path.c_str(), 24);
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const FontPaths& fonts,
                              std::shared_ptr<const PictureRegistry> registry)
     : renderer_(renderer), registry_(std::move(registry)) {
     ChooseStillLayers();
     UseFontGlyphs();
-    regular_ = TTF_OpenFont(fonts.regular.c_str(), 24);
+    regular_ = OpenFont(fonts.regular, regularFile_);
     if (!regular_) {
         Log::Error("cannot open the font " + fonts.regular + " (" + TTF_GetError() +
                    "); texts are not drawn");
         return;
     }
-    if (!fonts.bold.empty()) bold_ = TTF_OpenFont(fonts.bold.c_str(), 24);
+    if (!fonts.bold.empty()) bold_ = OpenFont(fonts.bold, boldFile_);
     if (!bold_) {
         if (!fonts.bold.empty())
             Log::Warning("cannot open the font " + fonts.bold + "; bold texts are emboldened");

@@ -28,6 +28,24 @@ struct FontPaths {
     static FontPaths FromEnvironment();
 };
 
+// A font file mapped into memory, for as long as a font opened from it lives (empty where it
+// could not be mapped, and in the browser, whose files are in memory already).
+class FontFile {
+  public:
+    FontFile() = default;
+    ~FontFile() { Unmap(); }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    bool Map(const std::string& path);
+    void Unmap();
+    const void* Bytes() const { return at_; }
+    std::size_t Size() const { return size_; }
+
+  private:
+    void* at_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // Draws a view tree with an SDL renderer: pictures made on first use at about the size they are
 // shown, texts rendered once and kept while they are shown, particles from their settings.
 // Needs TTF_Init before it is made.
@@ -143,6 +161,9 @@ class SceneRenderer {
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const PictureRegistry> registry_;
+    // The fonts are opened from their files mapped into memory (declared first, so that the
+    // mappings go after the fonts).
+    FontFile regularFile_, boldFile_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     bool syntheticBold_ = false;
